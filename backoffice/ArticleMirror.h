@@ -53,7 +53,11 @@ public:
     int count() const { return static_cast<int>(rows_.size()); }
     bool isEmpty() const { return rows_.empty(); }
     // The row at a position of the SIFRA order, 0 <= pos < count().
-    const MirrorRow& at(int pos) const { return rows_[static_cast<size_t>(pos)].row; }
+    const MirrorRow& at(int pos) const
+    {
+        Q_ASSERT(pos >= 0 && pos < count());
+        return rows_[static_cast<size_t>(pos)].row;
+    }
 
     // Cursor: position() is count() when the cursor is past the last row.
     int position() const;
@@ -61,6 +65,7 @@ public:
     void setPosition(int pos);
     void first() { setPosition(0); }
     void next();
+    // The current row; only while the cursor is on a row (not eof()).
     const MirrorRow& current() const { return at(position()); }
 
     // Adds a row in SIFRA order, after rows of the same SIFRA, and makes it current.
