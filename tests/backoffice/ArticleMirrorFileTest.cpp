@@ -1,0 +1,136 @@
+#include "backoffice/ArticleMirrorFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kasomir;
+
+namespace {
+
+using Ishod = ArticleMirrorFile::Ishod;
+
+class ArticleMirrorFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    ArticleMirrorFile file{dir.path()};
+
+    void write(const QByteArray& bytes) const
+    {
+        QFile f(file.path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray read() const
+    {
+        QFile f(file.path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+std::vector<MirrorRow> rowsOf(const ArticleMirror& m)
+{
+    std::vector<MirrorRow> out;
+    for (int i = 0; i < m.count(); ++i)
+        out.push_back(m.at(i));
+    return out;
+}
+
+const QByteArray kHeader = "KASOMIR ARTIKLI 1\nKSIFRA\tSIFRA\tBARKOD\tNAZIV\tCENA\tPORESKA_GRUPA\n";
+
+} // namespace
+
+TEST_F(ArticleMirrorFileTest, FirstStartWithoutFileHoldsTheTestRow)
+{
+    ArticleMirror m;
+    EXPECT_EQ(file.loadAtStart(m).ishod, Ishod::NemaFajla);
+    ASSERT_EQ(m.count(), 1);
+    EXPECT_EQ(m.at(0), ArticleMirror::testRow());
+    EXPECT_EQ(m.current().NAZIV, QStringLiteral("TEST ARTIKAL 1"));
+    EXPECT_FALSE(file.exists());
+}
+
+TEST_F(ArticleMirrorFileTest, SavedRowsLoadBackExactly)
+{
+    ArticleMirror m;
+    m.append(ArticleMirror::testRow());
+    m.append({"0000000000123", 45000, "8600000000017", "Čaj \\ \"menta\"\tx\ny\r", 0.1, 8});
+    m.append({"", 7, "", "isti broj 1", 1234.56, 2});
+    m.append({" ", 7, " ", "isti broj 2", 1e-7, 0});
+    ASSERT_EQ(file.save(m), QString());
+
+    EXPECT_EQ(read(), kHeader + "0000000000000\t1\t \tTEST ARTIKAL 1\t1\t0\n"
+                                "\t7\t\tisti broj 1\t1234.56\t2\n"
+                                " \t7\t \tisti broj 2\t1e-07\t0\n"
+                                "0000000000123\t45000\t8600000000017\t\xc4\x8c"
+                                "aj \\\\ \"menta\"\\tx\\ny\\r\t0.1\t8\n");
+
+    ArticleMirror loaded;
+    loaded.append(ArticleMirror::testRow());
+    const auto result = file.load(loaded);
+    EXPECT_EQ(result.ishod, Ishod::Ucitano);
+    EXPECT_EQ(rowsOf(loaded), rowsOf(m));
+    EXPECT_EQ(loaded.position(), 0);
+    EXPECT_EQ(loaded.matches("0000000000123", "").size(), 1u);
+}
+
+TEST_F(ArticleMirrorFileTest, EmptyMirrorIsSavedAndLoadedEmpty)
+{
+    ArticleMirror m;
+    ASSERT_EQ(file.save(m), QString());
+    ArticleMirror loaded;
+    loaded.append(ArticleMirror::testRow());
+    EXPECT_EQ(file.loadAtStart(loaded).ishod, Ishod::Ucitano);
+    EXPECT_TRUE(loaded.isEmpty());
+    EXPECT_TRUE(loaded.eof());
+}
+
+TEST_F(ArticleMirrorFileTest, DamagedFileChangesNoRowAndStaysOnDisk)
+{
+    const QByteArray cases[] = {
+        "",
+        "KASOMIR ARTIKLI 2\n",
+        kHeader.left(18),
+        kHeader + "1\t1\t\tX\t1\n",
+        kHeader + "1\tjedan\t\tX\t1\t0\n",
+        kHeader + "1\t1.5\t\tX\t1\t0\n",
+        kHeader + "1\t1\t\tX\t1,5\t0\n",
+        kHeader + "1\t1\t\tX\tnan\t0\n",
+        kHeader + "1\t1\t\tX\t1\t9\n",
+        kHeader + "1\t70000\t\tX\t1\t0\n",
+        kHeader + "1\t1\t\tX\\q\t1\t0\n",
+        kHeader + "1\t1\t\tX\t1\t0\n\n",
+        kHeader + "1\t1\t\t\xc8\t1\t0\n",
+    };
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.toStdString());
+        write(bytes);
+        ArticleMirror m;
+        m.append({"", 3, "", "u memoriji", 2.0, 1});
+        const auto result = file.load(m);
+        EXPECT_EQ(result.ishod, Ishod::Neispravan);
+        EXPECT_TRUE(result.error.contains(QStringLiteral("artikli.dat"))) << result.error.toStdString();
+        ASSERT_EQ(m.count(), 1);
+        EXPECT_EQ(m.at(0).NAZIV, QStringLiteral("u memoriji"));
+        EXPECT_EQ(read(), bytes);
+
+        ArticleMirror atStart;
+        EXPECT_EQ(file.loadAtStart(atStart).ishod, Ishod::Neispravan);
+        EXPECT_TRUE(atStart.isEmpty()) << "no test row in front of an unknown device table";
+        EXPECT_EQ(read(), bytes);
+    }
+}
+
+TEST_F(ArticleMirrorFileTest, LineNumberOfTheDamagedRowIsReported)
+{
+    write(kHeader + "1\t1\t\tA\t1\t0\n2\t2\t\tB\t1\t11\n");
+    ArticleMirror m;
+    EXPECT_TRUE(file.load(m).error.contains(QStringLiteral("red 4")));
+}
+
+TEST(ArticleMirrorFileSave, FailureIsReported)
+{
+    ArticleMirrorFile file(QStringLiteral("/nonexistent/kasomir/folder"));
+    EXPECT_FALSE(file.save(ArticleMirror{}).isEmpty());
+}
