@@ -81,3 +81,16 @@ TEST(QtDialogService, MessageBoxesUseTheProgramsCaptions)
     service.information(QStringLiteral("Kraj"), QStringLiteral("pritisni ENTER za nastavak"));
     EXPECT_EQ(shownText, QStringLiteral("pritisni ENTER za nastavak"));
 }
+
+TEST(QtDialogService, AModelWithoutAWindowReturnsAtOnce)
+{
+    struct Unknown : ModalModel {
+        QString windowName() const override { return QStringLiteral("TNepoznat"); }
+        void onShow() override { ++shows; }
+        int shows = 0;
+    } model;
+    QtDialogService service;
+    service.showModal(model);
+    EXPECT_EQ(model.shows, 1);
+    EXPECT_FALSE(model.showing());
+}
