@@ -1,4 +1,5 @@
 #include "backoffice/ArticleMirrorFile.h"
+#include "tests/support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,17 +17,8 @@ protected:
     QTemporaryDir dir;
     ArticleMirrorFile file{dir.path()};
 
-    void write(const QByteArray& bytes) const
-    {
-        QFile f(file.path());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray read() const
-    {
-        QFile f(file.path());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    void write(const QByteArray& bytes) const { testfiles::writeFile(file.path(), bytes); }
+    QByteArray read() const { return testfiles::readFile(file.path()); }
 };
 
 std::vector<MirrorRow> rowsOf(const ArticleMirror& m)

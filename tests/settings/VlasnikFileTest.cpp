@@ -1,4 +1,5 @@
 #include "settings/VlasnikFile.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,17 +16,8 @@ protected:
     QTemporaryDir dir;
     VlasnikFile file{dir.path()};
 
-    void write(const QByteArray& bytes) const
-    {
-        QFile f(file.path());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray read() const
-    {
-        QFile f(file.path());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    void write(const QByteArray& bytes) const { testfiles::writeFile(file.path(), bytes); }
+    QByteArray read() const { return testfiles::readFile(file.path()); }
 };
 
 } // namespace
