@@ -1,0 +1,65 @@
+#include "sim/PtyServer.h"
+#include "sim/SignalPipe.h"
+#include "sim/SimCommandLine.h"
+#include "sim/SimulatorFactory.h"
+#include "sim/TcpServer.h"
+#include "sim/TraceWriter.h"
+
+#include "core/RealScheduler.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+
+using namespace kasomir;
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QString error, usage;
+    const std::optional<SimConfig> config = parseSimCommandLine(app.arguments(), &error, &usage);
+    if (!config) {
+        std::fprintf(stderr, "kasomir-sim: %s\n\n%s", qPrintable(error), qPrintable(usage));
+        return 2;
+    }
+
+    RealScheduler scheduler;
+    std::unique_ptr<Simulator> sim = makeSimulator(config->model, scheduler, config->options, config->textFirmware);
+    sim->faults() = config->faults;
+    sim->state().paperOut = config->paperOut;
+
+    QFile traceFile(config->tracePath);
+    std::unique_ptr<TraceWriter> trace;
+    if (!config->tracePath.isEmpty()) {
+        if (!traceFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+            std::fprintf(stderr, "kasomir-sim: cannot write %s\n", qPrintable(config->tracePath));
+            return 1;
+        }
+        trace = std::make_unique<TraceWriter>(scheduler, traceFile);
+        sim->setTrace(trace->sink());
+    }
+
+    std::unique_ptr<PtyServer> pty;
+    std::unique_ptr<TcpServer> tcp;
+    if (!config->ptyPath.isEmpty()) {
+        pty = std::make_unique<PtyServer>(*sim);
+        if (!pty->open(config->ptyPath, &error)) {
+            std::fprintf(stderr, "kasomir-sim: %s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("model %d on %s (%s)\n", config->model, qPrintable(config->ptyPath), qPrintable(pty->slaveName()));
+    } else {
+        tcp = std::make_unique<TcpServer>(*sim);
+        if (!tcp->listen(config->tcpPort, &error)) {
+            std::fprintf(stderr, "kasomir-sim: %s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("model %d on 127.0.0.1:%d\n", config->model, tcp->port());
+    }
+    std::fflush(stdout);
+
+    SignalPipe signalPipe([] { QCoreApplication::quit(); },
+                       [&] { sim->state().paperOut = !sim->state().paperOut; });
+    return app.exec();
+}

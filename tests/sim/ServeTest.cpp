@@ -1,0 +1,111 @@
+// The real kasomir-sim executable on a pseudo-terminal and on loopback TCP. These tests wait on
+// real time, each wait bounded by a generous deadline and ended as soon as the bytes are there.
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kDeadlineMs = 10000;
+
+// Starts kasomir-sim and returns the line it prints once it serves.
+QString startSim(QProcess& process, const QStringList& arguments)
+{
+    process.start(QStringLiteral(KASOMIR_SIM_BINARY), arguments);
+    if (!process.waitForStarted(kDeadlineMs) || !process.waitForReadyRead(kDeadlineMs))
+        return {};
+    return QString::fromLocal8Bit(process.readLine()).trimmed();
+}
+
+// Reads until `count` bytes have come or the deadline has passed.
+QByteArray readBytes(int fd, qsizetype count)
+{
+    QByteArray bytes;
+    const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + kDeadlineMs;
+    while (bytes.size() < count) {
+        const qint64 left = deadline - QDateTime::currentMSecsSinceEpoch();
+        pollfd p{fd, POLLIN, 0};
+        if (left <= 0 || ::poll(&p, 1, int(left)) <= 0)
+            break;
+        char buffer[256];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        bytes.append(buffer, n);
+    }
+    return bytes;
+}
+
+void stop(QProcess& process)
+{
+    process.terminate();
+    EXPECT_TRUE(process.waitForFinished(kDeadlineMs));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+}
+
+} // namespace
+
+TEST(KasomirSim, ServesModelOneOnAPseudoTerminal)
+{
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("ttyKASA"));
+    QProcess sim;
+    const QString ready = startSim(sim, {"--model", "1", "--pty", link, "--factory", "123450"});
+    ASSERT_TRUE(ready.startsWith(QStringLiteral("model 1 on"))) << ready.toStdString();
+    ASSERT_TRUE(QFileInfo(link).isSymLink());
+
+    const int fd = ::open(link.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    termios raw{};
+    ::tcgetattr(fd, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(fd, TCSANOW, &raw);
+    const QByteArray request = QByteArray::fromHex("AA0111123450057F020000D8B40D");
+    ASSERT_EQ(::write(fd, request.constData(), size_t(request.size())), request.size());
+    const QByteArray answer = readBytes(fd, 41);
+    ::close(fd);
+    ASSERT_EQ(answer.size(), 41);
+    EXPECT_EQ(answer.left(9).toHex(), QByteArray("aa0111123450057f1d"));
+    EXPECT_EQ(answer.at(40), '\r');
+
+    stop(sim);
+    EXPECT_FALSE(QFileInfo::exists(link) || QFileInfo(link).isSymLink()) << "the link goes with the simulator";
+}
+
+TEST(KasomirSim, ServesModelFourInfoOnLoopbackTcp)
+{
+    QProcess sim;
+    const QString ready = startSim(sim, {"--model", "4", "--tcp", "0"});
+    const QRegularExpressionMatch port = QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)$")).match(ready);
+    ASSERT_TRUE(port.hasMatch()) << ready.toStdString();
+
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(port.captured(1).toInt()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const QByteArray info = QByteArray::fromHex("5F20000D");
+    ASSERT_EQ(::send(fd, info.constData(), size_t(info.size()), 0), info.size());
+    const QByteArray answer = readBytes(fd, 84);
+    ::close(fd);
+    ASSERT_EQ(answer.size(), 84);
+    EXPECT_EQ(answer.left(3).toHex(), QByteArray("5f2050"));
+    EXPECT_EQ(quint8(answer.at(79)), 0xCC);
+
+    stop(sim);
+}
