@@ -7,6 +7,7 @@
 #include "dialogs/Dialogs.h"
 
 #include <QByteArray>
+#include <QSignalSpy>
 #include <QStringList>
 
 #include <gtest/gtest.h>
