@@ -14,8 +14,6 @@ void TForm1::ComPortRxChar(const QByteArray& bytes)
         appendRx(quint8(byte));
     if (rxCount > 0 && !frameStart(rxFrame[0]))
         emptyRx();
-    replyYear = scheduler.currentDateTime().date().year();
-
     if (!replies)
         return;
     switch (ModelKase) {
@@ -43,7 +41,6 @@ void TForm1::ClientRxByte(quint8 byte)
     appendRx(byte);
     if (!frameStart(rxFrame[0]))
         emptyRx();
-    replyYear = scheduler.currentDateTime().date().year();
     if (replies)
         replies->ObradiOdgovorStampaca();
     // A byte came back, so the command is answered as far as the time-out is concerned.

@@ -33,8 +33,6 @@ struct LinkState {
     // The one receive buffer and the number of bytes it holds.
     RxFrame rxFrame{};
     qint32 rxCount = 0;
-    // The year of the day the last bytes arrived: the bill year of the replies' database work.
-    int replyYear = 0;
 
     // A single command in flight.
     quint8 awaitingReply = 0;

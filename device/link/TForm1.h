@@ -54,6 +54,8 @@ public:
     // directly they do the work; the attached links run them through the event guard.
     void ComPortRxChar(const QByteArray& bytes);
     void ClientRxByte(quint8 byte);
+    // Today's year: the bill year of the database work of the reply being handled.
+    int replyYear() const { return scheduler.currentDateTime().date().year(); }
 
     // The reply time-out's tick.
     void TimerKasaTimer();
@@ -63,8 +65,6 @@ public:
     void PrikaziDialogMain();
     void PrikaziUputstvo();
     void FokusUnos();
-
-    EventGuard& guard() { return guard_; }
 
     // Device commands.
     void CitanjeFM();

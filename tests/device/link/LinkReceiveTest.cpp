@@ -111,7 +111,7 @@ TEST_F(ReceiveTest, EachModelReachesItsHandler)
         ASSERT_EQ(replies.taken.size(), 1);
         EXPECT_EQ(replies.taken[0].entry, model == 4 ? "printer" : "serial");
     }
-    EXPECT_EQ(link.replyYear, 2025);
+    EXPECT_EQ(link.replyYear(), 2025);
 }
 
 TEST_F(ReceiveTest, TcpBytesAreHandledOneAtATimeAndEachEndsTheWaitForTheCommand)
