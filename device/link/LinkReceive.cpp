@@ -1,0 +1,50 @@
+#include "device/link/TForm1.h"
+
+namespace kasomir {
+
+namespace {
+
+bool frameStart(quint8 byte) { return byte == 0xAA || byte == 0x5F; }
+
+} // namespace
+
+void TForm1::ComPortRxChar(const QByteArray& bytes)
+{
+    for (const char byte : bytes)
+        appendRx(quint8(byte));
+    if (rxCount > 0 && !frameStart(rxFrame[0]))
+        emptyRx();
+    if (!replies)
+        return;
+    switch (ModelKase) {
+    case 4:
+        replies->ObradiOdgovorStampaca();
+        break;
+    case 3:
+        // The generic answer to a resent command outside a sale reads as success.
+        if (retryCount > 0 && binaryReplyComplete() && rxFrame[7] == 0x20 && saleInProgress == 0)
+            rxFrame[9] = 0xFF;
+        replies->serialReply();
+        break;
+    case 1:
+    case 2:
+    case 5:
+        replies->serialReply();
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm1::ClientRxByte(quint8 byte)
+{
+    appendRx(byte);
+    if (!frameStart(rxFrame[0]))
+        emptyRx();
+    if (replies)
+        replies->ObradiOdgovorStampaca();
+    // A byte came back, so the command is answered as far as the time-out is concerned.
+    awaitingReply = 0;
+}
+
+} // namespace kasomir

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "core/Scheduler.h"
+#include "device/link/EventGuard.h"
+#include "device/link/LinkState.h"
+#include "device/link/LinkWindows.h"
+#include "device/link/ReplyHandler.h"
+#include "device/link/Transport.h"
+#include "dialogs/Dialogs.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+namespace kasomir {
+
+// The device link: the one conversation with the fiscal device. It builds and sends the
+// requests and bill steps, receives the replies into rxFrame and hands them to the model's
+// reply handler, and watches every request with the reply time-out TimerKasa. Everything
+// runs on the GUI thread, one event at a time.
+class TForm1 : public LinkState {
+public:
+    static constexpr int ReplyTimeoutMs = 3000;
+
+    TForm1(Scheduler& scheduler, Dialogs& dialogs);
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    Scheduler& scheduler;
+    Dialogs& dialogs;
+    Timer TimerKasa;
+    LinkWindows windows;
+    ReplyHandler* replies = nullptr;
+    // Sets the computer's clock; the program's default needs the right to do so.
+    std::function<void(const QDateTime&)> clockSetter;
+
+    // The links. The serial port carries every model; the TCP link only the fiscal
+    // printer when konekcija is 1. Attaching routes the link's arrivals to the receive path.
+    void attachComPort(Transport* port);
+    void attachClient(Transport* client);
+    Transport* ComPort() const { return comPort_; }
+    Transport* Client() const { return client_; }
+
+    // Writes the first count bytes of a fiscal-printer frame on the configured link.
+    void Write_(const quint8* frame, int count);
+    // Writes bytes on the serial port.
+    void writeComPort(QByteArrayView bytes);
+
+    // The receive events: bytes from the serial port, one byte from the TCP link. Run
+    // directly they do the work; the attached links run them through the event guard.
+    void ComPortRxChar(const QByteArray& bytes);
+    void ClientRxByte(quint8 byte);
+    // Today's year: the bill year of the database work of the reply being handled.
+    int replyYear() const { return scheduler.currentDateTime().date().year(); }
+
+    // The reply time-out's tick.
+    void TimerKasaTimer();
+
+    // The link's modal steps; link events that arrive meanwhile wait for them.
+    void PrikaziDialog();
+    void PrikaziDialogMain();
+    void PrikaziUputstvo();
+    void FokusUnos();
+
+    // Device commands.
+    void CitanjeFM();
+    void CitanjeFMMirast();
+    void Info();
+    void PrijavaOperatera(quint8 operater);
+    void CitanjeArtiklaMirast();
+    void CitanjeArtikla(qint32 number);
+    void CitajSledeci();
+    void UpisArtikla(qint32 number, const QString& naziv, double cena, qint32 poreskaGrupa, const QString& barkod);
+    void IsprazniStampac(qint32 from, qint32 to);
+    void IsprazniTotal();
+    void CitanjeOperatera(qint32 n);
+    void CitanjeStopa(qint32 n);
+    void GetStatus();
+    void GetFMInfo();
+    void DatumVreme();
+    void Izvestaj(qint32 kind, const QString& from, const QString& to);
+    void FreeTextBegin();
+    void FreeTextPrint(const QString& text, quint8 style);
+    void FreeTextEnd();
+    void LcdShow(const QString& text, qint32 line);
+    void OtvoriFioku();
+    void IzlazPrinter();
+    void PodesiVreme(quint16 year, quint16 month, quint16 day, quint16 hour, quint16 minute, quint16 second);
+    static QString DekodirajGresku(quint8 b11, quint8 b12, quint8 b13, quint8 b14);
+
+    // Bill steps.
+    void Prijava(racun& line);
+    void ProdajaArt(racun& line);
+    void PonistiArt(racun& line);
+    void Placanje(racun& line);
+    void KrajRacuna();
+    void StornirajRacun();
+    void Send(const std::array<racun, 256>& lines);
+
+private:
+    // How a request is watched by the time-out.
+    enum class Kind { SingleCommand, BillStep, TimerOnly, NotTimed };
+    // Where a frame goes: the printer's configured link, or the serial port (as a binary
+    // frame, or as the Mirast device's text request kept in lastTextFrame).
+    enum class Route { Printer, ComPort, MirastText };
+
+    QByteArray modelFrame(quint8 command, const QByteArray& data) const;
+    QByteArray printerFrame(quint8 command, const QByteArray& data) const;
+    void sendRequest(const QByteArray& frame, Kind kind, Route route);
+    void sendBillStep(const QByteArray& frame, Route route, bool emptyFirst, int pauseMs);
+    void keepBillFrame(const QByteArray& frame);
+    void writeFrame(const QByteArray& frame, Route route);
+    void resend(const SavedFrame& frame, bool printer);
+    void showDialog(const QString& naslov, const QString& tekst, quint8 errorMode);
+    void startupCheckFailed();
+    void billStepTimedOut();
+    void commandTimedOut();
+    QByteArray mirastSignOn(quint8 operater, const QDate& date, const QTime& time) const;
+
+    Transport* comPort_ = nullptr;
+    Transport* client_ = nullptr;
+    EventGuard guard_;
+};
+
+} // namespace kasomir
