@@ -1,4 +1,4 @@
-#include "backoffice/ArticleMirrorFile.h"
+#include "data/mirror/ArticleMirrorFile.h"
 #include "tests/support/TestFiles.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "backoffice/ArticleMirror.h"
+#include "data/mirror/ArticleMirror.h"
 
 #include <gtest/gtest.h>
 

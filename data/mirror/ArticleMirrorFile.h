@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backoffice/ArticleMirror.h"
+#include "data/mirror/ArticleMirror.h"
 
 #include <QString>
 
