@@ -12,6 +12,7 @@ void Query::setSql(const QString& sql)
 {
     close();
     sql_ = sql;
+    params_.clear();
 }
 
 void Query::setParam(const QString& name, const QVariant& value)

@@ -13,6 +13,7 @@ class Query : public DataSet {
 public:
     explicit Query(Database& db, QString sql = {});
 
+    // A new statement drops the parameter values of the previous one.
     void setSql(const QString& sql);
     const QString& sql() const { return sql_; }
     // The parameter's value for the next open or execSql (letter case of the name ignored).
