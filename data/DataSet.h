@@ -34,6 +34,7 @@ public:
     Database& database() const { return db_; }
 
     void open();
+    // Drops a row being edited, unposted, and the rows read.
     void close();
     // Reads the rows again; the current row becomes the first.
     void requery();

@@ -24,8 +24,9 @@ QVector<Table*> TfrmArtMain::tables()
 
 void TfrmArtMain::closeAll()
 {
-    for (Table* t : tables())
-        t->close();
+    const QVector<Table*> all = tables();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        (*it)->close();
     for (kasomir::Query* q : {&QBrRac, &Qrbr, &QRacStampa, &QRacStStampa, &QPDV, &QRate, &ds, &QRacunM, &QBrRate,
                               &QSastavnica, &QRBRSto, &QSumIznosSto, &QRacunSto, &QIsprazniSto, &QStorno,
                               &QSlobodniStolovi, &QTure, &QRbrTure, &QSumaStavke, &QBroj, &QKuhinja, &QBar,
