@@ -2,15 +2,13 @@
 
 #include "data/DataError.h"
 #include "data/Statement.h"
+#include "data/dbf/DbfError.h"
+#include "data/dbf/DbfModule.h"
 
 #include <QFileInfo>
 
 #include <sqlite3.h>
 
-#if __has_include("data/dbf/DbfModule.h")
-#include "data/dbf/DbfModule.h"
-#define KASOMIR_HAVE_DBF 1
-#endif
 
 namespace kasomir {
 
@@ -111,23 +109,21 @@ void Database::openMdb(const QString& putanjaBaza)
 
 void Database::openDbf(const QString& folder)
 {
-#ifdef KASOMIR_HAVE_DBF
     if (!QFileInfo(folder).isDir())
         throw DataError(QStringLiteral("The database folder %1 does not exist.").arg(folder));
     if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         fail(QStringLiteral("The in-memory engine cannot be started."));
-    registerDbfModule(db_, folder);
     try {
+        registerDbfModule(db_, folder);
         for (const TableDef& t : storeSchema()) {
             Statement st(db_, QStringLiteral("CREATE VIRTUAL TABLE temp.\"%1\" USING dbf(%1)").arg(t.name));
             st.step();
         }
     } catch (const DataError& e) {
         fail(e.message());
+    } catch (const DbfError& e) {
+        fail(e.message());
     }
-#else
-    throw DataError(QStringLiteral("The DBF database kind is not available in this build (folder %1).").arg(folder));
-#endif
 }
 
 int Database::execute(const QString& sql, const QVariantMap& params)

@@ -2,16 +2,13 @@
 
 #include "data/DataError.h"
 #include "data/Statement.h"
+#include "data/dbf/DbfTable.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <sqlite3.h>
 
-#if __has_include("data/dbf/DbfTable.h")
-#include "data/dbf/DbfTable.h"
-#define KASOMIR_HAVE_DBF 1
-#endif
 
 namespace kasomir {
 
@@ -87,7 +84,6 @@ void refuseExistingDbf(const QString& folder)
                 throw DataError(QStringLiteral("A database table already exists: %1").arg(QDir(folder).filePath(f)));
 }
 
-#ifdef KASOMIR_HAVE_DBF
 DbfField dbfField(const ColumnDef& c)
 {
     const bool nullable = !c.required;
@@ -105,12 +101,10 @@ DbfField dbfField(const ColumnDef& c)
     }
     return {c.name, 'L', 1, 0, nullable};
 }
-#endif
 
 void createDbf(const QString& folder)
 {
     refuseExistingDbf(folder);
-#ifdef KASOMIR_HAVE_DBF
     QStringList made;
     try {
         for (const TableDef& t : storeSchema()) {
@@ -121,14 +115,11 @@ void createDbf(const QString& folder)
             DbfTable::create(path, fields);
             made << path;
         }
-    } catch (...) {
+    } catch (const DbfError& e) {
         for (const QString& m : made)
             QFile::remove(m);
-        throw;
+        throw DataError(e.message());
     }
-#else
-    throw DataError(QStringLiteral("The DBF database kind is not available in this build."));
-#endif
 }
 
 } // namespace

@@ -6,11 +6,7 @@ namespace kasomir::test {
 
 std::vector<DatabaseKind> storeKinds()
 {
-#if __has_include("data/dbf/DbfModule.h")
     return {DatabaseKind::Mdb, DatabaseKind::Dbf};
-#else
-    return {DatabaseKind::Mdb};
-#endif
 }
 
 std::string kindName(const testing::TestParamInfo<DatabaseKind>& info)
