@@ -1,0 +1,389 @@
+#include "data/DataSet.h"
+
+#include "data/DataError.h"
+
+#include <algorithm>
+
+namespace kasomir {
+
+namespace {
+
+bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
+
+int compareValues(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    if (isText(a) || isText(b))
+        return a.toString().compare(b.toString(), Qt::CaseInsensitive);
+    if (a.typeId() == QMetaType::QDate && b.typeId() == QMetaType::QDate)
+        return a.toDate() < b.toDate() ? -1 : (b.toDate() < a.toDate() ? 1 : 0);
+    if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime)
+        return a.toDateTime() < b.toDateTime() ? -1 : (b.toDateTime() < a.toDateTime() ? 1 : 0);
+    const double x = a.toDouble();
+    const double y = b.toDouble();
+    return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+} // namespace
+
+DataSet::DataSet(Database& db) : db_(db) {}
+
+DataSet::~DataSet()
+{
+    if (master_)
+        master_->details_.removeAll(this);
+    for (DataSet* d : std::as_const(details_))
+        d->master_ = nullptr;
+}
+
+Field* DataSet::findField(const QString& name) const
+{
+    for (const auto& f : fields_)
+        if (f->name().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+Field& DataSet::field(const QString& name) const
+{
+    if (Field* f = findField(name))
+        return *f;
+    throw DataError(QStringLiteral("Field '%1' not found").arg(name));
+}
+
+void DataSet::defineFields(const QVector<ColumnDef>& defs)
+{
+    bool same = int(defs.size()) == fieldCount();
+    for (int i = 0; same && i < defs.size(); ++i)
+        same = fields_[std::size_t(i)]->name() == defs[i].name && fields_[std::size_t(i)]->type() == defs[i].type;
+    if (same)
+        return;
+    fields_.clear();
+    for (int i = 0; i < defs.size(); ++i)
+        fields_.push_back(std::make_unique<Field>(*this, i, defs[i]));
+}
+
+void DataSet::followMaster(DataSet& master)
+{
+    if (master_)
+        master_->details_.removeAll(this);
+    master_ = &master;
+    master.details_.append(this);
+}
+
+void DataSet::requireActive() const
+{
+    if (!active())
+        throw DataError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+void DataSet::checkEditing() const
+{
+    if (!editing())
+        throw DataError(QStringLiteral("Dataset not in edit or insert mode"));
+}
+
+void DataSet::open()
+{
+    if (active())
+        return;
+    QVector<DataRow> rows;
+    fetch(rows);
+    rows_ = std::move(rows);
+    state_ = DataSetState::Browse;
+    modified_ = false;
+    applySort();
+    cur_ = rows_.isEmpty() ? -1 : 0;
+    eof_ = bof_ = true;
+    eof_ = rows_.isEmpty();
+    emit rowsReset();
+    scrolled();
+}
+
+void DataSet::close()
+{
+    if (!active())
+        return;
+    rows_.clear();
+    buffer_ = {};
+    state_ = DataSetState::Inactive;
+    cur_ = -1;
+    eof_ = bof_ = true;
+    modified_ = false;
+    emit rowsReset();
+    scrolled();
+}
+
+void DataSet::requery()
+{
+    close();
+    open();
+}
+
+void DataSet::moveTo(int index)
+{
+    checkBrowseMode();
+    if (index == cur_)
+        return;
+    cur_ = index;
+    emit currentRowChanged(cur_);
+    scrolled();
+}
+
+void DataSet::scrolled()
+{
+    for (DataSet* d : std::as_const(details_))
+        d->masterChanged();
+}
+
+void DataSet::first()
+{
+    requireActive();
+    moveTo(rows_.isEmpty() ? -1 : 0);
+    bof_ = true;
+    eof_ = rows_.isEmpty();
+}
+
+void DataSet::last()
+{
+    requireActive();
+    moveTo(int(rows_.size()) - 1);
+    eof_ = true;
+    bof_ = rows_.isEmpty();
+}
+
+void DataSet::next()
+{
+    requireActive();
+    if (cur_ + 1 < rows_.size()) {
+        moveTo(cur_ + 1);
+        eof_ = bof_ = false;
+    } else {
+        checkBrowseMode();
+        eof_ = true;
+    }
+}
+
+void DataSet::prior()
+{
+    requireActive();
+    if (cur_ > 0) {
+        moveTo(cur_ - 1);
+        eof_ = bof_ = false;
+    } else {
+        checkBrowseMode();
+        bof_ = true;
+    }
+}
+
+void DataSet::setRecNo(int recNo)
+{
+    requireActive();
+    if (recNo < 1 || recNo > rows_.size())
+        throw DataError(QStringLiteral("Record %1 does not exist").arg(recNo));
+    moveTo(recNo - 1);
+    eof_ = bof_ = false;
+}
+
+void DataSet::edit()
+{
+    requireActive();
+    if (editing())
+        return;
+    if (rows_.isEmpty()) {
+        insert();
+        return;
+    }
+    buffer_ = rows_[cur_];
+    state_ = DataSetState::Edit;
+    modified_ = false;
+}
+
+void DataSet::insert()
+{
+    requireActive();
+    checkBrowseMode();
+    buffer_ = DataRow{-1, QVector<QVariant>(fieldCount())};
+    initNewRow(buffer_);
+    state_ = DataSetState::Insert;
+    modified_ = false;
+    emit rowsReset();
+    scrolled();
+}
+
+void DataSet::cancel()
+{
+    if (!editing())
+        return;
+    const bool wasInsert = state_ == DataSetState::Insert;
+    state_ = DataSetState::Browse;
+    buffer_ = {};
+    modified_ = false;
+    emit rowsReset();
+    if (wasInsert)
+        scrolled();
+}
+
+void DataSet::post()
+{
+    if (!editing())
+        return;
+    if (beforePost)
+        beforePost(*this);
+    try {
+        if (state_ == DataSetState::Insert)
+            writeInsert(buffer_);
+        else
+            writeUpdate(rows_[cur_], buffer_);
+    } catch (const DataError& e) {
+        if (onPostError)
+            onPostError(*this, e.message());
+        throw;
+    }
+    if (state_ == DataSetState::Insert) {
+        rows_.append(buffer_);
+        cur_ = int(rows_.size()) - 1;
+        eof_ = bof_ = false;
+    } else {
+        rows_[cur_] = buffer_;
+    }
+    state_ = DataSetState::Browse;
+    buffer_ = {};
+    modified_ = false;
+    emit rowsReset();
+    emit currentRowChanged(cur_);
+    scrolled();
+}
+
+void DataSet::checkBrowseMode()
+{
+    if (!editing())
+        return;
+    if (modified_)
+        post();
+    else
+        cancel();
+}
+
+void DataSet::remove()
+{
+    requireActive();
+    if (state_ == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    if (rows_.isEmpty())
+        throw DataError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    if (beforeDelete)
+        beforeDelete(*this);
+    cancel();
+    writeDelete(rows_[cur_]);
+    rows_.remove(cur_);
+    if (cur_ >= rows_.size())
+        cur_ = int(rows_.size()) - 1;
+    eof_ = rows_.isEmpty();
+    emit rowsReset();
+    emit currentRowChanged(cur_);
+    scrolled();
+}
+
+QVector<DataSet::SortKey> DataSet::parseSort(const QString& text) const
+{
+    QVector<SortKey> keys;
+    const QStringList items = text.split(u',', Qt::SkipEmptyParts);
+    for (const QString& item : items) {
+        const QStringList words = item.simplified().split(u' ');
+        Field* f = words.isEmpty() ? nullptr : findField(words[0]);
+        const QString dir = words.value(1).toUpper();
+        if (!f || words.size() > 2 || !(dir.isEmpty() || dir == u"ASC" || dir == u"DESC"))
+            throw DataError(QStringLiteral("Invalid sort order '%1'").arg(item.trimmed()));
+        keys.append({f->index(), dir == u"DESC"});
+    }
+    return keys;
+}
+
+void DataSet::setSort(const QString& sortText)
+{
+    parseSort(sortText);
+    checkBrowseMode();
+    sortText_ = sortText.trimmed();
+    if (!active())
+        return;
+    const qint64 current = cur_ >= 0 ? rows_[cur_].rowid : -1;
+    const DataRow* currentRow = cur_ >= 0 ? &rows_[cur_] : nullptr;
+    const QVector<QVariant> currentValues = currentRow ? currentRow->values : QVector<QVariant>();
+    applySort();
+    for (int i = 0; i < rows_.size(); ++i)
+        if (rows_[i].rowid == current && rows_[i].values == currentValues)
+            cur_ = i;
+    emit rowsReset();
+}
+
+void DataSet::applySort()
+{
+    const QVector<SortKey> keys = parseSort(sortText_);
+    if (keys.isEmpty())
+        return;
+    std::stable_sort(rows_.begin(), rows_.end(), [&keys](const DataRow& a, const DataRow& b) {
+        for (const SortKey& k : keys) {
+            const int c = compareValues(a.values[k.column], b.values[k.column]);
+            if (c != 0)
+                return k.descending ? c > 0 : c < 0;
+        }
+        return false;
+    });
+}
+
+bool DataSet::locate(const QString& fieldName, const QVariant& value)
+{
+    requireActive();
+    const Field& f = field(fieldName);
+    QVariant target;
+    try {
+        target = f.normalize(f.convert(value));
+    } catch (const DataError&) {
+        return false;
+    }
+    for (int i = 0; i < rows_.size(); ++i) {
+        const QVariant& v = rows_[i].values[f.index()];
+        if (v.isNull() == target.isNull() && compareValues(v, target) == 0) {
+            moveTo(i);
+            eof_ = bof_ = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+int DataSet::viewRowCount() const { return int(rows_.size()) + (state_ == DataSetState::Insert ? 1 : 0); }
+
+int DataSet::viewCurrentRow() const { return state_ == DataSetState::Insert ? int(rows_.size()) : cur_; }
+
+QVariant DataSet::viewValue(int row, int column) const
+{
+    if (editing() && row == viewCurrentRow())
+        return buffer_.values.value(column);
+    if (row < 0 || row >= rows_.size())
+        return {};
+    return rows_[row].values.value(column);
+}
+
+QVariant DataSet::currentValue(int column) const
+{
+    if (editing())
+        return buffer_.values.value(column);
+    if (cur_ < 0)
+        return {};
+    return rows_[cur_].values.value(column);
+}
+
+void DataSet::storeValue(int column, const QVariant& value)
+{
+    checkEditing();
+    buffer_.values[column] = value;
+    modified_ = true;
+    emit valueChanged(viewCurrentRow(), column);
+}
+
+} // namespace kasomir

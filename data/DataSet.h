@@ -1,0 +1,143 @@
+#pragma once
+
+#include "data/Field.h"
+
+#include <QObject>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kasomir {
+
+class Database;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+// One stored row: its engine row id and its values in field order.
+struct DataRow {
+    qint64 rowid = -1;
+    QVector<QVariant> values;
+};
+
+// Rows of a table or query held in memory with a current row, the browse/edit/insert states,
+// typed fields and the events the store's rules hang on. A refusal in an event handler is a
+// thrown silentAbort(): the operation stops, the state stays as it was (a refused post leaves
+// the row in editing), and the abort goes on to end the caller's event.
+class DataSet : public QObject {
+    Q_OBJECT
+public:
+    explicit DataSet(Database& db);
+    ~DataSet() override;
+
+    Database& database() const { return db_; }
+
+    void open();
+    // Drops a row being edited, unposted, and the rows read.
+    void close();
+    // Reads the rows again; the current row becomes the first.
+    void requery();
+    bool active() const { return state_ != DataSetState::Inactive; }
+    DataSetState state() const { return state_; }
+    bool editing() const { return state_ == DataSetState::Edit || state_ == DataSetState::Insert; }
+
+    int fieldCount() const { return int(fields_.size()); }
+    Field& field(int index) const { return *fields_.at(std::size_t(index)); }
+    // The field of that name, letter case ignored; throws DataError when there is none.
+    Field& field(const QString& name) const;
+    Field& fieldByName(const QString& name) const { return field(name); }
+    Field* findField(const QString& name) const;
+
+    int recordCount() const { return int(rows_.size()); }
+    bool isEmpty() const { return rows_.isEmpty(); }
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    void first();
+    void last();
+    void next();
+    void prior();
+    // The current row's position from 1; 0 when there is none.
+    int recNo() const { return cur_ + 1; }
+    void setRecNo(int recNo);
+
+    void edit();
+    // A new row, written by post(); on an empty dataset edit() inserts too.
+    void insert();
+    void post();
+    void cancel();
+    // Deletes the current row; the next one becomes current.
+    void remove();
+    // Posts a row being edited (as moving to another row does).
+    void checkBrowseMode();
+    bool modified() const { return modified_; }
+
+    // Orders the rows by a list like "NAZIV ASC, SIFRA DESC" of this dataset's field names;
+    // anything else is refused with DataError. Empty: the stored order.
+    void setSort(const QString& sortText);
+    const QString& sort() const { return sortText_; }
+    // Moves to the first row whose field equals the value, text compared ignoring letter case.
+    bool locate(const QString& fieldName, const QVariant& value);
+
+    std::function<void(DataSet&)> beforePost;
+    // The database refused the row: the handler reports it and aborts; if it returns, the
+    // error goes on to the caller.
+    std::function<void(DataSet&, const QString& error)> onPostError;
+    std::function<void(DataSet&)> beforeDelete;
+
+    // What a grid shows: the stored rows and, while inserting, the new row at the end.
+    int viewRowCount() const;
+    int viewCurrentRow() const;
+    QVariant viewValue(int row, int column) const;
+
+    // Used by the fields.
+    QVariant currentValue(int column) const;
+    void storeValue(int column, const QVariant& value);
+    void checkEditing() const;
+
+signals:
+    void rowsReset();
+    void valueChanged(int row, int column);
+    void currentRowChanged(int row);
+
+protected:
+    // Reads the rows (and, for a query, defines its fields).
+    virtual void fetch(QVector<DataRow>& rows) = 0;
+    virtual void writeInsert(DataRow& row) = 0;
+    virtual void writeUpdate(const DataRow& before, const DataRow& after) = 0;
+    virtual void writeDelete(const DataRow& row) = 0;
+    // Fills a new row before the user does (a detail's link to its master).
+    virtual void initNewRow(DataRow&) {}
+    // The master's current row changed (a detail follows it).
+    virtual void masterChanged() {}
+
+    // Replaces the fields unless they already have these names and types.
+    void defineFields(const QVector<ColumnDef>& defs);
+    void followMaster(DataSet& master);
+
+private:
+    struct SortKey {
+        int column;
+        bool descending;
+    };
+    QVector<SortKey> parseSort(const QString& text) const;
+    void applySort();
+    void moveTo(int index);
+    void scrolled();
+    void requireActive() const;
+
+    Database& db_;
+    std::vector<std::unique_ptr<Field>> fields_;
+    QVector<DataRow> rows_;
+    DataRow buffer_;
+    DataSetState state_ = DataSetState::Inactive;
+    int cur_ = -1;
+    bool eof_ = true;
+    bool bof_ = true;
+    bool modified_ = false;
+    QString sortText_;
+    DataSet* master_ = nullptr;
+    QVector<DataSet*> details_;
+};
+
+} // namespace kasomir

@@ -1,0 +1,181 @@
+#include "data/Database.h"
+
+#include "data/DataError.h"
+#include "data/Statement.h"
+#include "data/dbf/DbfError.h"
+#include "data/dbf/DbfModule.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+
+namespace kasomir {
+
+DatabaseKind databaseKind(int tipBaze) { return tipBaze == 2 ? DatabaseKind::Dbf : DatabaseKind::Mdb; }
+
+QString databaseFolder(const QString& putanjaBaza)
+{
+    QString f = putanjaBaza.trimmed();
+    while (f.size() > 1 && (f.endsWith(u'/') || f.endsWith(u'\\')))
+        f.chop(1);
+    if (f == u"/" || f == u"\\")
+        f.clear();
+    return f;
+}
+
+QString mdbPath(const QString& putanjaBaza) { return databaseFolder(putanjaBaza) + QStringLiteral("/kasa.mdb"); }
+
+QString dialectText(DatabaseKind kind, const QString& sql)
+{
+    if (kind != DatabaseKind::Dbf)
+        return sql;
+    QString out;
+    out.reserve(sql.size());
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            out += c;
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            quote = c;
+            out += c;
+            continue;
+        }
+        const bool startsWord = i == 0 || !(sql[i - 1].isLetterOrNumber() || sql[i - 1] == u'_');
+        if (c == u'.' && startsWord && i + 2 < sql.size() && sql[i + 2] == u'.') {
+            const QChar v = sql[i + 1].toLower();
+            if (v == u't' || v == u'f') {
+                out += v == u't' ? u'1' : u'0';
+                i += 2;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+Database::~Database() { close(); }
+
+void Database::close()
+{
+    if (db_)
+        sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void Database::fail(const QString& message)
+{
+    close();
+    throw DataError(message);
+}
+
+void Database::open(int tipBaze, const QString& putanjaBaza)
+{
+    close();
+    kind_ = databaseKind(tipBaze);
+    if (kind_ == DatabaseKind::Dbf)
+        openDbf(databaseFolder(putanjaBaza));
+    else
+        openMdb(putanjaBaza);
+}
+
+void Database::openMdb(const QString& putanjaBaza)
+{
+    const QString path = mdbPath(putanjaBaza);
+    if (!QFileInfo(path).isFile())
+        throw DataError(QStringLiteral("The database file %1 does not exist.").arg(path));
+    const QByteArray p = path.toUtf8();
+    if (sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        fail(QStringLiteral("The database file %1 cannot be opened: %2").arg(path, sqliteErrorText(db_, 0)));
+    sqlite3_busy_timeout(db_, 5000);
+    try {
+        for (const TableDef& t : storeSchema()) {
+            Statement st(db_, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?1 "
+                                             "COLLATE NOCASE"));
+            st.bind(1, t.name);
+            if (st.step() && st.value(0).toLongLong() == 0)
+                fail(QStringLiteral("The database %1 has no table %2.").arg(path, t.name));
+        }
+    } catch (const DataError& e) {
+        fail(QStringLiteral("The database file %1 cannot be read: %2").arg(path, e.message()));
+    }
+}
+
+void Database::openDbf(const QString& folder)
+{
+    if (!QFileInfo(folder).isDir())
+        throw DataError(QStringLiteral("The database folder %1 does not exist.").arg(folder));
+    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        fail(QStringLiteral("The in-memory engine cannot be started."));
+    try {
+        registerDbfModule(db_, folder);
+        for (const TableDef& t : storeSchema()) {
+            Statement st(db_, QStringLiteral("CREATE VIRTUAL TABLE temp.\"%1\" USING dbf(%1)").arg(t.name));
+            st.step();
+        }
+    } catch (const DataError& e) {
+        fail(e.message());
+    } catch (const DbfError& e) {
+        fail(e.message());
+    }
+}
+
+int Database::execute(const QString& sql, const QVariantMap& params)
+{
+    Statement st(db_, dialectText(kind_, sql));
+    bindParameters(st, params);
+    while (st.step()) {
+    }
+    return sqlite3_changes(db_);
+}
+
+void Database::checkRow(const TableDef& table, const QVector<QVariant>& values, qint64 ownRowid) const
+{
+    if (kind_ != DatabaseKind::Dbf)
+        return;
+    for (int i = 0; i < table.columns.size(); ++i)
+        if (table.columns[i].required && values[i].isNull())
+            throw DataError(QStringLiteral("Field '%1' of table %2 requires a value.").arg(table.columns[i].name, table.name));
+    for (const QStringList& key : table.uniqueKeys) {
+        QString where;
+        QVector<QVariant> keyValues;
+        bool hasNull = false;
+        for (const QString& col : key) {
+            const int ix = int(table.column(col) - table.columns.data());
+            hasNull = hasNull || values[ix].isNull();
+            where += QStringLiteral("\"%1\"=? AND ").arg(col);
+            keyValues << values[ix];
+        }
+        if (hasNull)
+            continue;
+        Statement st(db_, QStringLiteral("SELECT count(*) FROM \"%1\" WHERE %2 rowid<>?").arg(table.name, where));
+        int n = 1;
+        for (const QVariant& v : keyValues)
+            st.bind(n++, v);
+        st.bind(n, ownRowid);
+        if (st.step() && st.value(0).toLongLong() > 0)
+            throw DataError(keyViolationText());
+    }
+}
+
+void bindParameters(Statement& st, const QVariantMap& params)
+{
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        if (st.parameterIndex(it.key()) == 0)
+            throw DataError(QStringLiteral("The statement has no parameter :%1.").arg(it.key()));
+    for (int i = 1; i <= st.parameterCount(); ++i) {
+        QVariant v;
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            if (it.key().compare(st.parameterName(i), Qt::CaseInsensitive) == 0)
+                v = it.value();
+        st.bind(i, v);
+    }
+}
+
+} // namespace kasomir

@@ -1,0 +1,128 @@
+#include "data/Statement.h"
+
+#include "data/DataError.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <sqlite3.h>
+
+namespace kasomir {
+
+QString sqliteErrorText(sqlite3* db, int rc)
+{
+    const int ext = sqlite3_extended_errcode(db);
+    if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
+        return keyViolationText();
+    const char* msg = sqlite3_errmsg(db);
+    return msg ? QString::fromUtf8(msg) : QString::fromUtf8(sqlite3_errstr(rc));
+}
+
+Statement::Statement(sqlite3* db, const QString& sql) : db_(db)
+{
+    if (!db_)
+        throw DataError(QStringLiteral("The database is not connected."));
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt_, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString err = sqliteErrorText(db_, rc);
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        throw DataError(err);
+    }
+    if (!stmt_)
+        throw DataError(QStringLiteral("The statement is empty."));
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+int Statement::parameterCount() const { return sqlite3_bind_parameter_count(stmt_); }
+
+QString Statement::parameterName(int index) const
+{
+    const char* n = sqlite3_bind_parameter_name(stmt_, index);
+    return n ? QString::fromUtf8(n + 1) : QString();
+}
+
+int Statement::parameterIndex(const QString& name) const
+{
+    for (int i = 1; i <= parameterCount(); ++i)
+        if (parameterName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return 0;
+}
+
+void Statement::bind(int index, const QVariant& v)
+{
+    int rc = SQLITE_OK;
+    if (v.isNull()) {
+        rc = sqlite3_bind_null(stmt_, index);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::UChar:
+        case QMetaType::SChar:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_int64(stmt_, index, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt_, index, v.toDouble());
+            break;
+        default: {
+            QString s;
+            if (v.typeId() == QMetaType::QDate)
+                s = v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+            else if (v.typeId() == QMetaType::QDateTime)
+                s = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            else
+                s = v.toString();
+            const QByteArray b = s.toUtf8();
+            rc = sqlite3_bind_text(stmt_, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        throw DataError(sqliteErrorText(db_, rc));
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    throw DataError(sqliteErrorText(db_, rc));
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+
+QString Statement::columnName(int column) const { return QString::fromUtf8(sqlite3_column_name(stmt_, column)); }
+
+QString Statement::declaredType(int column) const
+{
+    const char* d = sqlite3_column_decltype(stmt_, column);
+    return d ? QString::fromUtf8(d) : QString();
+}
+
+QVariant Statement::value(int column) const
+{
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_INTEGER: return qint64(sqlite3_column_int64(stmt_, column));
+    case SQLITE_FLOAT: return sqlite3_column_double(stmt_, column);
+    case SQLITE_NULL: return {};
+    default: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return QString::fromUtf8(p, sqlite3_column_bytes(stmt_, column));
+    }
+    }
+}
+
+} // namespace kasomir

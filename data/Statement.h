@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kasomir {
+
+// One prepared SQLite statement. Values are bound, never pasted into the text.
+// Every failure throws DataError; a duplicate key reads "Key violation.".
+class Statement {
+public:
+    Statement(sqlite3* db, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    int parameterCount() const;
+    // The parameter's name without its ':' prefix (empty for a positional one); index from 1.
+    QString parameterName(int index) const;
+    // The index of ":name", letter case ignored; 0 when the statement has none such.
+    int parameterIndex(const QString& name) const;
+    void bind(int index, const QVariant& value);
+
+    // Runs one step: true when a row is ready.
+    bool step();
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    QString declaredType(int column) const;
+    // The column's value as the engine holds it: qint64, double, QString or null.
+    QVariant value(int column) const;
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// The error text of the connection's last failure, with duplicate keys turned into "Key violation.".
+QString sqliteErrorText(sqlite3* db, int rc);
+
+} // namespace kasomir

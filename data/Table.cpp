@@ -1,0 +1,166 @@
+#include "data/Table.h"
+
+#include "data/DataError.h"
+#include "data/Database.h"
+#include "data/Statement.h"
+
+#include <sqlite3.h>
+
+namespace kasomir {
+
+namespace {
+
+QString quoted(const QString& name) { return u'"' + name + u'"'; }
+
+const TableDef& schemaTable(const QString& name)
+{
+    const TableDef* t = findTable(name);
+    if (!t)
+        throw DataError(QStringLiteral("Table '%1' is not part of the store's database").arg(name));
+    return *t;
+}
+
+} // namespace
+
+Table::Table(Database& db, const QString& tableName) : DataSet(db), def_(schemaTable(tableName))
+{
+    defineFields(def_.columns);
+}
+
+void Table::setFilter(const QVector<FilterTerm>& terms)
+{
+    for (const FilterTerm& t : terms)
+        field(t.field);
+    filter_ = terms;
+    if (active())
+        requery();
+}
+
+void Table::setMaster(DataSet& master, const QVector<QPair<QString, QString>>& links)
+{
+    links_.clear();
+    for (const auto& [own, theirs] : links) {
+        master.field(theirs);
+        links_.append({field(own).index(), theirs});
+    }
+    master_ = &master;
+    followMaster(master);
+}
+
+QVector<QVariant> Table::masterValues() const
+{
+    QVector<QVariant> values;
+    for (const auto& link : links_)
+        values.append(master_->field(link.second).value());
+    return values;
+}
+
+void Table::masterChanged()
+{
+    if (!active() || masterValues() == loadedMasterValues_)
+        return;
+    checkBrowseMode();
+    requery();
+}
+
+void Table::fetch(QVector<DataRow>& rows)
+{
+    QString sql = QStringLiteral("SELECT rowid");
+    for (const ColumnDef& c : def_.columns)
+        sql += u',' + quoted(c.name);
+    sql += QStringLiteral(" FROM ") + quoted(def_.name);
+    QStringList where;
+    QVector<QVariant> binds;
+    if (master_) {
+        loadedMasterValues_ = masterValues();
+        for (int i = 0; i < links_.size(); ++i) {
+            where << quoted(field(links_[i].first).name()) + QStringLiteral("=?");
+            binds << field(links_[i].first).normalize(field(links_[i].first).convert(loadedMasterValues_[i]));
+        }
+    }
+    for (const FilterTerm& t : filter_) {
+        Field& f = field(t.field);
+        where << quoted(f.name()) + (t.match == FilterTerm::Match::Like ? QStringLiteral(" LIKE ?") : QStringLiteral("=?"));
+        binds << (t.match == FilterTerm::Match::Like ? t.value : f.normalize(f.convert(t.value)));
+    }
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    Statement st(database().handle(), sql);
+    for (int i = 0; i < binds.size(); ++i)
+        st.bind(i + 1, binds[i]);
+    while (st.step()) {
+        DataRow row{st.value(0).toLongLong(), {}};
+        row.values.reserve(fieldCount());
+        for (int c = 0; c < fieldCount(); ++c) {
+            const QVariant raw = st.value(c + 1);
+            try {
+                row.values.append(field(c).normalize(field(c).convert(raw)));
+            } catch (const DataError&) {
+                row.values.append(raw);
+            }
+        }
+        rows.append(std::move(row));
+    }
+}
+
+void Table::initNewRow(DataRow& row)
+{
+    if (!master_)
+        return;
+    const QVector<QVariant> values = masterValues();
+    for (int i = 0; i < links_.size(); ++i)
+        row.values[links_[i].first] = field(links_[i].first).normalize(field(links_[i].first).convert(values[i]));
+}
+
+void Table::writeInsert(DataRow& row)
+{
+    database().checkRow(def_, row.values, -1);
+    QStringList cols;
+    QStringList marks;
+    for (const ColumnDef& c : def_.columns) {
+        cols << quoted(c.name);
+        marks << QStringLiteral("?");
+    }
+    Statement st(database().handle(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                          .arg(quoted(def_.name), cols.join(u','), marks.join(u',')));
+    for (int i = 0; i < row.values.size(); ++i)
+        st.bind(i + 1, row.values[i]);
+    st.step();
+    row.rowid = sqlite3_last_insert_rowid(database().handle());
+}
+
+void Table::writeUpdate(const DataRow& before, const DataRow& after)
+{
+    QStringList sets;
+    QVector<QVariant> binds;
+    for (int i = 0; i < after.values.size(); ++i) {
+        const QVariant& a = after.values[i];
+        const QVariant& b = before.values[i];
+        if (a.isNull() != b.isNull() || a != b) {
+            sets << quoted(def_.columns[i].name) + QStringLiteral("=?");
+            binds << a;
+        }
+    }
+    if (sets.isEmpty())
+        return;
+    database().checkRow(def_, after.values, after.rowid);
+    Statement st(database().handle(),
+                 QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(quoted(def_.name), sets.join(u',')));
+    for (int i = 0; i < binds.size(); ++i)
+        st.bind(i + 1, binds[i]);
+    st.bind(int(binds.size()) + 1, after.rowid);
+    st.step();
+    if (sqlite3_changes(database().handle()) == 0)
+        throw DataError(QStringLiteral("The row no longer exists in table %1").arg(def_.name));
+}
+
+void Table::writeDelete(const DataRow& row)
+{
+    Statement st(database().handle(), QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoted(def_.name)));
+    st.bind(1, row.rowid);
+    st.step();
+    if (sqlite3_changes(database().handle()) == 0)
+        throw DataError(QStringLiteral("The row no longer exists in table %1").arg(def_.name));
+}
+
+} // namespace kasomir

@@ -1,0 +1,54 @@
+#include "data/TfrmArtMain.h"
+
+#include "data/TableRules.h"
+
+namespace kasomir {
+
+TfrmArtMain::TfrmArtMain(Dialogs& d) : dialogs(d)
+{
+    prodato.setMaster(racuni, {{"brrac", "BROJ"}, {"godina", "GODINA"}});
+    rate.setMaster(racuni, {{"BROJ", "BROJ"}, {"GODINA", "GODINA"}});
+    rate.setSort(QStringLiteral("RBR ASC"));
+    stost.setMaster(stolovi, {{"BRSTOLA", "BRSTOLA"}});
+    sastavnica.setMaster(artikli, {{"SIFRA", "sifra"}});
+    rules_ = std::make_unique<TableRules>(*this);
+}
+
+TfrmArtMain::~TfrmArtMain() { closeAll(); }
+
+QVector<Table*> TfrmArtMain::tables()
+{
+    return {&artikli, &partner, &mesto, &racuni, &prodato, &stolovi, &konobari,
+            &stost, &porstope, &sastavnica, &knjiga, &rate, &grupa};
+}
+
+void TfrmArtMain::closeAll()
+{
+    const QVector<Table*> all = tables();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        (*it)->close();
+    for (kasomir::Query* q : {&QBrRac, &Qrbr, &QRacStampa, &QRacStStampa, &QPDV, &QRate, &ds, &QRacunM, &QBrRate,
+                              &QSastavnica, &QRBRSto, &QSumIznosSto, &QRacunSto, &QIsprazniSto, &QStorno,
+                              &QSlobodniStolovi, &QTure, &QRbrTure, &QSumaStavke, &QBroj, &QKuhinja, &QBar,
+                              &QLagerLista, &QMinLager, &KKPrint, &QProdato, &QpresekStanja, &QIzvestajStope,
+                              &QKasiri1, &QKasiriSuma, &QKasiri1Placanja, &QGrupaArt, &QKnjigeKuh, &QKnjigeBar,
+                              &QueryBestSaled, &Upit, &UpitNaziv, &Query})
+        q->close();
+}
+
+void TfrmArtMain::OtvoriBazu(int tipBaze, const QString& putanjaBaza)
+{
+    if (kasadb.connected()) {
+        closeAll();
+        kasadb.close();
+    }
+    kasadb.open(tipBaze, putanjaBaza);
+    for (Table* t : tables())
+        t->open();
+    if (Podesavanja)
+        Podesavanja();
+    for (Table* t : {&artikli, &partner, &mesto})
+        t->setSort(QStringLiteral("NAZIV ASC"));
+}
+
+} // namespace kasomir

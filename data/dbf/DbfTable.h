@@ -1,0 +1,82 @@
+#pragma once
+
+#include "data/dbf/DbfError.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+
+namespace kasomir {
+
+// One field of a table. Types:
+//   'C' text, fixed width `length` (1..254), blank padded, Windows-1251; read with trailing blanks trimmed
+//   'N' number as right-aligned ASCII, `length` 1..20 with `decimals` (0, or at most length - 2)
+//   'I' 32-bit integer     'L' logical        'D' date         'T' date-time
+//   'B' double             'Y' currency (four decimals)
+// The fixed types (I L D T B Y) take their width from the type; pass length 0 or the right width.
+// `nullable` fields may hold no value (null), the others refuse it.
+struct DbfField {
+    QString name;
+    char type = 'C';
+    int length = 0;
+    int decimals = 0;
+    bool nullable = false;
+
+    bool operator==(const DbfField&) const = default;
+};
+
+// A Visual FoxPro free table in one .dbf file (type 0x30, code page mark 0xC9).
+//
+// Rows are numbered from 0 here; SQL sees row n as rowid n + 1, FoxPro's record number.
+// Values as QVariant: null for no value; C -> QString; N -> qint64 without decimals, double with;
+// I -> qint64; L -> bool; D -> QDate; T -> QDateTime; B, Y -> double. Date-times are wall-clock
+// values carried with Qt::UTC so that no time-zone rule shifts them; only their date() and time()
+// are meant. A blank N, L or D and an all-zero T read as null, as FoxPro shows them.
+// Writes take the same types; numbers may also come as text ("12.5"), dates as "YYYY-MM-DD",
+// date-times as "YYYY-MM-DD HH:MM:SS" (or a QDate, meaning midnight). Numbers are rounded to the
+// field's decimals (half away from zero), date-times to whole seconds (the fraction dropped).
+// A value that does not fit its field is refused with a DbfError, never cut.
+//
+// Every write goes straight to the file: the record first, then the header's record count and
+// last-update date, so a process killed in between leaves the old count and a valid file.
+// The records are kept in memory; refresh() rereads them when the file changed on disk.
+// All failures throw DbfError with a message that names the file.
+class DbfTable {
+public:
+    // Creates a new empty table; refuses a path that exists and invalid field lists.
+    static DbfTable create(const QString& path, const QVector<DbfField>& fields);
+    // Opens a table, validating its header; a damaged file throws DbfError.
+    static DbfTable open(const QString& path);
+
+    DbfTable(DbfTable&&) noexcept;
+    DbfTable& operator=(DbfTable&&) noexcept;
+    ~DbfTable();
+
+    const QString& path() const;
+    const QVector<DbfField>& fields() const;
+    int fieldIndex(QStringView name) const; // ignoring case; -1 when there is none
+    qint64 recordCount() const;
+    QDate lastUpdate() const;
+
+    bool isDeleted(qint64 row) const;
+    QVariant value(qint64 row, int field) const;
+    QVector<QVariant> record(qint64 row) const;
+
+    // Appends a record (one value per field, in field order) and returns its row.
+    qint64 append(const QVector<QVariant>& values);
+    void update(qint64 row, const QVector<QVariant>& values);
+    void markDeleted(qint64 row);
+
+    // Rereads the header and records when another writer changed the file since the last read.
+    void refresh();
+
+private:
+    struct State;
+    explicit DbfTable(std::unique_ptr<State> state);
+    std::unique_ptr<State> d;
+};
+
+} // namespace kasomir
