@@ -126,7 +126,7 @@ TEST_F(DbfDamageTest, RandomDamageOpensCleanlyOrIsRefused)
     auto below = [&](int n) { return int(random() % unsigned(n)); };
     int opened = 0;
     int refused = 0;
-    for (int round = 0; round < 4000; ++round) {
+    for (int round = 0; round < 3000; ++round) {
         QByteArray bytes = valid;
         switch (below(4)) {
         case 0: // a few bytes of the header

@@ -1,0 +1,157 @@
+// Our tables against an independent reader and writer: Debian's python3-dbf.
+#include "data/dbf/DbfModule.h"
+#include "data/dbf/DbfTable.h"
+
+#include "DbfTestSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace kasomir;
+using namespace kasomir::test;
+
+namespace {
+
+// python3-dbf numbers the null flags by field position, FoxPro by nullable field; the two agree
+// when the nullable fields come first, so these tables put the required SIFRA last.
+template <typename T> QVector<T> sifraLast(QVector<T> row)
+{
+    row.append(row.takeAt(1));
+    return row;
+}
+
+// Prints the table's structure and records as JSON: deleted flag first, then the values, with
+// null for a null, text trimmed, dates in ISO form and currency as its decimal text.
+const char* const kReadScript = R"(
+import dbf, json, sys, datetime, decimal
+t = dbf.Table(sys.argv[1])
+t.open(dbf.READ_ONLY)
+def plain(v):
+    if isinstance(v, type(dbf.Null)): return None
+    if isinstance(v, str): return v.rstrip()
+    if isinstance(v, datetime.datetime): return v.isoformat(' ')
+    if isinstance(v, datetime.date): return v.isoformat()
+    if isinstance(v, decimal.Decimal): return str(v)
+    return v
+rows = [[dbf.is_deleted(r)] + [plain(r[f]) for f in t.field_names] for r in t]
+print(json.dumps({'structure': list(t.structure()), 'rows': rows}, ensure_ascii=False))
+t.close()
+)";
+
+const char* const kAppendScript = R"(
+import dbf, sys, datetime, decimal
+t = dbf.Table(sys.argv[1])
+t.open(dbf.READ_WRITE)
+t.append(('Пита са сиром', 99.5, 3, -7, False, datetime.date(2023, 12, 31),
+          datetime.datetime(2023, 12, 31, 23, 59, 58), 2.5, decimal.Decimal('1.2345'), 'P-9'))
+N = dbf.Null
+t.append((N, N, N, N, N, N, N, N, N, 'P-10'))
+t.close()
+)";
+
+class DbfInteropTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const QString& candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+            QProcess probe;
+            probe.start(candidate, {QStringLiteral("-c"), QStringLiteral("import dbf")});
+            if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0) {
+                python = candidate;
+                break;
+            }
+        }
+        if (python.isEmpty())
+            GTEST_SKIP() << "python3 with the dbf module is not installed";
+    }
+
+    // Runs a script on the table file; returns its standard output.
+    QByteArray runPython(const char* script)
+    {
+        const QString scriptPath = dir.filePath(QStringLiteral("script.py"));
+        writeFile(scriptPath, script);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PYTHONIOENCODING"), QStringLiteral("utf-8"));
+        p.setProcessEnvironment(env);
+        p.start(python, {scriptPath, path});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return p.readAllStandardOutput();
+    }
+
+    QString python;
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("rate.dbf"));
+};
+
+// Compact JSON text, so that a failure shows both sides readably.
+std::string text(const QJsonValue& v)
+{
+    return QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact).toStdString();
+}
+std::string json(std::initializer_list<QJsonValue> values) { return text(QJsonArray(values)); }
+
+} // namespace
+
+TEST_F(DbfInteropTest, OurTableReadsTheSameInPython)
+{
+    {
+        DbfTable t = DbfTable::create(path, sifraLast(everyTypeFields()));
+        t.append(sifraLast(fullRow()));
+        t.append(sifraLast(nullRow()));
+        t.append(sifraLast(fullRow()));
+        t.markDeleted(2);
+    }
+    const QJsonDocument doc = QJsonDocument::fromJson(runPython(kReadScript));
+    ASSERT_TRUE(doc.isObject());
+    EXPECT_EQ(text(doc[QStringLiteral("structure")]),
+              json({"naziv C(20) null", "cena N(10,2) null", "kol N(8,0) null", "stopa I null", "admin L null",
+                    "datum D null", "vreme T null", "iznos B null", "saldo Y null", "sifra C(7)"}));
+    const QJsonArray rows = doc[QStringLiteral("rows")].toArray();
+    ASSERT_EQ(rows.size(), 3);
+    const std::string full = json({false, QStringLiteral("Ћевапи у лепињи Џђ"), 1234.56, -42, 2147483647, true, "2024-02-29",
+                                   "2024-02-29 13:14:15", 0.1, "12.3456", "A-1"});
+    EXPECT_EQ(text(rows[0]), full);
+    EXPECT_EQ(text(rows[1]), json({false, QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue(),
+                                     QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue(), "B-2"}));
+    EXPECT_TRUE(rows[2].toArray()[0].toBool());
+}
+
+TEST_F(DbfInteropTest, RowsPythonAppendsAreReadByUs)
+{
+    DbfTable t = DbfTable::create(path, sifraLast(everyTypeFields()));
+    t.append(sifraLast(fullRow()));
+    runPython(kAppendScript);
+
+    t.refresh();
+    ASSERT_EQ(t.recordCount(), 3);
+    EXPECT_EQ(t.record(1),
+              (QVector<QVariant>{QStringLiteral("Пита са сиром"), 99.5, qint64(3), qint64(-7), false,
+                                 QDate(2023, 12, 31), wallClock(2023, 12, 31, 23, 59, 58), 2.5, 1.2345,
+                                 QStringLiteral("P-9")}));
+    const QVector<QVariant> nulls = t.record(2);
+    EXPECT_EQ(nulls[9], QStringLiteral("P-10"));
+    for (int i = 0; i < 9; ++i)
+        EXPECT_FALSE(nulls[i].isValid()) << i;
+
+    // Our own append after theirs lands behind their rows.
+    t.append(sifraLast(fullRow()));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    registerDbfModule(db, dir.path());
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_exec(db, "CREATE VIRTUAL TABLE temp.rate USING dbf(RATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT group_concat(sifra, '|'), count(stopa) FROM rate", -1, &stmt, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "A-1|P-9|P-10|A-1");
+    EXPECT_EQ(sqlite3_column_int(stmt, 1), 3);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
