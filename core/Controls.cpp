@@ -35,9 +35,20 @@ void TextField::setText(const QString& t)
     emit textChanged(text_);
 }
 
+void TextField::setReadOnly(bool on)
+{
+    if (readOnly_ == on)
+        return;
+    readOnly_ = on;
+    emit readOnlyChanged(on);
+}
+
 void TextField::setMaxLength(int n)
 {
+    if (maxLength_ == n)
+        return;
     maxLength_ = n;
+    emit maxLengthChanged(n);
     setText(text_);
 }
 

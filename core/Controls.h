@@ -46,7 +46,7 @@ public:
     const QString& text() const { return text_; }
     void setText(const QString& t);
     bool readOnly() const { return readOnly_; }
-    void setReadOnly(bool on) { readOnly_ = on; }
+    void setReadOnly(bool on);
     // 0 means no limit; longer texts are cut when set.
     int maxLength() const { return maxLength_; }
     void setMaxLength(int n);
@@ -54,6 +54,8 @@ public:
 
 signals:
     void textChanged(const QString&);
+    void readOnlyChanged(bool);
+    void maxLengthChanged(int);
 
 private:
     QString text_;
