@@ -9,6 +9,8 @@ TForm5::TForm5()
     const int widths[Cols] = {83, 245, 111, 110};
     for (int col = 0; col < Cols; ++col)
         sgRacun.setColWidth(col, widths[col]);
+    // Row 0 is the header; the current row is the first line below it.
+    sgRacun.setRow(1);
     connect(&BitBtn1, &Button::clicked, this, [this] { izaberi(1); });
     connect(&BitBtn2, &Button::clicked, this, [this] { izaberi(2); });
     connect(&BitBtn3, &Button::clicked, this, [this] { izaberi(3); });

@@ -21,6 +21,7 @@ Form5Window::Form5Window(TForm5& m, QWidget* owner)
     tekst->setObjectName(QStringLiteral("Tekst"));
     tekst->setGeometry(8, 8, 584, 60);
     tekst->setFocusPolicy(Qt::NoFocus);
+    tekst->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     bind(m.Tekst, tekst);
 
     auto* grid = new QTableWidget(this);
