@@ -1,11 +1,15 @@
+#include "dialogs/qt/QtDialogService.h"
 #include "frontoffice/qt/Form5Window.h"
 #include "frontoffice/qt/FreeTextWindow.h"
+#include "frontoffice/qt/FrontofficeWindows.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -76,4 +80,25 @@ TEST(Form5Window, ShowsTheBillAndClosesOnlyThroughItsButtons)
     QTest::mouseClick(child<QPushButton>(w, "BitBtn2"), Qt::LeftButton);
     EXPECT_EQ(form.Izbor, 2);
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST(FrontofficeWindows, TheDialogServiceShowsTheOpenBillDialog)
+{
+    QtDialogService service;
+    registerFrontofficeWindows(service);
+    TForm5 form;
+    form.BitBtn3.setCaption(QStringLiteral("Nastavi dalje"));
+    QString title;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            ADD_FAILURE() << "the open-bill dialog is not showing";
+            return form.close();
+        }
+        title = modal->windowTitle();
+        child<QPushButton>(*modal, "BitBtn3")->click();
+    });
+    service.showModal(form);
+    EXPECT_EQ(title, QStringLiteral("Racun"));
+    EXPECT_EQ(form.Izbor, 3);
 }

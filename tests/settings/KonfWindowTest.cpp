@@ -1,8 +1,11 @@
 #include "KonfFixture.h"
 
+#include "dialogs/qt/QtDialogService.h"
 #include "settings/qt/KonfWindow.h"
 #include "settings/qt/MemorandumWindow.h"
+#include "settings/qt/SettingsWindows.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -13,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace kasomir;
 
@@ -107,4 +111,39 @@ TEST_F(KonfWindowTest, MemorandumWindowListsTheFolderAndForwardsOk)
     QTest::mouseClick(child<QPushButton>(w, "BitBtn1"), Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("baza/memo.jpg"))));
+}
+
+TEST(SettingsWindows, TheDialogServiceShowsTheConfigurationAndLogoWindows)
+{
+    QtDialogService service;
+    registerSettingsWindows(service);
+    Dialogs dialogs(service, [] { return 1; });
+    FakeKonfEnvironment env;
+    SetKonfiguracija record;
+    QTemporaryDir dir;
+    TFrmKonf frm(record, dir.path(), dialogs, env);
+
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        QWidget* konf = QApplication::activeModalWidget();
+        if (!konf) {
+            ADD_FAILURE() << "the configuration window is not showing";
+            return frm.close();
+        }
+        seen << konf->windowTitle();
+        QTimer::singleShot(0, [&] {
+            QWidget* logo = QApplication::activeModalWidget();
+            if (!logo || logo == konf) {
+                ADD_FAILURE() << "the logo window is not showing";
+                return frm.frmMemorandum.close();
+            }
+            seen << logo->windowTitle();
+            child<QPushButton>(*logo, "BitBtn2")->click();
+        });
+        child<QPushButton>(*konf, "BitBtn3")->click();
+        child<QPushButton>(*konf, "BitBtn2")->click();
+    });
+    service.showModal(frm);
+    EXPECT_EQ(seen, (QStringList{"Podesavanje parametara", "Memorandum"}));
+    EXPECT_FALSE(frm.showing());
 }
