@@ -128,11 +128,8 @@ void TFrmKonf::omoguciZaokruzi()
 {
     const bool lumar = jeModel(kLumar);
     // A rounding option stored for another model is not kept: it is offered for Lumar only.
-    if (!lumar) {
-        loading_ = true;
+    if (!lumar)
         cbZaokruzi.setChecked(false);
-        loading_ = false;
-    }
     cbZaokruzi.setEnabled(lumar);
 }
 
