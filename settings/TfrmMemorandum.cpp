@@ -1,0 +1,53 @@
+#include "settings/TfrmMemorandum.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace kasomir {
+
+TfrmMemorandum::TfrmMemorandum(std::function<QString()> databaseFolder, const QString& startFolder)
+    : databaseFolder_(std::move(databaseFolder))
+{
+    connect(&DirectoryListBox1, &TextField::textChanged, this, &TfrmMemorandum::listFiles);
+    connect(&BitBtn1, &Button::clicked, this, &TfrmMemorandum::BitBtn1Click);
+    connect(&BitBtn2, &Button::clicked, this, &TfrmMemorandum::BitBtn2Click);
+    DirectoryListBox1.setText(startFolder);
+}
+
+void TfrmMemorandum::listFiles()
+{
+    const QDir folder(DirectoryListBox1.text());
+    QStringList logos;
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Name))
+        if (name.compare(QLatin1String(kLogo), Qt::CaseInsensitive) == 0)
+            logos << name;
+    FileListBox1.setItems(logos);
+}
+
+QString TfrmMemorandum::odrediste() const
+{
+    QString folder = databaseFolder_();
+    while (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder + QLatin1Char('/') + QLatin1String(kLogo);
+}
+
+void TfrmMemorandum::BitBtn1Click()
+{
+    // The copy is best effort: with nothing selected, an unreadable source or a folder that
+    // cannot be written the window just closes, and an existing logo stays as it was.
+    if (FileListBox1.itemIndex() >= 0) {
+        QFile source(QDir(DirectoryListBox1.text()).filePath(FileListBox1.text()));
+        if (source.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = source.readAll();
+            QSaveFile target(odrediste());
+            if (source.error() == QFileDevice::NoError && target.open(QIODevice::WriteOnly)
+                && target.write(bytes) == bytes.size())
+                target.commit();
+        }
+    }
+    close();
+}
+
+} // namespace kasomir

@@ -1,0 +1,22 @@
+#pragma once
+
+// Bindings of the list and radio-button control states to their widgets, in the manner of
+// core/bind/Bind.h.
+
+#include "settings/ChoiceControls.h"
+
+class QComboBox;
+class QListWidget;
+class QRadioButton;
+
+namespace kasomir {
+
+// Items and current item from the model; an item the user picks is ItemList::pick().
+void bind(ItemList& model, QComboBox* widget);
+void bind(ItemList& model, QListWidget* widget);
+
+// Checked state from the model; a click on the widget is RadioButton::click(). The model
+// keeps its group exclusive, so the widget's own exclusivity is switched off.
+void bind(RadioButton& model, QRadioButton* widget);
+
+} // namespace kasomir
