@@ -2,7 +2,7 @@
 
 #include "core/Controls.h"
 #include "frontoffice/FreeText.h"
-#include "settings/ChoiceControls.h"
+#include "core/ChoiceControls.h"
 
 namespace kasomir {
 

@@ -3,7 +3,7 @@
 #include "core/Controls.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/ModalModel.h"
-#include "settings/ChoiceControls.h"
+#include "core/ChoiceControls.h"
 #include "settings/KonfEnvironment.h"
 #include "settings/SetKonfiguracija.h"
 #include "settings/TfrmMemorandum.h"

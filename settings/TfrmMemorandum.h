@@ -2,7 +2,7 @@
 
 #include "core/Controls.h"
 #include "dialogs/ModalModel.h"
-#include "settings/ChoiceControls.h"
+#include "core/ChoiceControls.h"
 
 #include <functional>
 

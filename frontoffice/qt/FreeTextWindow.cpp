@@ -1,7 +1,7 @@
 #include "frontoffice/qt/FreeTextWindow.h"
 
 #include "core/bind/Bind.h"
-#include "settings/qt/BindChoices.h"
+#include "core/bind/BindChoices.h"
 
 #include <QEvent>
 #include <QPlainTextEdit>

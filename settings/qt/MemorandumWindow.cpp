@@ -1,7 +1,7 @@
 #include "settings/qt/MemorandumWindow.h"
 
 #include "core/bind/Bind.h"
-#include "settings/qt/BindChoices.h"
+#include "core/bind/BindChoices.h"
 
 #include <QFileSystemModel>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-// Two control states that the settings and sales windows need beside the common ones:
+// Two more control states of the screen models:
 // a list of items with a current one (a drop-down list or a list box) and a radio button.
 
 #include "core/Controls.h"

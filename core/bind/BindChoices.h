@@ -3,7 +3,7 @@
 // Bindings of the list and radio-button control states to their widgets, in the manner of
 // core/bind/Bind.h.
 
-#include "settings/ChoiceControls.h"
+#include "core/ChoiceControls.h"
 
 class QComboBox;
 class QListWidget;

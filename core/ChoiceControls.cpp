@@ -1,4 +1,4 @@
-#include "settings/ChoiceControls.h"
+#include "core/ChoiceControls.h"
 
 #include <QVector>
 

@@ -1,4 +1,4 @@
-#include "settings/qt/BindChoices.h"
+#include "core/bind/BindChoices.h"
 
 #include "core/bind/Bind.h"
 
