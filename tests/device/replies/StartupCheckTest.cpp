@@ -22,6 +22,8 @@ const Road roads[] = {
     {"PrinterTcp", 4, true},
 };
 
+void PrintTo(const Road& road, std::ostream* out) { *out << road.name; }
+
 std::string roadName(const ::testing::TestParamInfo<std::tuple<Road, bool>>& info)
 {
     return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "FromConfiguration" : "AtStartUp");
@@ -130,5 +132,81 @@ TEST_P(StartupCheck, SilentDeviceFailsTheCheckAtTheFirstTimeOut)
 
 INSTANTIATE_TEST_SUITE_P(Models, StartupCheck, ::testing::Combine(::testing::ValuesIn(roads), ::testing::Bool()),
                          roadName);
+
+// Answers the simulators do not give, handed to the handlers directly.
+class StartupAnswerBytes : public ReplyTest {
+protected:
+    StartupAnswerBytes()
+    {
+        link.attachComPort(&com);
+        windows.start.startupCheck = 1;
+    }
+
+    // A 0x7F answer whose fiscal identity (bytes 20-37) is 0xFF but for the byte at index.
+    QByteArray fiscalMemory(int index) const
+    {
+        QByteArray data(29, '\0');
+        data.replace(11, 18, QByteArray(18, char(0xFF)));
+        if (index >= 9)
+            data[index - 9] = 0x00;
+        return binaryFrame(frameAddress(1), QStringLiteral("123456"), 0x21, 0x7F, data);
+    }
+
+    MemoryTransport com{clock};
+};
+
+TEST_F(StartupAnswerBytes, FiscalIdentityOfTheCashRegister)
+{
+    const struct {
+        int clearedByte; // the one byte of the answer that is not 0xFF (0: none)
+        bool fiscalised;
+    } cases[] = {{0, false}, {19, false}, {20, true}, {37, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clearedByte);
+        link.ModelKase = 1;
+        windows.kasaEnabled = false;
+        windows.start.deviceReady = 0;
+        if (!c.fiscalised)
+            service.expect(QStringLiteral("TUputstvo"), ok());
+        com.arrive(fiscalMemory(c.clearedByte));
+
+        EXPECT_EQ(windows.kasaEnabled, c.fiscalised);
+        EXPECT_EQ(windows.start.deviceReady, c.fiscalised ? 1 : 0);
+        EXPECT_EQ(windows.start.startupCheck, 0);
+        EXPECT_EQ(link.rxCount, 0);
+        service.verify();
+    }
+}
+
+TEST_F(StartupAnswerBytes, PrinterIsFiscalisedOnlyBy0xCC)
+{
+    for (const quint8 byte79 : {quint8(0xCB), quint8(0xCC)}) {
+        SCOPED_TRACE(int(byte79));
+        link.ModelKase = 4;
+        windows.kasaEnabled = false;
+        QByteArray data(80, '\0');
+        data[76] = char(byte79);
+        if (byte79 != 0xCC)
+            service.expect(QStringLiteral("TUputstvo"), ok());
+        com.arrive(textFrame(0x20, data));
+
+        EXPECT_EQ(windows.kasaEnabled, byte79 == 0xCC);
+        EXPECT_EQ(link.rxCount, 0);
+        service.verify();
+    }
+}
+
+TEST_F(StartupAnswerBytes, CompleteFrameOfAnotherCodeStaysInTheBuffer)
+{
+    link.ModelKase = 1;
+    link.TimerKasa.setEnabled(true);
+    const QByteArray other = binaryFrame(frameAddress(1), QStringLiteral("123456"), 0x21, 0x55, hex("00"));
+    com.arrive(other);
+
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(link.rxFrame.data()), link.rxCount), other);
+    EXPECT_TRUE(link.TimerKasa.enabled());
+    EXPECT_EQ(link.frameSequence, 0x21);
+    EXPECT_EQ(windows.start.startupCheck, 1);
+}
 
 } // namespace kasomir::test
