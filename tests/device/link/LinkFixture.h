@@ -5,6 +5,7 @@
 #include "device/link/MemoryTransport.h"
 #include "device/link/TForm1.h"
 #include "dialogs/Dialogs.h"
+#include "tests/support/ScriptedDialogService.h"
 
 #include <QByteArray>
 #include <QSignalSpy>
@@ -12,47 +13,11 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 
 namespace kasomir::test {
 
 inline QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
-
-// A tiny scripted dialog service: every modal window must have been expected by the test,
-// which answers it with an action (click a button, deliver bytes while it shows ...).
-class FakeDialogService : public DialogService {
-public:
-    struct Shown {
-        QString window;
-        QString naslov;
-        QString tekst;
-        int errorMode = 0;
-        int infoMode = 0;
-        bool stopVisible = false;
-    };
-
-    std::deque<std::function<void(ModalModel&)>> script;
-    QList<Shown> shown;
-    QStringList errors;
-    int beeps = 0;
-
-    void expect(std::function<void(ModalModel&)> answer) { script.push_back(std::move(answer)); }
-
-    void showModal(ModalModel& model) override;
-    void message(const QString& text) override { errors.append(QStringLiteral("message: ") + text); }
-    void error(const QString& text) override { errors.append(text); }
-    void information(const QString&, const QString& text) override { errors.append(QStringLiteral("info: ") + text); }
-    bool question(const QString&, const QString&) override
-    {
-        ADD_FAILURE() << "unexpected question";
-        return false;
-    }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString existingFolder(const QString&, const QString&) override { return {}; }
-    void beep() override { ++beeps; }
-};
 
 // The windows and the bookkeeping as the link sees them: each call is logged.
 class FakeWindows : public RetailScreenLink,
@@ -135,11 +100,17 @@ protected:
     QByteArray rx() const { return QByteArray(reinterpret_cast<const char*>(link.rxFrame.data()), link.rxCount); }
     // Runs the work as one event of the program, the way its entry points do.
     bool event(const std::function<void()>& work) { return runEvent(work); }
-    // The answer a test gives to the given-up bill step's dialog.
-    std::function<void(ModalModel&)> choose(Button TDialog::*button);
+    // The answer that clicks a button of the link's message dialog.
+    static ScriptedDialogService::Answer choose(Button TDialog::*button)
+    {
+        return ScriptedDialogService::press(button);
+    }
+    // The dialogs shown since the test last called markDialogs().
+    QVector<ScriptedDialogService::Shown> shownSinceMark() const { return service.shown().mid(dialogMark_); }
+    void markDialogs() { dialogMark_ = service.shown().size(); }
 
     VirtualScheduler clock{QDateTime(QDate(2025, 3, 5), QTime(14, 7))};
-    FakeDialogService service;
+    ScriptedDialogService service;
     TForm1* linkPtr = nullptr;
     Dialogs dialogs{service, [this] { return linkPtr ? linkPtr->ModelKase : 0; }};
     TForm1 link{clock, dialogs};
@@ -147,6 +118,9 @@ protected:
     MemoryTransport tcp{clock};
     FakeWindows windows;
     FakeReplies replies{link};
+
+private:
+    qsizetype dialogMark_ = 0;
 };
 
 } // namespace kasomir::test

@@ -106,9 +106,11 @@ TEST_F(TransportTest, TcpBytesComeThroughTheReaderThreadToTheGuiThread)
     server.closePeer();
     ASSERT_TRUE(deliveredWithin([&] { return !client.readerRunning(); }));
     EXPECT_FALSE(client.isConnected());
+    service.expectMessage();
     EXPECT_FALSE(event([&] { link.DatumVreme(); }));
-    ASSERT_EQ(service.errors.size(), 1);
-    EXPECT_TRUE(service.errors[0].startsWith("Problem u komunikaciji sa kasom (win error code: "));
+    ASSERT_EQ(service.shown().size(), 1);
+    EXPECT_EQ(service.last().window, "error");
+    EXPECT_TRUE(service.last().text.startsWith("Problem u komunikaciji sa kasom (win error code: "));
 }
 
 TEST_F(TransportTest, TcpConnectionRefused)
