@@ -147,7 +147,7 @@ Simulator::Outcome CashRegisterSim::saleLine(const ParsedBinaryFrame& request, b
     if (isVoid && state_.receipt->soldQuantity(number) < quantity)
         return refuse(request, kCauseSale);
     const std::int64_t signedQuantity = isVoid ? -quantity : quantity;
-    state_.receipt->lines.append({number, signedQuantity, lineAmount(article->second.price, signedQuantity)});
+    state_.receipt->lines.append({number, signedQuantity, lineAmount(article->second.price, signedQuantity), {}});
     return {{ack(request)}};
 }
 

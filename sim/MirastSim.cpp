@@ -113,7 +113,7 @@ Simulator::Outcome MirastSim::saleLine(const ParsedBinaryFrame& request, bool is
         || (isVoid && state_.receipt->soldQuantity(number) < quantity))
         return refuse(request);
     const std::int64_t signedQuantity = isVoid ? -quantity : quantity;
-    state_.receipt->lines.append({number, signedQuantity, lineAmount(article->second.price, signedQuantity)});
+    state_.receipt->lines.append({number, signedQuantity, lineAmount(article->second.price, signedQuantity), {}});
     return accept(request);
 }
 

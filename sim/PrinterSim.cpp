@@ -191,7 +191,7 @@ Simulator::Outcome PrinterSim::saleLine(const ParsedBinaryFrame& r)
         it->second.price = price;
         flags = 0x02;
     }
-    state_.receipt->lines.append({number, quantity, lineAmount(price, quantity)});
+    state_.receipt->lines.append({number, quantity, lineAmount(price, quantity), QByteArray(d.sliced(2, 7).data(), 7)});
     return {{answer(r, {0xFF, 0, number, flags})}};
 }
 
@@ -205,9 +205,11 @@ Simulator::Outcome PrinterSim::voidLine(const ParsedBinaryFrame& r)
     const int number = readLE16(d, 0);
     const std::int64_t quantity = readLE32(d, 9);
     const std::int64_t price = std::int32_t(readLE32(d, 13));
-    if (quantity == 0 || state_.receipt->soldQuantity(number) < quantity)
+    // A void takes back what was sold of the article under the same barcode.
+    const QByteArray barcode(d.sliced(2, 7).data(), 7);
+    if (quantity == 0 || state_.receipt->soldQuantity(number, barcode) < quantity)
         return refuse(r, kVoidNotFound);
-    state_.receipt->lines.append({number, -quantity, lineAmount(price, -quantity)});
+    state_.receipt->lines.append({number, -quantity, lineAmount(price, -quantity), barcode});
     return done(r, number);
 }
 

@@ -31,6 +31,15 @@ std::int64_t SimReceipt::soldQuantity(int article) const
     return sum;
 }
 
+std::int64_t SimReceipt::soldQuantity(int article, const QByteArray& barcode) const
+{
+    std::int64_t sum = 0;
+    for (const auto& line : lines)
+        if (line.article == article && line.barcode == barcode)
+            sum += line.quantity;
+    return sum;
+}
+
 std::int64_t lineAmount(std::int64_t price, std::int64_t quantity)
 {
     const std::int64_t product = price * quantity; // hundredths x thousandths
