@@ -2,22 +2,6 @@
 
 namespace kasomir::test {
 
-void FakeReplies::handle(const QString& entry)
-{
-    ++calls;
-    ++depth;
-    maxDepth = std::max(maxDepth, depth);
-    if (link_.binaryReplyComplete() || link_.textReplyComplete()) {
-        taken.append({entry, QByteArray(reinterpret_cast<const char*>(link_.rxFrame.data()), link_.rxCount)});
-        link_.TimerKasa.setEnabled(false);
-        link_.awaitingReply = 0;
-        link_.emptyRx();
-        if (whileHandling)
-            whileHandling();
-    }
-    --depth;
-}
-
 LinkTest::LinkTest()
 {
     linkPtr = &link;
