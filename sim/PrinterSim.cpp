@@ -1,5 +1,6 @@
 #include "sim/PrinterSim.h"
 
+#include "device/ByteFields.h"
 #include "device/Encodings.h"
 
 #include <map>
@@ -40,18 +41,6 @@ constexpr std::uint8_t kTextRefused = 0xF5;
 constexpr std::uint8_t kRefusedParameter = 16;
 
 constexpr int kLastArticle = 60000;
-
-QByteArray upToZero(QByteArrayView bytes)
-{
-    const qsizetype end = bytes.indexOf('\0');
-    const QByteArrayView part = end < 0 ? bytes : bytes.first(end);
-    return QByteArray(part.data(), part.size());
-}
-
-QByteArray zeroFilled(const QByteArray& bytes, qsizetype size)
-{
-    return bytes.left(size) + QByteArray(std::max<qsizetype>(0, size - bytes.size()), '\0');
-}
 
 bool inReceipt(PrinterSim::State s)
 {
@@ -357,7 +346,7 @@ Simulator::Outcome PrinterSim::readArticle(int from)
         readCursor_ = it->first;
         const SimArticle& a = it->second;
         writeLE16(data, 0, quint16(it->first));
-        data.replace(2, 33, zeroFilled(a.name, 33));
+        data.replace(2, 33, fixedField(a.name, 33));
         writeLE32(data, 36, quint32(a.price));
         data[41] = char(a.taxGroup);
         data.replace(42, 7, a.barcode);
@@ -376,7 +365,7 @@ Simulator::Outcome PrinterSim::readOperator(const ParsedTextFrame& r)
     if (it == state_.operators.end())
         data[1] = data[2] = char(0xFF);
     else
-        data.replace(1, 32, zeroFilled(it->second.name, 32));
+        data.replace(1, 32, fixedField(it->second.name, 32));
     return {{textFrame(kTextOperator, data)}};
 }
 

@@ -64,9 +64,9 @@ void Simulator::feed(QByteArrayView bytes)
     rx_.append(bytes.data(), bytes.size());
     while (!rx_.isEmpty()) {
         const char first = rx_.at(0);
-        if (first != kBinaryFrameStart && first != kTextFrameStart) {
+        if (!isFrameStart(first)) {
             qsizetype skip = 1;
-            while (skip < rx_.size() && rx_.at(skip) != kBinaryFrameStart && rx_.at(skip) != kTextFrameStart)
+            while (skip < rx_.size() && !isFrameStart(rx_.at(skip)))
                 ++skip;
             traceIn(rx_.left(skip), QStringLiteral("ignored: no frame start"));
             rx_.remove(0, skip);
