@@ -204,51 +204,39 @@ TEST_F(LinkSimTest, EveryStepOfARetailBillIsAcceptedAndClosesTheReceipt)
     }
 }
 
-TEST_F(LinkSimTest, AStepTheDeviceDidNotHearIsResentByTheTimeOut)
+// The device did not hear the step, or executed it and its answer was lost: either way the
+// time-out resends the same frame, and the device sells the line once.
+TEST_F(LinkSimTest, AStepResentByTheTimeOutIsExecutedOnce)
 {
-    for (const int model : {1, 5, 2, 3, 4}) {
-        SCOPED_TRACE(model);
-        replies.taken.clear();
-        connect(model);
-        openAndSell();
-        device->faults().silentRequests = 1;
-        racun more = line(1);
-        step([&] { link.ProdajaArt(more); });
-        EXPECT_EQ(replies.taken.size(), 2);
+    struct Case {
+        const char* fault;
+        int FaultScript::*count;
+        int executedBeforeResend;
+    };
+    for (const Case c : {Case{"not heard", &FaultScript::silentRequests, 2},
+                         Case{"answer lost", &FaultScript::lostAnswers, 3}}) {
+        for (const int model : {1, 5, 2, 3, 4}) {
+            SCOPED_TRACE(testing::Message() << c.fault << ", model " << model);
+            replies.taken.clear();
+            connect(model);
+            openAndSell();
+            device->faults().*c.count = 1;
+            racun more = line(1);
+            step([&] { link.ProdajaArt(more); });
+            EXPECT_EQ(replies.taken.size(), 2);
+            EXPECT_EQ(device->executedRequests(), c.executedBeforeResend);
 
-        clock.advance(TForm1::ReplyTimeoutMs);
-        ASSERT_EQ(wire->writes.size(), 4);
-        EXPECT_EQ(wire->writes[3], wire->writes[2]) << "the same frame again";
-        ASSERT_EQ(replies.taken.size(), 3);
-        EXPECT_TRUE(accepted(replies.taken[2].frame));
-        EXPECT_EQ(device->executedRequests(), 3);
-        ASSERT_TRUE(device->state().receipt.has_value());
-        EXPECT_EQ(device->state().receipt->soldQuantity(kArticle), 3000);
-        EXPECT_FALSE(link.TimerKasa.enabled());
-    }
-}
-
-TEST_F(LinkSimTest, AResentStepWhoseAnswerWasLostIsAnsweredWithoutSellingTwice)
-{
-    for (const int model : {1, 5, 2, 3, 4}) {
-        SCOPED_TRACE(model);
-        replies.taken.clear();
-        connect(model);
-        openAndSell();
-        device->faults().lostAnswers = 1;
-        racun more = line(1);
-        step([&] { link.ProdajaArt(more); });
-        EXPECT_EQ(device->executedRequests(), 3) << "executed, but its answer is lost";
-
-        clock.advance(TForm1::ReplyTimeoutMs);
-        ASSERT_EQ(wire->writes.size(), 4);
-        EXPECT_EQ(wire->writes[3], wire->writes[2]);
-        ASSERT_EQ(replies.taken.size(), 3);
-        EXPECT_TRUE(accepted(replies.taken[2].frame));
-        EXPECT_EQ(device->executedRequests(), 3);
-        ASSERT_TRUE(device->state().receipt.has_value());
-        EXPECT_EQ(device->state().receipt->lines.size(), 2);
-        EXPECT_EQ(device->state().receipt->soldQuantity(kArticle), 3000);
+            clock.advance(TForm1::ReplyTimeoutMs);
+            ASSERT_EQ(wire->writes.size(), 4);
+            EXPECT_EQ(wire->writes[3], wire->writes[2]) << "the same frame again";
+            ASSERT_EQ(replies.taken.size(), 3);
+            EXPECT_TRUE(accepted(replies.taken[2].frame));
+            EXPECT_EQ(device->executedRequests(), 3);
+            ASSERT_TRUE(device->state().receipt.has_value());
+            EXPECT_EQ(device->state().receipt->lines.size(), 2);
+            EXPECT_EQ(device->state().receipt->soldQuantity(kArticle), 3000);
+            EXPECT_FALSE(link.TimerKasa.enabled());
+        }
     }
 }
 
