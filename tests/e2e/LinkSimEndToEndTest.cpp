@@ -16,7 +16,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -103,8 +102,6 @@ TEST_F(LinkSimEndToEnd, PrinterInfoOnLoopbackTcpThroughTheReaderThread)
     link.ModelKase = 4;
     link.konekcija = 1;
     link.attachClient(&client);
-    bool onGuiThread = true;
-    replies.whileHandling = [&] { onGuiThread = onGuiThread && QThread::currentThread() == qApp->thread(); };
     client.connectTo(QStringLiteral("127.0.0.1"), quint16(port.captured(1).toInt()));
     ASSERT_TRUE(client.readerRunning());
 
@@ -116,7 +113,7 @@ TEST_F(LinkSimEndToEnd, PrinterInfoOnLoopbackTcpThroughTheReaderThread)
     ASSERT_EQ(reply.size(), 84);
     EXPECT_EQ(reply.left(3).toHex(), QByteArray("5f2050"));
     EXPECT_EQ(quint8(reply.at(79)), 0xCC);
-    EXPECT_TRUE(onGuiThread) << "the reader hands its bytes to the GUI thread";
+    EXPECT_TRUE(replies.onGuiThread) << "the reader hands its bytes to the GUI thread";
     client.disconnect();
 }
 

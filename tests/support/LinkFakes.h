@@ -3,9 +3,11 @@
 #include "device/link/TForm1.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
 #include <algorithm>
 #include <functional>
@@ -73,6 +75,8 @@ public:
     int calls = 0;
     int depth = 0;
     int maxDepth = 0;
+    // Whether every call came on the application's (GUI) thread.
+    bool onGuiThread = true;
     std::function<void()> whileHandling;
 
     void ObradiOdgovorStampaca() override { handle(QStringLiteral("printer")); }
@@ -82,6 +86,7 @@ private:
     void handle(const QString& entry)
     {
         ++calls;
+        onGuiThread = onGuiThread && QThread::currentThread() == qApp->thread();
         ++depth;
         maxDepth = std::max(maxDepth, depth);
         if (link_.binaryReplyComplete() || link_.textReplyComplete()) {

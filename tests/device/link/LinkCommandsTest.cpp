@@ -3,20 +3,6 @@
 namespace kasomir::test {
 namespace {
 
-// A binary frame from its header and data (hex, blanks allowed): the two check bytes and
-// the closing 0x0D are added.
-QByteArray bin(const char* headerAndData)
-{
-    QByteArray f = QByteArray::fromHex(QByteArray(headerAndData).replace(' ', ""));
-    quint8 sum = 0;
-    quint8 x = 0;
-    for (const char c : f) {
-        sum = quint8(sum + quint8(c));
-        x ^= quint8(c);
-    }
-    return f + char(sum) + char(x) + '\r';
-}
-
 class CommandsTest : public LinkTest {
 protected:
     // The frames one request writes, on whichever link.

@@ -20,6 +20,20 @@ namespace kasomir::test {
 
 inline QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
 
+// A binary frame from its header and data (hex, blanks allowed): the two check bytes and
+// the closing 0x0D are added.
+inline QByteArray bin(const char* headerAndData)
+{
+    QByteArray f = QByteArray::fromHex(QByteArray(headerAndData).replace(' ', ""));
+    quint8 sum = 0;
+    quint8 x = 0;
+    for (const char c : f) {
+        sum = quint8(sum + quint8(c));
+        x ^= quint8(c);
+    }
+    return f + char(sum) + char(x) + '\r';
+}
+
 class LinkTest : public ::testing::Test {
 protected:
     LinkTest();
