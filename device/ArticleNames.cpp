@@ -1,5 +1,6 @@
 #include "ArticleNames.h"
 
+#include "ByteFields.h"
 #include "DeviceCharset.h"
 #include "core/Cp1251.h"
 
@@ -13,9 +14,7 @@ namespace {
 // The bytes from..from+width of the name, zero-filled to width.
 QByteArray slot(const QByteArray& name, qsizetype from, qsizetype width)
 {
-    QByteArray bytes = name.mid(from, width);
-    bytes.append(width - bytes.size(), '\0');
-    return bytes;
+    return fixedField(QByteArrayView(name).sliced(qMin(from, name.size())), width);
 }
 
 } // namespace

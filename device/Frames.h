@@ -17,6 +17,9 @@ inline constexpr char kBinaryFrameStart = char(0xAA);
 inline constexpr char kTextFrameStart = char(0x5F);
 inline constexpr char kFrameEnd = char(0x0D);
 
+// Whether a received byte can begin a frame of either kind.
+inline bool isFrameStart(char byte) { return byte == kBinaryFrameStart || byte == kTextFrameStart; }
+
 // No frame is longer than this: the frame buffers of the device link hold 251 bytes.
 inline constexpr qsizetype kFrameBufferSize = 251;
 inline constexpr qsizetype kMaxBinaryData = kFrameBufferSize - 12;

@@ -1,5 +1,6 @@
 #include "sim/CashRegisterSim.h"
 
+#include "device/ByteFields.h"
 #include "device/Encodings.h"
 
 #include <QtEndian>
@@ -31,11 +32,6 @@ QByteArray unfilled(QByteArrayView field)
     while (!bytes.isEmpty() && (bytes.back() == '\0' || quint8(bytes.back()) == 0xFF))
         bytes.chop(1);
     return bytes;
-}
-
-QByteArray filled(const QByteArray& bytes, qsizetype size, char fill)
-{
-    return bytes.left(size) + QByteArray(std::max<qsizetype>(0, size - bytes.size()), fill);
 }
 
 } // namespace
@@ -114,7 +110,7 @@ Simulator::Outcome CashRegisterSim::fiscalMemory(const ParsedBinaryFrame& reques
     QByteArray data(29, '\0');
     data.replace(0, 3, FabrickiBrojToBCD(options_.factoryNumber));
     writeLE16(data, 3, quint16(state_.dailyReports));
-    const QByteArray identity = state_.fiscalised ? filled(QByteArrayLiteral("100200300"), 18, ' ')
+    const QByteArray identity = state_.fiscalised ? fixedField(QByteArrayLiteral("100200300"), 18, ' ')
                                                   : QByteArray(18, char(0xFF));
     data.replace(11, 18, identity);
     return {{binaryAnswer(request, kFiscalMemory, data)}};
@@ -147,7 +143,7 @@ Simulator::Outcome CashRegisterSim::saleLine(const ParsedBinaryFrame& request, b
     if (isVoid && state_.receipt->soldQuantity(number) < quantity)
         return refuse(request, kCauseSale);
     const std::int64_t signedQuantity = isVoid ? -quantity : quantity;
-    state_.receipt->lines.append({number, signedQuantity, lineAmount(article->second.price, signedQuantity)});
+    state_.receipt->lines.append({number, signedQuantity, lineAmount(article->second.price, signedQuantity), {}});
     return {{ack(request)}};
 }
 
@@ -190,7 +186,7 @@ QByteArray CashRegisterSim::articleRecord(int number) const
     if (it == state_.articles.end() || it->second.name.isEmpty())
         return record;
     const SimArticle& a = it->second;
-    record.replace(2, kNameBytes, filled(a.name, kNameBytes, '\0'));
+    record.replace(2, kNameBytes, fixedField(a.name, kNameBytes));
     record.replace(39, 7, a.barcode);
     record[46] = char(a.taxGroup);
     record[47] = char(a.taxGroup | 1);
@@ -236,7 +232,7 @@ Simulator::Outcome CashRegisterSim::readOperator(const ParsedBinaryFrame& reques
     QByteArray data(24, '\0');
     data[0] = char(n);
     const auto it = state_.operators.find(n);
-    data.replace(1, 18, it == state_.operators.end() ? QByteArray(18, char(0xFF)) : filled(it->second.name, 18, '\0'));
+    data.replace(1, 18, it == state_.operators.end() ? QByteArray(18, char(0xFF)) : fixedField(it->second.name, 18));
     writeLE32(data, 20, it == state_.operators.end() ? 0 : it->second.code);
     return {{binaryAnswer(request, kReadOperator, data)}};
 }

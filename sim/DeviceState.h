@@ -29,6 +29,7 @@ struct SimReceiptLine {
     int article = 0;
     std::int64_t quantity = 0; // thousandths, negative on a void line
     std::int64_t amount = 0;   // hundredths, negative on a void line
+    QByteArray barcode;        // bcd7 the line carried (the fiscal printer's lines only)
 };
 
 struct SimPayment {
@@ -46,6 +47,8 @@ struct SimReceipt {
     std::int64_t paid() const;
     std::int64_t due() const { return total() - paid(); }
     std::int64_t soldQuantity(int article) const;
+    // The same, of the lines that carried the given barcode.
+    std::int64_t soldQuantity(int article, const QByteArray& barcode) const;
 };
 
 // What a simulated device keeps between requests. Tests read and change it directly.

@@ -1,5 +1,6 @@
 #include "sim/MirastSim.h"
 
+#include "device/ByteFields.h"
 #include "device/Encodings.h"
 
 namespace kasomir {
@@ -27,18 +28,6 @@ constexpr std::uint8_t kTextDailyReportDue = 0xFD;
 
 constexpr int kLastArticle = 3000;
 
-QByteArray upToZero(QByteArrayView bytes)
-{
-    const qsizetype end = bytes.indexOf('\0');
-    const QByteArrayView part = end < 0 ? bytes : bytes.first(end);
-    return QByteArray(part.data(), part.size());
-}
-
-QByteArray zeroFilled(const QByteArray& bytes, qsizetype size)
-{
-    return bytes.left(size) + QByteArray(std::max<qsizetype>(0, size - bytes.size()), '\0');
-}
-
 } // namespace
 
 MirastSim::MirastSim(Scheduler& scheduler, const SimOptions& options, bool textFirmware)
@@ -53,7 +42,7 @@ QByteArray MirastSim::generic(const ParsedBinaryFrame& request, std::uint8_t res
 
 QByteArray MirastSim::twoLines(const QByteArray& name)
 {
-    return zeroFilled(name.left(18), 18) + '\0' + zeroFilled(name.mid(18, 18), 18) + '\0';
+    return fixedField(name, 18) + '\0' + fixedField(name.mid(18, 18), 18) + '\0';
 }
 
 Simulator::Outcome MirastSim::executeBinary(const ParsedBinaryFrame& request)
@@ -113,7 +102,7 @@ Simulator::Outcome MirastSim::saleLine(const ParsedBinaryFrame& request, bool is
         || (isVoid && state_.receipt->soldQuantity(number) < quantity))
         return refuse(request);
     const std::int64_t signedQuantity = isVoid ? -quantity : quantity;
-    state_.receipt->lines.append({number, signedQuantity, lineAmount(article->second.price, signedQuantity)});
+    state_.receipt->lines.append({number, signedQuantity, lineAmount(article->second.price, signedQuantity), {}});
     return accept(request);
 }
 
@@ -222,7 +211,7 @@ Simulator::Outcome MirastSim::readArticleText(const ParsedTextFrame& request)
     const auto it = state_.articles.find(number);
     if (it != state_.articles.end()) {
         const SimArticle& a = it->second;
-        data.replace(2, 36, zeroFilled(a.name, 36));
+        data.replace(2, 36, fixedField(a.name, 36));
         writeLE32(data, 40, quint32(a.price));
         data[44] = char(a.taxGroup);
         data.replace(45, 7, a.barcode);

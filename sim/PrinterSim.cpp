@@ -1,5 +1,6 @@
 #include "sim/PrinterSim.h"
 
+#include "device/ByteFields.h"
 #include "device/Encodings.h"
 
 #include <map>
@@ -40,18 +41,6 @@ constexpr std::uint8_t kTextRefused = 0xF5;
 constexpr std::uint8_t kRefusedParameter = 16;
 
 constexpr int kLastArticle = 60000;
-
-QByteArray upToZero(QByteArrayView bytes)
-{
-    const qsizetype end = bytes.indexOf('\0');
-    const QByteArrayView part = end < 0 ? bytes : bytes.first(end);
-    return QByteArray(part.data(), part.size());
-}
-
-QByteArray zeroFilled(const QByteArray& bytes, qsizetype size)
-{
-    return bytes.left(size) + QByteArray(std::max<qsizetype>(0, size - bytes.size()), '\0');
-}
 
 bool inReceipt(PrinterSim::State s)
 {
@@ -191,7 +180,7 @@ Simulator::Outcome PrinterSim::saleLine(const ParsedBinaryFrame& r)
         it->second.price = price;
         flags = 0x02;
     }
-    state_.receipt->lines.append({number, quantity, lineAmount(price, quantity)});
+    state_.receipt->lines.append({number, quantity, lineAmount(price, quantity), QByteArray(d.sliced(2, 7).data(), 7)});
     return {{answer(r, {0xFF, 0, number, flags})}};
 }
 
@@ -205,9 +194,11 @@ Simulator::Outcome PrinterSim::voidLine(const ParsedBinaryFrame& r)
     const int number = readLE16(d, 0);
     const std::int64_t quantity = readLE32(d, 9);
     const std::int64_t price = std::int32_t(readLE32(d, 13));
-    if (quantity == 0 || state_.receipt->soldQuantity(number) < quantity)
+    // A void takes back what was sold of the article under the same barcode.
+    const QByteArray barcode(d.sliced(2, 7).data(), 7);
+    if (quantity == 0 || state_.receipt->soldQuantity(number, barcode) < quantity)
         return refuse(r, kVoidNotFound);
-    state_.receipt->lines.append({number, -quantity, lineAmount(price, -quantity)});
+    state_.receipt->lines.append({number, -quantity, lineAmount(price, -quantity), barcode});
     return done(r, number);
 }
 
@@ -355,7 +346,7 @@ Simulator::Outcome PrinterSim::readArticle(int from)
         readCursor_ = it->first;
         const SimArticle& a = it->second;
         writeLE16(data, 0, quint16(it->first));
-        data.replace(2, 33, zeroFilled(a.name, 33));
+        data.replace(2, 33, fixedField(a.name, 33));
         writeLE32(data, 36, quint32(a.price));
         data[41] = char(a.taxGroup);
         data.replace(42, 7, a.barcode);
@@ -374,7 +365,7 @@ Simulator::Outcome PrinterSim::readOperator(const ParsedTextFrame& r)
     if (it == state_.operators.end())
         data[1] = data[2] = char(0xFF);
     else
-        data.replace(1, 32, zeroFilled(it->second.name, 32));
+        data.replace(1, 32, fixedField(it->second.name, 32));
     return {{textFrame(kTextOperator, data)}};
 }
 

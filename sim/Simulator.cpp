@@ -31,6 +31,15 @@ std::int64_t SimReceipt::soldQuantity(int article) const
     return sum;
 }
 
+std::int64_t SimReceipt::soldQuantity(int article, const QByteArray& barcode) const
+{
+    std::int64_t sum = 0;
+    for (const auto& line : lines)
+        if (line.article == article && line.barcode == barcode)
+            sum += line.quantity;
+    return sum;
+}
+
 std::int64_t lineAmount(std::int64_t price, std::int64_t quantity)
 {
     const std::int64_t product = price * quantity; // hundredths x thousandths
@@ -55,9 +64,9 @@ void Simulator::feed(QByteArrayView bytes)
     rx_.append(bytes.data(), bytes.size());
     while (!rx_.isEmpty()) {
         const char first = rx_.at(0);
-        if (first != kBinaryFrameStart && first != kTextFrameStart) {
+        if (!isFrameStart(first)) {
             qsizetype skip = 1;
-            while (skip < rx_.size() && rx_.at(skip) != kBinaryFrameStart && rx_.at(skip) != kTextFrameStart)
+            while (skip < rx_.size() && !isFrameStart(rx_.at(skip)))
                 ++skip;
             traceIn(rx_.left(skip), QStringLiteral("ignored: no frame start"));
             rx_.remove(0, skip);

@@ -1,5 +1,6 @@
 #include "device/link/TForm1.h"
 
+#include "device/ArticleNames.h"
 #include "device/Barcodes.h"
 #include "device/Encodings.h"
 #include "device/Frames.h"
@@ -56,8 +57,7 @@ void TForm1::ProdajaArt(racun& line)
         writeLE16(data, 0, quint16(line.sifraKasa));
         data += BarkodToBCD(line.barkod);
         writeLE32(data, 9, encodeQuantity(line.kolicina));
-        data += fixedText(line.naziv, 32);
-        data += char(0);
+        data += articleNameField(4, line.naziv);
         writeLE32(data, 46, encodePrice(line.cena));
         data += char(line.poreskaGrupa);
         data += char(1);

@@ -1,6 +1,7 @@
 #include "device/link/FrameData.h"
 
 #include "core/Cp1251.h"
+#include "device/ByteFields.h"
 
 #include <QLocale>
 
@@ -8,9 +9,7 @@ namespace kasomir {
 
 QByteArray fixedText(const QString& text, int n)
 {
-    QByteArray bytes = toCp1251(text).left(n);
-    bytes.append(QByteArray(n - bytes.size(), '\0'));
-    return bytes;
+    return fixedField(toCp1251(text), n);
 }
 
 QString amountText(double amount)

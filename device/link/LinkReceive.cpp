@@ -1,18 +1,14 @@
 #include "device/link/TForm1.h"
 
+#include "device/Frames.h"
+
 namespace kasomir {
-
-namespace {
-
-bool frameStart(quint8 byte) { return byte == 0xAA || byte == 0x5F; }
-
-} // namespace
 
 void TForm1::ComPortRxChar(const QByteArray& bytes)
 {
     for (const char byte : bytes)
         appendRx(quint8(byte));
-    if (rxCount > 0 && !frameStart(rxFrame[0]))
+    if (rxCount > 0 && !isFrameStart(char(rxFrame[0])))
         emptyRx();
     if (!replies)
         return;
@@ -39,7 +35,7 @@ void TForm1::ComPortRxChar(const QByteArray& bytes)
 void TForm1::ClientRxByte(quint8 byte)
 {
     appendRx(byte);
-    if (!frameStart(rxFrame[0]))
+    if (!isFrameStart(char(rxFrame[0])))
         emptyRx();
     if (replies)
         replies->ObradiOdgovorStampaca();

@@ -1,5 +1,7 @@
 #include "device/link/LinkState.h"
 
+#include "device/Frames.h"
+
 namespace kasomir {
 
 void LinkState::emptyRx()
@@ -15,16 +17,23 @@ void LinkState::appendRx(quint8 byte)
     rxFrame[rxCount++] = byte;
 }
 
+QByteArrayView LinkState::held() const
+{
+    if (rxCount <= 0 || rxCount > RxFrameSize)
+        return {};
+    return QByteArrayView(reinterpret_cast<const char*>(rxFrame.data()), rxCount);
+}
+
 bool LinkState::binaryReplyComplete() const
 {
-    return rxCount >= 12 && rxCount <= RxFrameSize && rxFrame[0] == 0xAA && rxCount == rxFrame[8] + 12
-        && rxFrame[rxCount - 1] == 0x0D;
+    const ParsedBinaryFrame frame = parseBinaryFrame(held());
+    return frame.isComplete() && frame.length() == rxCount;
 }
 
 bool LinkState::textReplyComplete() const
 {
-    return rxCount >= 4 && rxCount <= RxFrameSize && rxFrame[0] == 0x5F && rxCount == rxFrame[2] + 4
-        && rxFrame[rxCount - 1] == 0x0D;
+    const ParsedTextFrame frame = parseTextFrame(held());
+    return frame.isComplete() && frame.length() == rxCount;
 }
 
 void LinkState::clearJobState()

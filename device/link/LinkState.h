@@ -3,6 +3,7 @@
 #include "device/link/Racun.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
@@ -83,6 +84,8 @@ struct LinkState {
     bool binaryReplyComplete() const;
     // A complete text reply: 0x5F, rxCount = byte 2 + 4, last byte held 0x0D.
     bool textReplyComplete() const;
+    // The rxCount bytes held (none when the count is out of range).
+    QByteArrayView held() const;
     // The job and reply state that start-up clears.
     void clearJobState();
 };

@@ -6,6 +6,8 @@
 #include "device/Barcodes.h"
 #include "device/Encodings.h"
 
+#include <QtEndian>
+
 #include <gtest/gtest.h>
 
 using namespace kasomir;
@@ -89,6 +91,41 @@ TEST(PrinterSim, BillIsOpenedAndClosedWithAStatusReportCarryingTheReceiptNumber)
         EXPECT_EQ(receiptNumber(wire.chunks[1]), bill);
     }
     EXPECT_EQ(at(wire.exchange(sim, cashPayment(seq += 2, u"1")), 9), 0x00) << "no receipt open";
+}
+
+TEST(PrinterSim, AVoidLineMustNameTheSaleLinesBarcode)
+{
+    const auto voidLine = [](int seq, const char16_t* barcode, double quantity) {
+        QByteArray data;
+        writeLE16(data, 0, 1);
+        data += BarkodToBCD(barcode);
+        writeLE32(data, 9, encodeQuantity(quantity));
+        writeLE32(data, 13, encodePrice(150));
+        data += char(1);
+        return request(4, seq, 0x04, data);
+    };
+    struct Case {
+        const char* name;
+        const char16_t* barcode;
+        double quantity;
+        bool accepted;
+    };
+    for (const Case c : {Case{"the sale's barcode", u"8600000000017", 2, true},
+                         Case{"more than was sold", u"8600000000017", 3, false},
+                         Case{"the article code instead", u"101", 1, false}}) {
+        SCOPED_TRACE(c.name);
+        SimWire wire;
+        PrinterSim sim(wire.clock, simOptions());
+        wire.attach(sim);
+        wire.exchange(sim, request(4, 1, 0x01, hex("01")));
+        wire.exchange(sim, saleLine(3, 1, u"SENDVIC", 2, 150));
+        const QByteArray answer = wire.exchange(sim, voidLine(5, c.barcode, c.quantity));
+        EXPECT_EQ(at(answer, 9), c.accepted ? 0xFF : 0x00);
+        if (!c.accepted) {
+            EXPECT_EQ(qFromBigEndian<quint32>(answer.constData() + 11), PrinterSim::kVoidNotFound);
+        }
+        EXPECT_EQ(sim.state().receipt->soldQuantity(1), c.accepted ? 0 : 2000);
+    }
 }
 
 TEST(PrinterSim, PaperOutRefusesStatusAndPrintingUntilCleared)

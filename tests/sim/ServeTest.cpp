@@ -1,7 +1,8 @@
 // The real kasomir-sim executable on a pseudo-terminal and on loopback TCP. These tests wait on
 // real time, each wait bounded by a generous deadline and ended as soon as the bytes are there.
 
-#include <QDateTime>
+#include "tests/support/ReadBytes.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -12,10 +13,11 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
+
+using kasomir::test::readBytes;
 
 namespace {
 
@@ -28,25 +30,6 @@ QString startSim(QProcess& process, const QStringList& arguments)
     if (!process.waitForStarted(kDeadlineMs) || !process.waitForReadyRead(kDeadlineMs))
         return {};
     return QString::fromLocal8Bit(process.readLine()).trimmed();
-}
-
-// Reads until `count` bytes have come or the deadline has passed.
-QByteArray readBytes(int fd, qsizetype count)
-{
-    QByteArray bytes;
-    const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + kDeadlineMs;
-    while (bytes.size() < count) {
-        const qint64 left = deadline - QDateTime::currentMSecsSinceEpoch();
-        pollfd p{fd, POLLIN, 0};
-        if (left <= 0 || ::poll(&p, 1, int(left)) <= 0)
-            break;
-        char buffer[256];
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        bytes.append(buffer, n);
-    }
-    return bytes;
 }
 
 void stop(QProcess& process)

@@ -3,18 +3,6 @@
 namespace kasomir::test {
 namespace {
 
-QByteArray bin(const char* headerAndData)
-{
-    QByteArray f = QByteArray::fromHex(QByteArray(headerAndData).replace(' ', ""));
-    quint8 sum = 0;
-    quint8 x = 0;
-    for (const char c : f) {
-        sum = quint8(sum + quint8(c));
-        x ^= quint8(c);
-    }
-    return f + char(sum) + char(x) + '\r';
-}
-
 class BillStepsTest : public LinkTest {
 protected:
     struct Step {

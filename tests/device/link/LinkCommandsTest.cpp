@@ -3,20 +3,6 @@
 namespace kasomir::test {
 namespace {
 
-// A binary frame from its header and data (hex, blanks allowed): the two check bytes and
-// the closing 0x0D are added.
-QByteArray bin(const char* headerAndData)
-{
-    QByteArray f = QByteArray::fromHex(QByteArray(headerAndData).replace(' ', ""));
-    quint8 sum = 0;
-    quint8 x = 0;
-    for (const char c : f) {
-        sum = quint8(sum + quint8(c));
-        x ^= quint8(c);
-    }
-    return f + char(sum) + char(x) + '\r';
-}
-
 class CommandsTest : public LinkTest {
 protected:
     // The frames one request writes, on whichever link.
@@ -170,11 +156,11 @@ TEST_F(CommandsTest, ReportsSetTheirFollowUpsAndTheHourglass)
 
 TEST_F(CommandsTest, AReportWithABadDateSendsNothing)
 {
-    service.expect([](ModalModel&) {});
+    service.expect("TDialog", choose(&TDialog::Button1));
     EXPECT_TRUE(sent(4, [&] { link.Izvestaj(2, "5.3.25.", "32.1.25."); }).isEmpty());
-    ASSERT_EQ(service.shown.size(), 1);
-    EXPECT_EQ(service.shown[0].naslov, "Greska");
-    EXPECT_EQ(service.shown[0].tekst,
+    ASSERT_EQ(shownSinceMark().size(), 1);
+    EXPECT_EQ(shownSinceMark()[0].title, "Greska");
+    EXPECT_EQ(shownSinceMark()[0].text,
               "Losa vrednost ulaznog parametra! Datum mora biti u formatu kao "
                   + QLocale().toString(QDate(2025, 3, 5), QLocale::ShortFormat));
     EXPECT_EQ(link.awaitingReply, 0);
@@ -221,12 +207,12 @@ TEST_F(CommandsTest, ArticleWrites)
 
 TEST_F(CommandsTest, ModelTwoRefusesANegativePrice)
 {
-    service.expect([](ModalModel&) {});
+    service.expect("TDialog", choose(&TDialog::Button1));
     EXPECT_EQ(sent(2, [&] { link.UpisArtikla(1, "AB", -1, 0, {}); }), (QList<QByteArray>{hex("5f10000d")}));
-    ASSERT_EQ(service.shown.size(), 1);
-    EXPECT_EQ(service.shown[0].naslov, "Greska!!!");
-    EXPECT_EQ(service.shown[0].tekst, "Greska u podacima");
-    EXPECT_EQ(service.shown[0].errorMode, 0);
+    ASSERT_EQ(shownSinceMark().size(), 1);
+    EXPECT_EQ(shownSinceMark()[0].title, "Greska!!!");
+    EXPECT_EQ(shownSinceMark()[0].text, "Greska u podacima");
+    EXPECT_EQ(shownSinceMark()[0].buttons, (QStringList{"U redu", "Otkaz"})) << "not the error choice";
     EXPECT_EQ(windows.log, (QStringList{"articles.enable9"}));
     EXPECT_EQ(link.awaitingReply, 0);
     EXPECT_FALSE(link.TimerKasa.enabled());

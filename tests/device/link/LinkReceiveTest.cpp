@@ -148,7 +148,11 @@ TEST_F(ReceiveTest, BytesArrivingWhileAHandlerShowsADialogAreHandledAfterIt)
         EXPECT_EQ(replies.taken.size(), 1) << "the second reply must wait for the dialog";
         EXPECT_EQ(link.rxCount, 0);
     };
-    service.expect([&](ModalModel&) { com.arrive(second.left(4)); com.arrive(second.mid(4)); });
+    service.expect("TDialog", [&](ModalModel&) {
+        com.arrive(second.left(4));
+        com.arrive(second.mid(4));
+        dialogs.Dialog.Button1.click();
+    });
     com.arrive(first);
     ASSERT_EQ(replies.taken.size(), 2);
     EXPECT_EQ(replies.taken[1].frame, second);
@@ -159,7 +163,10 @@ TEST_F(ReceiveTest, TimeOutTickDuringADialogOfTheLinkIsSkipped)
 {
     link.awaitingReply = 1;
     link.TimerKasa.setEnabled(true);
-    service.expect([&](ModalModel&) { clock.advance(3000); });
+    service.expect("TDialog", [&](ModalModel&) {
+        clock.advance(3000);
+        dialogs.Dialog.Button1.click();
+    });
     link.PrikaziDialog();
     EXPECT_TRUE(com.written.isEmpty()) << "no resend while the dialog shows";
     EXPECT_EQ(link.retryCount, 0);

@@ -22,17 +22,16 @@ TEST_F(TimeoutTest, UnansweredCommandIsResentThreeTimesThenGivenUp)
     EXPECT_EQ(times(com), (QList<std::int64_t>{0, 3000, 6000, 9000}));
     for (const QByteArray& f : frames(com))
         EXPECT_EQ(f, request);
-    EXPECT_TRUE(service.shown.isEmpty());
+    EXPECT_TRUE(shownSinceMark().isEmpty());
 
     windows.log.clear();
-    service.expect([](ModalModel&) {});
+    service.expect("TDialog", choose(&TDialog::Button1));
     clock.advance(3000);
-    ASSERT_EQ(service.shown.size(), 1);
-    EXPECT_EQ(service.shown[0].window, "TDialog");
-    EXPECT_EQ(service.shown[0].naslov, "Greska");
-    EXPECT_EQ(service.shown[0].tekst, "Doslo je do problema u komunikaciji!");
-    EXPECT_EQ(service.shown[0].errorMode, 0);
-    EXPECT_EQ(service.shown[0].infoMode, 0);
+    ASSERT_EQ(shownSinceMark().size(), 1);
+    EXPECT_EQ(shownSinceMark()[0].window, "TDialog");
+    EXPECT_EQ(shownSinceMark()[0].title, "Greska");
+    EXPECT_EQ(shownSinceMark()[0].text, "Doslo je do problema u komunikaciji!");
+    EXPECT_EQ(shownSinceMark()[0].buttons, (QStringList{"U redu", "Otkaz"})) << "neither the error choice nor information";
     EXPECT_EQ(com.written.size(), 4);
     EXPECT_EQ(windows.log, (QStringList{"retail.enable", "restaurant.enable", "retail.focus", "restaurant.enable",
                                         "poArtiklima.enable", "poTurama.enable", "codeLists.enable",
@@ -108,13 +107,13 @@ TEST_F(BillGiveUpTest, FourthTimeOutOffersTheChoice)
 {
     stepUnanswered(1);
     windows.retailVisible = true;
-    service.expect(choose(&TDialog::BtnErrOk));
+    service.expect("TDialog", choose(&TDialog::BtnErrOk));
     clock.advance(3000);
-    ASSERT_EQ(service.shown.size(), 1);
-    EXPECT_EQ(service.shown[0].naslov, "Greska!");
-    EXPECT_EQ(service.shown[0].tekst, "Doslo je do prekida u kominikaciji.Izaberite neku opciju za nastavak rada.");
-    EXPECT_EQ(service.shown[0].errorMode, 1);
-    EXPECT_FALSE(service.shown[0].stopVisible) << "no \"Zaustavi\" on the retail screen of model 1";
+    ASSERT_EQ(shownSinceMark().size(), 1);
+    EXPECT_EQ(shownSinceMark()[0].title, "Greska!");
+    EXPECT_EQ(shownSinceMark()[0].text, "Doslo je do prekida u kominikaciji.Izaberite neku opciju za nastavak rada.");
+    EXPECT_EQ(shownSinceMark()[0].buttons, (QStringList{"Nastavi", "Ponovi"}))
+        << "the error choice, and no \"Zaustavi\" on the retail screen of model 1";
     EXPECT_EQ(windows.log, (QStringList{"retail.enable", "retail.focus", "PovuciStavku"}));
 }
 
@@ -128,13 +127,13 @@ TEST_F(BillGiveUpTest, NastaviOnTheRestaurantScreenRemovesTheSentLines)
         SCOPED_TRACE(c.model);
         windows.start.RezimRestoran = 1;
         windows.log.clear();
-        service.shown.clear();
+        markDialogs();
         com.written.clear();
         stepUnanswered(c.model);
-        service.expect(choose(&TDialog::BtnErrOk));
+        service.expect("TDialog", choose(&TDialog::BtnErrOk));
         clock.advance(3000);
-        ASSERT_EQ(service.shown.size(), 1);
-        EXPECT_TRUE(service.shown[0].stopVisible);
+        ASSERT_EQ(shownSinceMark().size(), 1);
+        EXPECT_TRUE(shownSinceMark()[0].buttons.contains("Zaustavi"));
         EXPECT_EQ(windows.log.last(), QStringLiteral("OsveziSto(%1,0,0)").arg(c.sent));
     }
 }
@@ -145,7 +144,7 @@ TEST_F(BillGiveUpTest, ZaustaviReleasesTheRestaurantWindowsAndEndsTheEvent)
     stepUnanswered(1);
     link.rxFrame[0] = 0xAA;
     link.rxCount = 1;
-    service.expect(choose(&TDialog::BtnErrStop));
+    service.expect("TDialog", choose(&TDialog::BtnErrStop));
     clock.advance(3000);
     EXPECT_FALSE(dialogs.Dialog.BtnErrStop.visible());
     EXPECT_EQ(windows.log,
@@ -158,13 +157,13 @@ TEST_F(BillGiveUpTest, ZaustaviReleasesTheRestaurantWindowsAndEndsTheEvent)
 TEST_F(BillGiveUpTest, PonoviResendsOnceAndSilenceBringsTheDialogBackAtOnce)
 {
     stepUnanswered(1);
-    service.expect(choose(&TDialog::BtnRepeat));
+    service.expect("TDialog", choose(&TDialog::BtnRepeat));
     clock.advance(3000);
     EXPECT_EQ(times(com).last(), 12000);
     EXPECT_EQ(frames(com).last(), frames(com).first());
-    service.expect(choose(&TDialog::BtnErrOk));
+    service.expect("TDialog", choose(&TDialog::BtnErrOk));
     clock.advance(3000);
-    EXPECT_EQ(service.shown.size(), 2);
+    EXPECT_EQ(shownSinceMark().size(), 2);
     EXPECT_EQ(com.written.size(), 5);
 }
 
@@ -182,7 +181,7 @@ TEST_F(BillGiveUpTest, MirastClosesAnOpenDialogFirst)
     QSignalSpy closes(&dialogs.Dialog, &ModalModel::closeRequested);
     dialogs.Dialog.setShowing(true);
     int closedBeforeShowing = -1;
-    service.expect([&](ModalModel& m) {
+    service.expect("TDialog", [&](ModalModel& m) {
         closedBeforeShowing = int(closes.count());
         static_cast<TDialog&>(m).BtnErrOk.click();
     });
@@ -199,7 +198,7 @@ TEST_F(TimeoutTest, TcpHalfReplyIsNotResent)
     tcp.arriveAfter(500, hex("5f2051"));
     clock.advance(60000);
     EXPECT_EQ(tcp.written.size(), 1);
-    EXPECT_TRUE(service.shown.isEmpty());
+    EXPECT_TRUE(shownSinceMark().isEmpty());
     EXPECT_EQ(link.rxCount, 3);
     send([&] { link.DatumVreme(); });
     EXPECT_EQ(link.rxCount, 0);
@@ -210,7 +209,7 @@ TEST_F(TimeoutTest, StartupCheckOfTheMirastDeviceFallsBackToTheTextProtocol)
     for (const bool configuration : {false, true}) {
         SCOPED_TRACE(configuration);
         com.written.clear();
-        service.shown.clear();
+        markDialogs();
         windows.configurationShowing = configuration;
         link.ModelKase = 2;
         windows.start.startupCheck = 1;
@@ -220,19 +219,22 @@ TEST_F(TimeoutTest, StartupCheckOfTheMirastDeviceFallsBackToTheTextProtocol)
         ASSERT_EQ(com.written.size(), 2);
         EXPECT_EQ(com.written[1].bytes, hex("5f000202110d"));
         EXPECT_EQ(windows.start.linkPhase, "");
-        EXPECT_TRUE(service.shown.isEmpty());
+        EXPECT_TRUE(shownSinceMark().isEmpty());
 
-        service.expect([](ModalModel&) {});
+        if (configuration)
+            service.expect("TDialogMain", ScriptedDialogService::press(&TDialogMain::Button1));
+        else
+            service.expect("TUputstvo", ScriptedDialogService::press(&TUputstvo::BitBtn1));
         clock.advance(3000);
-        ASSERT_EQ(service.shown.size(), 1);
-        EXPECT_EQ(service.shown[0].window, configuration ? "TDialogMain" : "TUputstvo");
+        ASSERT_EQ(shownSinceMark().size(), 1);
+        EXPECT_EQ(shownSinceMark()[0].window, configuration ? "TDialogMain" : "TUputstvo");
         if (configuration) {
-            EXPECT_EQ(service.shown[0].naslov, "GRESKA");
-            EXPECT_EQ(service.shown[0].tekst,
+            EXPECT_EQ(shownSinceMark()[0].title, "GRESKA");
+            EXPECT_EQ(shownSinceMark()[0].text,
                       "Doslo je do prekida u komunikaciji.Provera da li je kasa fiskalizovana nije uspela. Proverite "
                       "kablove i da li je kasa u odgovarajucem rezimu rada!");
         }
-        EXPECT_EQ(service.beeps, configuration ? 1 : 0);
+        EXPECT_EQ(service.beeps(), configuration ? 1 : 0);
         EXPECT_EQ(windows.start.startupCheck, 1);
         EXPECT_EQ(com.written.size(), 2);
         clock.advance(30000);
@@ -244,14 +246,14 @@ TEST_F(TimeoutTest, StartupCheckOfTheOtherModelsEndsItAtTheInstructions)
 {
     for (int model : {1, 4, 5}) {
         SCOPED_TRACE(model);
-        service.shown.clear();
+        markDialogs();
         link.ModelKase = model;
         windows.start.startupCheck = 1;
         send([&] { model == 4 ? link.Info() : link.CitanjeFM(); });
-        service.expect([](ModalModel&) {});
+        service.expect("TUputstvo", ScriptedDialogService::press(&TUputstvo::BitBtn1));
         clock.advance(3000);
-        ASSERT_EQ(service.shown.size(), 1);
-        EXPECT_EQ(service.shown[0].window, "TUputstvo");
+        ASSERT_EQ(shownSinceMark().size(), 1);
+        EXPECT_EQ(shownSinceMark()[0].window, "TUputstvo");
         EXPECT_EQ(windows.start.startupCheck, 0);
     }
 }
@@ -260,15 +262,15 @@ TEST_F(TimeoutTest, UnansweredMirastLogOnEndsInItsOwnMessage)
 {
     for (const char* phase : {"PRIJAVA", "CITANJEART"}) {
         SCOPED_TRACE(phase);
-        service.shown.clear();
+        markDialogs();
         link.ModelKase = 2;
         windows.start.linkPhase = QString::fromLatin1(phase);
         send([&] { link.PrijavaOperatera(1); });
-        service.expect([](ModalModel&) {});
+        service.expect("TDialog", choose(&TDialog::Button1));
         clock.advance(3000);
-        ASSERT_EQ(service.shown.size(), 1);
-        EXPECT_EQ(service.shown[0].naslov, "Greska");
-        EXPECT_EQ(service.shown[0].tekst, "Doslo je do prekida u komunikaciji!");
+        ASSERT_EQ(shownSinceMark().size(), 1);
+        EXPECT_EQ(shownSinceMark()[0].title, "Greska");
+        EXPECT_EQ(shownSinceMark()[0].text, "Doslo je do prekida u komunikaciji!");
         EXPECT_EQ(windows.start.linkPhase, "");
     }
 }
@@ -277,8 +279,11 @@ TEST_F(TimeoutTest, AFailedWriteIsShownEndsTheEventAndIsTreatedAsUnanswered)
 {
     link.ModelKase = 1;
     com.failWith = 5;
+    service.expectMessage();
     EXPECT_FALSE(event([&] { link.CitanjeOperatera(1); }));
-    EXPECT_EQ(service.errors, (QStringList{"Problem u komunikaciji sa kasom (win error code: 5)"}));
+    ASSERT_EQ(service.shown().size(), 1);
+    EXPECT_EQ(service.last().window, "error");
+    EXPECT_EQ(service.last().text, "Problem u komunikaciji sa kasom (win error code: 5)");
     com.failWith = 0;
     clock.advance(3000);
     EXPECT_EQ(com.written.size(), 1);

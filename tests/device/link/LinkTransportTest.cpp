@@ -2,15 +2,14 @@
 
 #include "device/link/SerialTransport.h"
 #include "device/link/TcpTransport.h"
+#include "tests/support/ReadBytes.h"
 
 #include <QCoreApplication>
 #include <QTest>
-#include <QThread>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,23 +20,6 @@ namespace {
 
 // Waits (on real I/O, not on time) for what a link's thread or port delivers.
 bool deliveredWithin(const std::function<bool()>& done) { return QTest::qWaitFor(done, 5000); }
-
-// Reads what arrives at a descriptor until n bytes are there or nothing comes for a while.
-QByteArray readSome(int fd, int n)
-{
-    QByteArray got;
-    while (got.size() < n) {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 5000) <= 0)
-            break;
-        char buf[256];
-        const ssize_t r = ::read(fd, buf, sizeof buf);
-        if (r <= 0)
-            break;
-        got.append(buf, r);
-    }
-    return got;
-}
 
 // A listening socket on the loopback address with a port of the system's choice.
 class LoopbackServer {
@@ -83,8 +65,6 @@ TEST_F(TransportTest, TcpBytesComeThroughTheReaderThreadToTheGuiThread)
     link.ModelKase = 4;
     link.konekcija = 1;
     link.attachClient(&client);
-    bool onGuiThread = true;
-    replies.whileHandling = [&] { onGuiThread = onGuiThread && QThread::currentThread() == qApp->thread(); };
 
     client.connectTo(QStringLiteral("127.0.0.1"), server.port());
     const int peer = server.accept();
@@ -93,22 +73,24 @@ TEST_F(TransportTest, TcpBytesComeThroughTheReaderThreadToTheGuiThread)
     EXPECT_TRUE(client.readerRunning());
 
     ASSERT_TRUE(event([&] { link.Info(); }));
-    EXPECT_EQ(readSome(peer, 4), hex("5f20000d"));
+    EXPECT_EQ(readBytes(peer, 4), hex("5f20000d"));
 
     const QByteArray reply = hex("5f2003cc0102") + hex("0d");
     ASSERT_EQ(::write(peer, reply.constData(), size_t(reply.size())), reply.size());
     ASSERT_TRUE(deliveredWithin([&] { return !replies.taken.isEmpty(); }));
     EXPECT_EQ(replies.taken[0].entry, "printer");
     EXPECT_EQ(replies.taken[0].frame, reply);
-    EXPECT_TRUE(onGuiThread);
+    EXPECT_TRUE(replies.onGuiThread);
 
     // The printer going away ends the reader; writing then fails with the link's text.
     server.closePeer();
     ASSERT_TRUE(deliveredWithin([&] { return !client.readerRunning(); }));
     EXPECT_FALSE(client.isConnected());
+    service.expectMessage();
     EXPECT_FALSE(event([&] { link.DatumVreme(); }));
-    ASSERT_EQ(service.errors.size(), 1);
-    EXPECT_TRUE(service.errors[0].startsWith("Problem u komunikaciji sa kasom (win error code: "));
+    ASSERT_EQ(service.shown().size(), 1);
+    EXPECT_EQ(service.last().window, "error");
+    EXPECT_TRUE(service.last().text.startsWith("Problem u komunikaciji sa kasom (win error code: "));
 }
 
 TEST_F(TransportTest, TcpConnectionRefused)
@@ -139,7 +121,7 @@ TEST_F(TransportTest, SerialPortBehindAnyComNumber)
     link.attachComPort(&port);
 
     ASSERT_TRUE(event([&] { link.CitanjeFM(); }));
-    EXPECT_EQ(readSome(master, 14).size(), 14);
+    EXPECT_EQ(readBytes(master, 14).size(), 14);
 
     const QByteArray reply = hex("aa0111123456211f00ccdd0d");
     ASSERT_EQ(::write(master, reply.constData(), size_t(reply.size())), reply.size());

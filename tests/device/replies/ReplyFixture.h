@@ -5,6 +5,7 @@
 #include "device/replies/ReplyDispatcher.h"
 #include "dialogs/Dialogs.h"
 #include "sim/SimulatorFactory.h"
+#include "tests/support/LinkFakes.h"
 #include "tests/support/ScriptedDialogService.h"
 #include "tests/support/SimTransport.h"
 
@@ -13,58 +14,6 @@
 #include <memory>
 
 namespace kasomir::test {
-
-inline QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
-
-// The windows as the reply handlers see them: the start window's flags and "&KASA", the
-// configuration window, the retail entry and the article mirror.
-class FakeWindows : public RetailScreenLink,
-                    public RestaurantScreenLink,
-                    public PartialBillLink,
-                    public ArticleWindowLink,
-                    public CodeListsLink,
-                    public ConfigurationLink,
-                    public MouseCursor,
-                    public BillBookkeeping,
-                    public StartWindowLink,
-                    public ArticleMirrorLink {
-public:
-    StartWindowState start;
-    bool kasaEnabled = false;
-    bool configurationShowing = false;
-    int configurationCloses = 0;
-    int mirrorEmptied = 0;
-    bool retailVisible = false;
-    int entryEnabled = 0;
-
-    bool isVisible() const override { return retailVisible; }
-    void enableEntry() override { ++entryEnabled; }
-    void focusEntry() override {}
-    void enableTablesAndEntry() override {}
-    void enableListsAndEntries() override {}
-    void enableJobButtons(bool) override {}
-    void enableDeviceReadButtons() override {}
-    bool isShowing() const override { return configurationShowing; }
-    void close() override
-    {
-        configurationShowing = false;
-        ++configurationCloses;
-    }
-    void setHourglass() override {}
-    void setDefault() override {}
-    void OsveziSto(qint32, bool, bool) override {}
-    void PovuciStavku() override {}
-    void enableKasa() override { kasaEnabled = true; }
-    void emptyMirror() override { ++mirrorEmptied; }
-
-    LinkWindows all()
-    {
-        LinkWindows w{this, this, this, this, this, this, this, this, this, &start};
-        w.startWindow = this;
-        w.mirror = this;
-        return w;
-    }
-};
 
 // The device link with the real reply handlers, talking to an in-process simulator on the
 // virtual clock.
