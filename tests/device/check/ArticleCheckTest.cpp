@@ -3,10 +3,12 @@
 namespace kasomir::test {
 namespace {
 
-// The mirror of the decision cases. Code 200 is held twice, at two prices.
+// The mirror of the decision cases. Code 200 is held twice, at two prices; the row at 5
+// holds by its barcode what a line with the code of the row at 10 may carry.
 std::vector<MirrorRow> shopRows()
 {
     return {
+        {"", 5, "8600000000099", "SIR", 400.0, 2},
         {"100", 10, "8600000000017", "MLEKO", 89.99, 2},
         {"", 11, "8600000000024", "HLEB", 50.0, 1},
         {"200", 12, "", "SOK", 120.0, 2},
@@ -71,6 +73,11 @@ TEST_F(CheckTest, DecisionPerModel)
          kNextFree, {1, 0, 0, 0}, {kNextFree, "KAFA", 300, 2, ""}, ""},
         {"1: the first matching row decides", 1, saleLine("200", "", "SOK", 125, 2), Sent::Write, 12, none,
          {12, "SOK", 125, 2, ""}},
+        {"1: a barcode match before a code match decides", 1, saleLine("100", "8600000000099", "MLEKO", 89.99, 2),
+         Sent::Write, kNextFree, {0, 1, 0, 0}, {kNextFree, "MLEKO", 89.99, 2, "8600000000099"}, {}, "",
+         "8600000000099"},
+        {"2: a barcode match that differs is passed for the code match", 2,
+         saleLine("100", "8600000000099", "MLEKO", 89.99, 2), Sent::Sale, 10, none},
         {"2: all equal sells", 2, saleLine("100", "", "MLEKO", 89.99, 2), Sent::Sale, 10, none},
         {"2: a row that differs in price is passed", 2, saleLine("200", "", "SOK", 125, 2), Sent::Sale, 13, none},
         {"2: name differs in letter case: refused", 2, saleLine("100", "", "Mleko", 89.99, 2), Sent::Nothing, 0, none},
@@ -112,8 +119,7 @@ TEST_F(CheckTest, DecisionPerModel)
             EXPECT_TRUE(sent.isEmpty());
             EXPECT_EQ(screens.log, (QStringList{"PovuciStavku", "status: ARTIKAL SE NE NALAZI U BAZI KASE"}));
         } else {
-            ASSERT_EQ(sent.size(), 1);
-            EXPECT_EQ(sent[0].toHex(' '), expected.toHex(' '));
+            EXPECT_EQ(sent, QList<QByteArray>{expected});
             EXPECT_TRUE(screens.log.isEmpty());
         }
     }
