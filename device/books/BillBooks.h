@@ -15,7 +15,6 @@
 namespace kasomir {
 
 class Query;
-class StringGrid;
 class TForm1;
 class TfrmArtMain;
 
