@@ -1,10 +1,12 @@
 #include "data/TfrmArtMain.h"
+#include "data/dbf/DbfTable.h"
 #include "dialogs/DialogService.h"
 #include "dialogs/Dialogs.h"
 #include "tools/InitDb.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -26,20 +28,48 @@ public:
     void beep() override {}
 };
 
-// A store with 1,000,000 sold lines over 300,000 bills of one year, opened on the last bill.
+// The sold lines of the big store: line i is on bill (i+2)/3, sold on day i%365 of 2024.
+constexpr int kMdbLines = 1000000;
+constexpr int kDbfLines = 100000;
+constexpr int lastBill(int lines) { return (lines + 2) / 3; }
+
+void fillMdb(const QString& folder)
+{
+    Database db;
+    db.open(int(DatabaseKind::Mdb), folder);
+    db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) "
+                              "INSERT INTO prodato (rbr,brrac,datum,sifra,naziv,cena,storno,stopa,prodato,iznos,godina) "
+                              "SELECT i, (i+2)/3, date('2024-01-01', '+'||(i%365)||' days'), '1', 'HLEB', 50, 0, 0, 1, "
+                              "50, 2024 FROM n")
+                   .arg(kMdbLines));
+}
+
+// Written straight into the table file: one SQL insert per line would take minutes.
+void fillDbf(const QString& folder)
+{
+    DbfTable t = DbfTable::open(QDir(folder).filePath(QStringLiteral("prodato.dbf")));
+    const QVariant none;
+    for (qint64 i = 1; i <= kDbfLines; ++i)
+        t.append({i, (i + 2) / 3, QDate(2024, 1, 1).addDays(i % 365), QStringLiteral("1"), none, QStringLiteral("HLEB"),
+                  50.0, qint64(0), qint64(0), 1.0, 50.0, qint64(2024)});
+}
+
+// A demo store of the kind with its sold lines, opened in the data module on the last bill.
 struct BigStore {
-    BigStore()
+    explicit BigStore(DatabaseKind kind)
     {
-        createDatabase(DatabaseKind::Mdb, dir.path(), true);
+        createDatabase(kind, dir.path(), true);
+        const int lines = kind == DatabaseKind::Mdb ? kMdbLines : kDbfLines;
+        if (kind == DatabaseKind::Mdb)
+            fillMdb(dir.path());
+        else
+            fillDbf(dir.path());
         Database db;
-        db.open(1, dir.path());
-        db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<1000000) "
-                   "INSERT INTO prodato (rbr,brrac,datum,sifra,naziv,cena,storno,stopa,prodato,iznos,godina) "
-                   "SELECT i, (i+2)/3, date('2024-01-01', '+'||(i%365)||' days'), '1', 'HLEB', 50, 0, 0, 1, 50, 2024 "
-                   "FROM n");
-        db.execute("INSERT INTO RACUNI (BROJ, GODINA, STATUS) VALUES (333334, 2024, 0)");
+        db.open(int(kind), dir.path());
+        db.execute(QStringLiteral("INSERT INTO RACUNI (BROJ, GODINA, STATUS) VALUES (:broj, 2024, 0)"),
+                   {{QStringLiteral("broj"), lastBill(lines)}});
         db.close();
-        dm.OtvoriBazu(1, dir.path());
+        dm.OtvoriBazu(int(kind), dir.path());
         dm.racuni.last();
     }
     QTemporaryDir dir;
@@ -48,15 +78,19 @@ struct BigStore {
     TfrmArtMain dm{dialogs};
 };
 
-BigStore& store()
+BigStore& store(DatabaseKind kind)
 {
-    static BigStore s;
-    return s;
+    if (kind == DatabaseKind::Mdb) {
+        static BigStore mdb(DatabaseKind::Mdb);
+        return mdb;
+    }
+    static BigStore dbf(DatabaseKind::Dbf);
+    return dbf;
 }
 
-void NextBillNumber(benchmark::State& state)
+void NextBillNumber(benchmark::State& state, DatabaseKind kind)
 {
-    TfrmArtMain& dm = store().dm;
+    TfrmArtMain& dm = store(kind).dm;
     for (auto _ : state) {
         dm.QBrRac.close();
         dm.QBrRac.setParam("god", 2024);
@@ -64,11 +98,12 @@ void NextBillNumber(benchmark::State& state)
         benchmark::DoNotOptimize(dm.QBrRac.field("Broj").asInteger());
     }
 }
-BENCHMARK(NextBillNumber);
+BENCHMARK_CAPTURE(NextBillNumber, mdb_1M_lines, DatabaseKind::Mdb);
+BENCHMARK_CAPTURE(NextBillNumber, dbf_100k_lines, DatabaseKind::Dbf);
 
-void PostSaleLine(benchmark::State& state)
+void PostSaleLine(benchmark::State& state, DatabaseKind kind)
 {
-    TfrmArtMain& dm = store().dm;
+    TfrmArtMain& dm = store(kind).dm;
     for (auto _ : state) {
         dm.prodato.insert();
         dm.prodato.field("sifra").setValue("1");
@@ -81,11 +116,12 @@ void PostSaleLine(benchmark::State& state)
         dm.prodato.post();
     }
 }
-BENCHMARK(PostSaleLine);
+BENCHMARK_CAPTURE(PostSaleLine, mdb_1M_lines, DatabaseKind::Mdb);
+BENCHMARK_CAPTURE(PostSaleLine, dbf_100k_lines, DatabaseKind::Dbf);
 
-void DailyTurnover(benchmark::State& state)
+void DailyTurnover(benchmark::State& state, DatabaseKind kind)
 {
-    TfrmArtMain& dm = store().dm;
+    TfrmArtMain& dm = store(kind).dm;
     dm.QProdato.setSql("select sum(iznos) AS Rezultat from prodato where datum=:datum");
     for (auto _ : state) {
         dm.QProdato.close();
@@ -94,7 +130,8 @@ void DailyTurnover(benchmark::State& state)
         benchmark::DoNotOptimize(dm.QProdato.field("Rezultat").asFloat());
     }
 }
-BENCHMARK(DailyTurnover);
+BENCHMARK_CAPTURE(DailyTurnover, mdb_1M_lines, DatabaseKind::Mdb);
+BENCHMARK_CAPTURE(DailyTurnover, dbf_100k_lines, DatabaseKind::Dbf);
 
 } // namespace
 

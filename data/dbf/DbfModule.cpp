@@ -190,6 +190,23 @@ void resultText(sqlite3_context* ctx, const QString& text)
     sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+// 'YYYY-MM-DD' of a date of the years 1..9999, written without Qt's general formatting (every
+// row of a scan passes here).
+void resultDate(sqlite3_context* ctx, QDate date)
+{
+    char text[10];
+    const auto put = [&text](int at, int value, int digits) {
+        for (int i = at + digits - 1; i >= at; --i, value /= 10)
+            text[i] = char('0' + value % 10);
+    };
+    put(0, date.year(), 4);
+    text[4] = '-';
+    put(5, date.month(), 2);
+    text[7] = '-';
+    put(8, date.day(), 2);
+    sqlite3_result_text(ctx, text, 10, SQLITE_TRANSIENT);
+}
+
 int column(sqlite3_vtab_cursor* cursor, sqlite3_context* ctx, int i)
 {
     const DbfTable& table = tableOf(cursor->pVtab);
@@ -207,7 +224,7 @@ int column(sqlite3_vtab_cursor* cursor, sqlite3_context* ctx, int i)
     }
     switch (table.fields()[i].type) {
     case 'C': resultText(ctx, v.toString()); break;
-    case 'D': resultText(ctx, v.toDate().toString(u"yyyy-MM-dd")); break;
+    case 'D': resultDate(ctx, v.toDate()); break;
     case 'T': resultText(ctx, v.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss")); break;
     case 'L': sqlite3_result_int(ctx, v.toBool() ? 1 : 0); break;
     default:

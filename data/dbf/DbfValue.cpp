@@ -294,7 +294,13 @@ bool decodeDate(const char* p, QVariant& out)
     for (char c : text)
         if (!isDigit(c))
             return false;
-    const QDate date = QDate::fromString(QString::fromLatin1(text), u"yyyyMMdd");
+    const auto number = [p](int from, int digits) {
+        int n = 0;
+        for (int i = from; i < from + digits; ++i)
+            n = n * 10 + (p[i] - '0');
+        return n;
+    };
+    const QDate date(number(0, 4), number(4, 2), number(6, 2));
     out = date;
     return date.isValid();
 }

@@ -2,8 +2,14 @@
 #include "data/Statement.h"
 #include "tests/data/ArtMainFixture.h"
 
+#include "tests/support/TestFiles.h"
+#include "tools/InitDb.h"
+
 #include <QDate>
 #include <QDir>
+#include <QtEndian>
+
+#include <functional>
 
 namespace kasomir::test {
 
@@ -34,6 +40,49 @@ TEST_P(ArtMainTest, OtvoriBazuOnAMissingDatabaseRaisesAndCreatesNothing)
     EXPECT_FALSE(podesavanja);
     EXPECT_FALSE(dm.artikli.active());
     EXPECT_TRUE(QDir(empty.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(DamagedDbfTable, OtvoriBazuRaisesOneErrorNamingTheFileAndChangesNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QByteArray&)> damage;
+    };
+    // The header's record count is bytes 4..7, its length bytes 8..9, both little-endian.
+    const Case cases[] = {
+        {"file cut in the records", [](QByteArray& b) { b.chop(30); }},
+        {"file cut in the header", [](QByteArray& b) { b.truncate(100); }},
+        {"header length one more",
+         [](QByteArray& b) { qToLittleEndian<quint16>(qFromLittleEndian<quint16>(b.data() + 8) + 1, b.data() + 8); }},
+        {"record count beyond the file", [](QByteArray& b) { qToLittleEndian<quint32>(11, b.data() + 4); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        createDatabase(DatabaseKind::Dbf, dir.path(), true);
+        const QString victim = QDir(dir.path()).filePath(QStringLiteral("stolovi.dbf"));
+        QByteArray bytes = testfiles::readFile(victim);
+        c.damage(bytes);
+        testfiles::writeFile(victim, bytes);
+
+        FakeDialogService service;
+        Dialogs dialogs{service, [] { return 1; }};
+        TfrmArtMain dm{dialogs};
+        bool podesavanja = false;
+        dm.Podesavanja = [&] { podesavanja = true; };
+        try {
+            dm.OtvoriBazu(int(DatabaseKind::Dbf), dir.path());
+            ADD_FAILURE() << "opened a damaged table";
+        } catch (const DataError& e) {
+            EXPECT_TRUE(e.message().contains(victim)) << e.message().toStdString();
+        }
+        EXPECT_TRUE(service.shown.isEmpty()) << service.shown.join(u',').toStdString();
+        EXPECT_FALSE(podesavanja);
+        EXPECT_FALSE(dm.kasadb.connected());
+        for (Table* t : dm.tables())
+            EXPECT_FALSE(t->active()) << t->tableName().toStdString();
+        EXPECT_EQ(testfiles::readFile(victim), bytes);
+    }
 }
 
 TEST_P(ArtMainTest, EveryNamedQueryRunsOnTheStore)

@@ -100,4 +100,29 @@ TEST(InitDb, EmptyDatabaseHasEveryTableAndNoRows)
         EXPECT_EQ(one(db, QStringLiteral("SELECT count(*) FROM \"%1\"").arg(t.name)).toInt(), 0) << t.name.toStdString();
 }
 
+// The sales table grows by the million: the next bill and line numbers and a day's sum must be
+// answered from an index, never by reading every line.
+TEST(InitDb, SalesLookUpsAreAnsweredFromAnIndex)
+{
+    QTemporaryDir dir;
+    createDatabase(DatabaseKind::Mdb, dir.path(), false);
+    Database db;
+    db.open(1, dir.path());
+    const struct {
+        const char* sql;
+        const char* plan;
+    } cases[] = {
+        {"select max(brrac)+1 AS Broj  from prodato where godina=:god", "USING COVERING INDEX prodato_godina_brrac"},
+        {"select max(rbr)+1 AS Broj  from prodato", "USING COVERING INDEX prodato_rbr"},
+        {"select sum(iznos) AS Rezultat from prodato where datum=:datum", "USING COVERING INDEX prodato_datum_iznos"},
+    };
+    for (const auto& c : cases) {
+        Statement st(db.handle(), QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromUtf8(c.sql));
+        QString plan;
+        while (st.step())
+            plan += st.value(3).toString() + u'\n';
+        EXPECT_TRUE(plan.contains(QLatin1String(c.plan))) << c.sql << "\n" << plan.toStdString();
+    }
+}
+
 } // namespace kasomir::test

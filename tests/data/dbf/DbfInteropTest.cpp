@@ -3,10 +3,10 @@
 #include "data/dbf/DbfTable.h"
 
 #include "DbfTestSupport.h"
+#include "PythonDbf.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -58,34 +58,10 @@ class DbfInteropTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const QString& candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
-            QProcess probe;
-            probe.start(candidate, {QStringLiteral("-c"), QStringLiteral("import dbf")});
-            if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0) {
-                python = candidate;
-                break;
-            }
-        }
-        if (python.isEmpty())
+        if (pythonWithDbf().isEmpty())
             GTEST_SKIP() << "python3 with the dbf module is not installed";
     }
 
-    // Runs a script on the table file; returns its standard output.
-    QByteArray runPython(const char* script)
-    {
-        const QString scriptPath = dir.filePath(QStringLiteral("script.py"));
-        writeFile(scriptPath, script);
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PYTHONIOENCODING"), QStringLiteral("utf-8"));
-        p.setProcessEnvironment(env);
-        p.start(python, {scriptPath, path});
-        EXPECT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        return p.readAllStandardOutput();
-    }
-
-    QString python;
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("rate.dbf"));
 };
@@ -108,7 +84,7 @@ TEST_F(DbfInteropTest, OurTableReadsTheSameInPython)
         t.append(sifraLast(fullRow()));
         t.markDeleted(2);
     }
-    const QJsonDocument doc = QJsonDocument::fromJson(runPython(kReadScript));
+    const QJsonDocument doc = QJsonDocument::fromJson(runPython(kReadScript, {path}));
     ASSERT_TRUE(doc.isObject());
     EXPECT_EQ(text(doc[QStringLiteral("structure")]),
               json({"naziv C(20) null", "cena N(10,2) null", "kol N(8,0) null", "stopa I null", "admin L null",
@@ -127,7 +103,7 @@ TEST_F(DbfInteropTest, RowsPythonAppendsAreReadByUs)
 {
     DbfTable t = DbfTable::create(path, sifraLast(everyTypeFields()));
     t.append(sifraLast(fullRow()));
-    runPython(kAppendScript);
+    runPython(kAppendScript, {path});
 
     t.refresh();
     ASSERT_EQ(t.recordCount(), 3);

@@ -4,6 +4,7 @@
 #include "DbfTestSupport.h"
 
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -152,6 +153,32 @@ TEST_F(DbfModuleTest, ColumnsCarrySqlTypesAndNulls)
                                  "FROM stavke WHERE rowid = 3")),
               (Row{QStringLiteral("text"), QStringLiteral("real"), QStringLiteral("integer"), QStringLiteral("integer"),
                    QStringLiteral("real")}));
+}
+
+TEST_F(DbfModuleTest, StoredDatesReadAsIsoTextOrAreRefused)
+{
+    const QString path = file(QStringLiteral("dani.dbf"));
+    DbfTable::create(path, {{QStringLiteral("DATUM"), 'D', 0, 0, true}}).append({QDate(2000, 1, 1)});
+    ok(QStringLiteral("CREATE VIRTUAL TABLE temp.dani USING dbf(dani)"));
+    const QByteArray valid = fileBytes(path);
+    const int datum = qFromLittleEndian<quint16>(valid.constData() + 8) + 1;
+    const struct {
+        const char* stored;
+        const char* read; // nullptr: refused
+    } cases[] = {
+        {"00010101", "0001-01-01"}, {"99991231", "9999-12-31"}, {"20240229", "2024-02-29"}, {"20230229", nullptr},
+        {"20241301", nullptr},      {"20240100", nullptr},      {"00000101", nullptr},
+    };
+    for (const auto& c : cases) {
+        QByteArray bytes = valid;
+        bytes.replace(datum, 8, c.stored);
+        writeFile(path, bytes);
+        const Result r = run(QStringLiteral("SELECT datum FROM dani"));
+        if (c.read)
+            EXPECT_EQ(r.rows, QVector<Row>{Row{QString::fromLatin1(c.read)}}) << c.stored << r.error.toStdString();
+        else
+            EXPECT_TRUE(r.error.contains(QLatin1String("field DATUM"))) << c.stored << r.error.toStdString();
+    }
 }
 
 TEST_F(DbfModuleTest, InsertUpdateAndDeleteWriteTheFile)
