@@ -55,6 +55,23 @@ class ConfigurationLink {
 public:
     virtual ~ConfigurationLink() = default;
     virtual bool isShowing() const = 0;
+    virtual void close() = 0;
+};
+
+// The start window and the main menu it leads to.
+class StartWindowLink {
+public:
+    virtual ~StartWindowLink() = default;
+    // Enables the start window's "&KASA" (BtnKasomir) and the main menu's "&KASOMIR" (Kasa).
+    virtual void enableKasa() = 0;
+};
+
+// The local article mirror setArtikli of the article transfer window.
+class ArticleMirrorLink {
+public:
+    virtual ~ArticleMirrorLink() = default;
+    // Empties the mirror and refreshes the window's grid DBGrid1.
+    virtual void emptyMirror() = 0;
 };
 
 // The mouse cursor of the program.
@@ -100,6 +117,8 @@ struct LinkWindows {
     MouseCursor* cursor = nullptr;
     BillBookkeeping* bookkeeping = nullptr;
     StartWindowState* start = nullptr;
+    StartWindowLink* startWindow = nullptr;
+    ArticleMirrorLink* mirror = nullptr;
 };
 
 } // namespace kasomir

@@ -87,6 +87,7 @@ public:
     }
     void enableDeviceReadButtons() override { log.append(QStringLiteral("codeLists.enable")); }
     bool isShowing() const override { return configurationShowing; }
+    void close() override { log.append(QStringLiteral("configuration.close")); }
     void setHourglass() override { log.append(QStringLiteral("cursor.hourglass")); }
     void setDefault() override { log.append(QStringLiteral("cursor.default")); }
     void OsveziSto(qint32 sent, bool finished, bool whole) override

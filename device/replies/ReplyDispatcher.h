@@ -1,0 +1,28 @@
+#pragma once
+
+#include "device/link/ReplyHandler.h"
+#include "device/replies/CashRegisterReplies.h"
+#include "device/replies/MirastReplies.h"
+#include "device/replies/PrinterReplies.h"
+
+namespace kasomir {
+
+class TForm1;
+
+// The reply handler of the device link: it hands each receive event to the handler of the
+// model family in force (ModelKase).
+class ReplyDispatcher : public ReplyHandler {
+public:
+    explicit ReplyDispatcher(TForm1& link);
+
+    void ObradiOdgovorStampaca() override;
+    void serialReply() override;
+
+private:
+    TForm1& link_;
+    CashRegisterReplies cashRegister_;
+    MirastReplies mirast_;
+    PrinterReplies printer_;
+};
+
+} // namespace kasomir
