@@ -34,6 +34,10 @@ class KasomirProgram : public KonfEnvironment,
                        public ArticleMirrorLink,
                        public MouseCursor,
                        public GlavniMeni {
+    // Why the settings file or the article mirror's file could not be used, for start-up;
+    // first, as the settings are read while the members are made.
+    QStringList greskeUcitavanja_;
+
 public:
     // folder is the working directory: "Konfiguracija.dat", "vlasnik.ini", "artikli.dat".
     KasomirProgram(Scheduler& scheduler, DialogService& service, LinkPorts& ports, const QString& folder);
@@ -113,8 +117,6 @@ private:
     void prikaziGreskeUcitavanja();
 
     ReplyDispatcher replies_;
-    // Why the settings file or the article mirror's file could not be used, for start-up.
-    QStringList greskeUcitavanja_;
 };
 
 } // namespace kasomir
