@@ -318,3 +318,28 @@ TEST_F(ProgramTest, ClosingDropsTheTcpLink)
 
 } // namespace
 } // namespace kasomir::test
+
+namespace kasomir::test {
+namespace {
+
+TEST_F(ProgramTest, FreeTextOkQueuesTheLinesAndStartsTheDocument)
+{
+    writeSettings(settingsFor(4, true));
+    start(4, {}, true);
+    activate();
+    program->link.freeTextLines[5].number = 6;
+    const auto sent = ports->writes().size();
+
+    program->beginFreeText({{1, QStringLiteral("PRVI"), 0}, {2, QStringLiteral("DRUGI"), 1}});
+
+    EXPECT_EQ(program->link.freeTextLines[1].text, QStringLiteral("DRUGI"));
+    EXPECT_EQ(program->link.freeTextLines[1].bold, 1);
+    EXPECT_EQ(program->link.freeTextLines[2].number, 0);
+    EXPECT_EQ(program->link.freeTextLines[5].number, 0);
+    EXPECT_EQ(program->link.freeTextJob, 1);
+    EXPECT_EQ(program->link.auxCommandPending, 1);
+    EXPECT_EQ(ports->writes().size(), sent + 1);
+}
+
+} // namespace
+} // namespace kasomir::test
