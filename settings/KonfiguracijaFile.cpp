@@ -33,7 +33,7 @@ constexpr IntKey kIntKeys[] = {
     {"Fioka", &S::Fioka},         {"TipBaze", &S::TipBaze},   {"BarKodPort", &S::BarKodPort},
     {"pdv", &S::pdv},             {"konekcija", &S::konekcija}, {"EFTPos", &S::EFTPos},
     {"PrviRed", &S::PrviRed},     {"DrugiRed", &S::DrugiRed}, {"Zaokruzi", &S::Zaokruzi},
-    {"Memo", &S::Memo},
+    {"Memo", &S::Memo},           {"TcpPort", &S::TcpPort},
 };
 
 constexpr TextKey kTextKeys[] = {
@@ -75,6 +75,8 @@ QString readRecord(const QJsonObject& object, SetKonfiguracija& record)
             return QStringLiteral("kljuc %1 nije ceo broj").arg(QLatin1String(key.name));
         record.*key.field = *number;
     }
+    if (record.TcpPort < 1 || record.TcpPort > 65535)
+        return QStringLiteral("kljuc TcpPort mora biti izmedju 1 i 65535");
     for (const TextKey& key : kTextKeys) {
         const QJsonValue value = object.value(QLatin1String(key.name));
         if (value.isUndefined())

@@ -15,7 +15,7 @@ namespace kasomir {
 //     "konekcija": 0, "IP": "0.0.0.0", "EFTPos": 0, "PrviRed": 0, "DrugiRed": 0,
 //     "PrviRedTekst": " ", "DrugiRedTekst": " ", "Zaokruzi": 0, "Memo": 0,
 //     "ComPutanje": { "COM2": "/dev/ttyUSB0" },
-//     "ServisnaSifra": ""
+//     "TcpPort": 1024, "ServisnaSifra": ""
 //   }
 //
 // - Integer keys are JSON numbers without a fraction, within the 32-bit signed range.
@@ -23,6 +23,8 @@ namespace kasomir {
 //   putanjaBaza 100, ServisnaSifra 7. Saving cuts a longer text to its width.
 // - "ComPutanje" names, per COM number ("COM1".."COM8"), the device path that the COM number
 //   opens when it is not the default /dev/ttyS0../dev/ttyS7; a path is a non-empty string.
+// - "TcpPort" is the fiscal printer's TCP port for the TCP link (default 1024). It is set by
+//   editing this file.
 // - "ServisnaSifra" is the service master code; empty (the default) means there is none.
 //   It is set by editing this file.
 // - A key that is missing takes its default; members that are no key are ignored.

@@ -38,6 +38,8 @@ struct SetKonfiguracija {
 
     // Device path behind a COM number, for the COM numbers whose path is not the default one.
     QMap<int, QString> ComPutanje;
+    // The fiscal printer's TCP port for the TCP link.
+    qint32 TcpPort = 1024;
     // The service master code; empty means the program has none.
     QString ServisnaSifra;
 

@@ -57,6 +57,7 @@ SetKonfiguracija everyKeyChanged()
     s.Memo = 1;
     s.ComPutanje = {{1, QStringLiteral("/dev/ttyUSB0")}, {8, QStringLiteral("/tmp/pts \"7\"")}};
     s.ServisnaSifra = QStringLiteral("Ab#1234");
+    s.TcpPort = 9100;
     return s;
 }
 
@@ -145,6 +146,8 @@ TEST_F(KonfiguracijaFileTest, DamagedFileIsReportedAndLeftUntouched)
         R"({"ComPutanje": "/dev/ttyUSB0"})",
         R"({"ComPutanje": {"COM9": "/dev/ttyUSB0"}})",
         R"({"ComPutanje": {"COM1": ""}})",
+        R"({"TcpPort": 0})",
+        R"({"TcpPort": 65536})",
         "\xff\xfe{}",
     };
     for (const QByteArray& bytes : cases) {

@@ -1,0 +1,108 @@
+#include "app/KasomirProgram.h"
+
+#include "app/Naslov.h"
+#include "data/mirror/ArticleMirrorFile.h"
+#include "settings/KonfiguracijaFile.h"
+
+namespace kasomir {
+
+namespace {
+
+SetKonfiguracija ucitajPodesavanja(const QString& folder, QStringList& greske)
+{
+    const KonfiguracijaFile::Ucitano ucitano = KonfiguracijaFile(folder).load();
+    if (!ucitano.error.isEmpty())
+        greske << ucitano.error;
+    return ucitano.record;
+}
+
+} // namespace
+
+KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& p, const QString& f)
+    : scheduler(s),
+      dialogs(service, [this] { return link.ModelKase; }),
+      ports(p),
+      folder(f),
+      link(s, dialogs),
+      data(dialogs),
+      settings(ucitajPodesavanja(f, greskeUcitavanja_)),
+      FrmKonf(settings, f, dialogs, *this),
+      Form3(data, dialogs, settings, frmPocetna.state, front, link.TekucaStavka, *this),
+      Form4(data, dialogs, front, odsutni, [] { return false; }),
+      FrmFreeText(*this),
+      replies_(link)
+{
+    link.windows = {&odsutni, &odsutni, &odsutni.poArtiklima, &odsutni.poTurama, &odsutni, &odsutni,
+                    this,     this,     &odsutni,            &frmPocetna.state, this,     this};
+    link.replies = &replies_;
+    link.attachComPort(&ports.kasa());
+    link.attachClient(&ports.tcp());
+    kopirajULink(settings);
+
+    data.Podesavanja = [this] { Podesavanja(); };
+    data.ModelKase = [this] { return link.ModelKase; };
+    data.RezimRestoran = [this] { return frmPocetna.state.RezimRestoran != 0; };
+
+    if (const auto r = ArticleMirrorFile(folder).loadAtStart(setArtikli); !r.error.isEmpty())
+        greskeUcitavanja_ << r.error;
+
+    frmPocetna.pokretanje = [this] { pokretanje(); };
+    frmPocetna.prijava = [this] { dialogs.service.showModal(Form3); };
+    frmPocetna.konfiguracija = [this] { dialogs.service.showModal(FrmKonf); };
+    frmPocetna.zatvaranje = [this] { zatvaranje(); };
+    Glavna.prikazan = [this] { prijavaMirast(); };
+}
+
+KasomirProgram::~KasomirProgram()
+{
+    link.attachComPort(nullptr);
+    link.attachClient(nullptr);
+    ports.kasa().setReceiver({});
+    ports.tcp().setReceiver({});
+}
+
+void KasomirProgram::prikaziGreskeUcitavanja()
+{
+    for (const QString& greska : std::exchange(greskeUcitavanja_, {}))
+        dialogs.service.error(greska);
+}
+
+void KasomirProgram::enableKasa()
+{
+    frmPocetna.BtnKasomir.setEnabled(true);
+    Glavna.Kasa.setEnabled(true);
+}
+
+void KasomirProgram::prijavaMirast()
+{
+    const qint32 model = link.ModelKase;
+    if (model == 1 || model == 4 || model == 5)
+        return;
+    frmPocetna.state.linkPhase = QStringLiteral("PRIJAVA");
+    link.PrijavaOperatera(1);
+}
+
+void KasomirProgram::zatvaranje()
+{
+    if (link.ModelKase == 5
+        && dialogs.service.question(QStringLiteral("Potvrda!"),
+                                    QStringLiteral("Da li zelite da izadjete iz rezima fiskalnog stampaca?")))
+        link.IzlazPrinter();
+    if (settings.konekcija == 1 && ports.tcpConnected())
+        ports.disconnectTcp();
+}
+
+void KasomirProgram::clearBillSending() { link.billSending = 0; }
+
+void KasomirProgram::beginFreeText(const QVector<FreeTextLine>& lines)
+{
+    link.freeTextLines.fill(freetext{});
+    const int count = qMin(int(lines.size()), int(link.freeTextLines.size()) - 1);
+    for (int i = 0; i < count; ++i)
+        link.freeTextLines[std::size_t(i)] = {lines[i].number, lines[i].text, 0, lines[i].bold};
+    link.auxCommandPending = 1;
+    link.freeTextJob = 1;
+    link.FreeTextBegin();
+}
+
+} // namespace kasomir

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "app/LinkPorts.h"
+#include "app/OdsutniProzori.h"
+#include "app/TGlavna.h"
+#include "app/TfrmPocetna.h"
+#include "core/Scheduler.h"
+#include "data/TfrmArtMain.h"
+#include "data/mirror/ArticleMirror.h"
+#include "device/link/TForm1.h"
+#include "device/replies/ReplyDispatcher.h"
+#include "dialogs/Dialogs.h"
+#include "frontoffice/FrontofficeState.h"
+#include "frontoffice/TForm3.h"
+#include "frontoffice/TForm4.h"
+#include "frontoffice/TForm5.h"
+#include "frontoffice/TFrmFreeText.h"
+#include "settings/KonfEnvironment.h"
+#include "settings/SetKonfiguracija.h"
+#include "settings/TFrmKonf.h"
+
+#include <QStringList>
+
+namespace kasomir {
+
+// The program: its windows' models, created once in their order, the device link with its
+// ports and reply handlers, the data module, the settings and the article mirror, and what
+// joins them: the start-up, the configuration OK's environment, the main menu's rights and
+// the program's close. QtCore only; the Qt windows bind its models.
+class KasomirProgram : public KonfEnvironment,
+                       public FreeTextLink,
+                       public ConfigurationLink,
+                       public StartWindowLink,
+                       public ArticleMirrorLink,
+                       public MouseCursor,
+                       public GlavniMeni {
+    // Why the settings file or the article mirror's file could not be used, for start-up;
+    // first, as the settings are read while the members are made.
+    QStringList greskeUcitavanja_;
+
+public:
+    // folder is the working directory: "Konfiguracija.dat", "vlasnik.ini", "artikli.dat".
+    KasomirProgram(Scheduler& scheduler, DialogService& service, LinkPorts& ports, const QString& folder);
+    ~KasomirProgram() override;
+    KasomirProgram(const KasomirProgram&) = delete;
+    KasomirProgram& operator=(const KasomirProgram&) = delete;
+
+    Scheduler& scheduler;
+    Dialogs dialogs;
+    LinkPorts& ports;
+    const QString folder;
+
+    FrontofficeState front;
+    ArticleMirror setArtikli;
+    OdsutniProzori odsutni;
+
+    // The windows, in the order they are created.
+    TfrmPocetna frmPocetna;
+    TGlavna Glavna;
+    TForm1 link;
+    TfrmArtMain data;
+    SetKonfiguracija settings;
+    TFrmKonf FrmKonf;
+    TForm3 Form3;
+    TForm4 Form4;
+    TFrmFreeText FrmFreeText;
+    TForm5 Form5;
+
+    // The start-up at the start window's first activation.
+    void pokretanje();
+    // Opens the scanner, card-terminal and device ports or the TCP link; false when start-up
+    // must stop (the instructions window has been shown).
+    bool OtvoriPortove();
+    // The grid layouts and model-dependent controls after every database connection.
+    void Podesavanja();
+    // The start window closes: the model-5 printer mode is left when the user wants, and
+    // the TCP link is closed.
+    void zatvaranje();
+
+    // KonfEnvironment
+    void ponistiPocetnuProveru() override;
+    void kopirajULink(const SetKonfiguracija& record) override;
+    bool OtvoriBazu(qint32 tipBaze, const QString& putanjaBaza) override;
+    Veza otvoriPortKase() override;
+    Veza ponovoPoveziTcp(const QString& adresa) override;
+    Veza otvoriPortCitaca() override;
+    Veza otvoriPortTerminala() override;
+    void PocetnaProvera() override;
+
+    // FreeTextLink
+    void clearBillSending() override;
+    void beginFreeText(const QVector<FreeTextLine>& lines) override;
+
+    // ConfigurationLink
+    bool isShowing() const override { return FrmKonf.showing(); }
+    void close() override { FrmKonf.close(); }
+
+    // StartWindowLink
+    void enableKasa() override;
+
+    // ArticleMirrorLink
+    void emptyMirror() override { setArtikli.clear(); }
+
+    // MouseCursor: the Qt program puts its own cursor in link.windows.cursor.
+    void setHourglass() override {}
+    void setDefault() override {}
+
+    // GlavniMeni
+    void dodeliPrava(bool administrator) override { Glavna.dodeliPrava(administrator); }
+    void prikazi() override { dialogs.service.showModal(Glavna); }
+
+private:
+    LinkSettings linkSettings() const;
+    Veza otvoriSerijski(LinkPorts::Serial port, int com);
+    Veza poveziTcp(const QString& adresa);
+    void prijavaMirast();
+    void prikaziGreskeUcitavanja();
+
+    ReplyDispatcher replies_;
+};
+
+} // namespace kasomir

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/LinkPorts.h"
+#include "device/link/SerialTransport.h"
+#include "device/link/TcpTransport.h"
+
+namespace kasomir {
+
+// The computer's serial ports and the TCP client.
+class SystemPorts : public LinkPorts {
+public:
+    void open(Serial port, int com, const LinkSettings& settings) override;
+    bool isOpen(Serial port) const override;
+    Transport& kasa() override { return kasa_; }
+
+    void connectTcp(const QString& host, quint16 port, int timeoutMs) override;
+    void disconnectTcp() override { tcp_.disconnect(); }
+    bool tcpConnected() const override { return tcp_.isConnected(); }
+    Transport& tcp() override { return tcp_; }
+
+private:
+    SerialTransport& serial(Serial port);
+    const SerialTransport& serial(Serial port) const;
+
+    SerialTransport kasa_;
+    SerialTransport citac_;
+    SerialTransport terminal_;
+    TcpTransport tcp_;
+};
+
+} // namespace kasomir

@@ -1,0 +1,107 @@
+#include "app/qt/GlavnaWindow.h"
+#include "app/qt/PocetnaWindow.h"
+#include "frontoffice/qt/LoginWindow.h"
+#include "settings/qt/KonfWindow.h"
+#include "tests/app/ProgramFixture.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace kasomir::test {
+namespace {
+
+// Pictures of the windows for a look by eye, under the build tree.
+void saveScreenshot(QWidget& window, const QString& name)
+{
+    const QString folder = QStringLiteral(KASOMIR_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(window.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+}
+
+class WindowsTest : public ProgramTest {
+protected:
+    WindowsTest()
+    {
+        writeSettings(settingsFor(1));
+        start(1);
+    }
+};
+
+TEST_F(WindowsTest, StartWindowRunsTheStartupOnceAndEnablesKasaOnTheAnswer)
+{
+    PocetnaWindow window(program->frmPocetna);
+    window.show();
+    QCoreApplication::processEvents();
+    clock.advance(200);
+    QCoreApplication::processEvents();
+
+    auto* kasa = window.findChild<QPushButton*>(QStringLiteral("BtnKasomir"));
+    ASSERT_NE(kasa, nullptr);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Kasomir v5.7.1"));
+    EXPECT_EQ(kasa->text(), QStringLiteral("&KASA"));
+    EXPECT_TRUE(kasa->isEnabled());
+    EXPECT_EQ(ports->writes().size(), 1);
+
+    window.hide();
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ports->writes().size(), 1);
+    saveScreenshot(window, QStringLiteral("pocetna"));
+}
+
+TEST_F(WindowsTest, MainMenuShowsItsSixButtonsWithTheRights)
+{
+    program->frmPocetna.FormActivate();
+    program->Glavna.dodeliPrava(false);
+    GlavnaWindow window(program->Glavna);
+    window.show();
+
+    QStringList captions;
+    for (const char* name : {"Kasa", "Artikli", "BtnPos", "BtnSifarnik", "BtnRestoran", "BitBtn1"}) {
+        auto* b = window.findChild<QPushButton*>(QLatin1String(name));
+        ASSERT_NE(b, nullptr) << name;
+        captions << b->text();
+        EXPECT_EQ(b->isEnabled(), QByteArray(name) != "Artikli" && QByteArray(name) != "BtnSifarnik") << name;
+    }
+    EXPECT_EQ(captions, (QStringList{"&KASOMIR", "&ARTIKLI", "KO&NFIGURISANJE KASE", "&SIFRARNICI", "&RESTORAN",
+                                     "I&ZVESTAJI"}));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Kasomir v5.7.1"));
+    clock.advance(200);
+    program->Glavna.dodeliPrava(true);
+    saveScreenshot(window, QStringLiteral("glavna"));
+}
+
+TEST_F(WindowsTest, ConfigurationWindowScreenshot)
+{
+    program->frmPocetna.FormActivate();
+    clock.advance(200);
+    KonfWindow window(program->FrmKonf);
+    window.show();
+    saveScreenshot(window, QStringLiteral("konfiguracija"));
+}
+
+TEST_F(WindowsTest, LogInWindowMasksTheCodeAndEnterPressesOk)
+{
+    program->frmPocetna.FormActivate();
+    clock.advance(200);
+    program->Form3.onShow();
+    LoginWindow window(program->Form3);
+    window.show();
+    auto* sifra = window.findChild<QLineEdit*>(QStringLiteral("edtSifra"));
+    ASSERT_NE(sifra, nullptr);
+    EXPECT_EQ(sifra->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Operateri"));
+
+    service.expect(QStringLiteral("TGlavna"), [](ModalModel& m) { m.close(); });
+    QTest::keyClicks(sifra, QStringLiteral("1"));
+    QTest::keyClick(sifra, Qt::Key_Return);
+
+    EXPECT_EQ(program->front.BrojOperatera, 1);
+    EXPECT_TRUE(program->Glavna.BtnSifarnik.enabled());
+    saveScreenshot(window, QStringLiteral("prijava"));
+}
+
+} // namespace
+} // namespace kasomir::test
