@@ -24,6 +24,7 @@ void KasomirProgram::pokretanje()
 
     frmPocetna.Caption.setCaption(programTitle());
     Glavna.Caption.setCaption(programTitle());
+    dialogs.Uputstvo.Caption.setCaption(programTitle());
 
     QRandomGenerator random(quint32(scheduler.currentDateTime().toMSecsSinceEpoch()));
     link.frameSequence = int(random.bounded(1, 50));

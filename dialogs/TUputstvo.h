@@ -12,9 +12,10 @@ public:
     TUputstvo();
     QString windowName() const override { return QStringLiteral("TUputstvo"); }
 
-    static QString caption() { return QStringLiteral("Uputstvo"); }
     static QStringList instructionLines();
 
+    // The window title; start-up gives it the program's title.
+    Label Caption{QStringLiteral("Uputstvo")};
     TextField Memo1;
     Button BitBtn1{QStringLiteral("U redu")};
 };

@@ -34,7 +34,7 @@ ScriptedDialogService::Shown describe(const ModalModel& m)
         s.text = d->tekst.text();
         s.buttons = visibleCaptions({&d->Button1, &d->Button2, &d->BtnErrOk, &d->BtnErrStop, &d->BtnRepeat, &d->BtnOK});
     } else if (auto* u = dynamic_cast<const TUputstvo*>(&m)) {
-        s.title = TUputstvo::caption();
+        s.title = u->Caption.caption();
         s.text = u->Memo1.text();
         s.buttons = visibleCaptions({&u->BitBtn1});
     }

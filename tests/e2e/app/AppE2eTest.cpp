@@ -138,9 +138,15 @@ protected:
     // The id of the visible window with exactly this title; empty when there is none.
     QString window(const QString& title)
     {
+        return windows(title).value(0);
+    }
+
+    // Every visible window with exactly this title.
+    QStringList windows(const QString& title)
+    {
         return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                         QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')})
-            .section(QLatin1Char('\n'), 0, 0);
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
     // Clicks "&KASA" in the start window.
@@ -196,15 +202,22 @@ TEST_F(AppE2eTest, DeviceNotFiscalisedLeavesKasaDisabled)
     startSimulator(1, false, false);
     startProgram();
 
-    // The instructions window reports the device; once it is closed "&KASA" does nothing.
+    // The instructions window (which carries the program's title too) reports the device; once
+    // it is closed "&KASA" does nothing.
+    QString start;
+    ASSERT_TRUE(waitFor([&] { return !(start = window(QStringLiteral("Kasomir v5.7.1"))).isEmpty(); }));
     QString uputstvo;
-    ASSERT_TRUE(waitFor([&] { return !(uputstvo = window(QStringLiteral("Uputstvo"))).isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] {
+        const QStringList all = windows(QStringLiteral("Kasomir v5.7.1"));
+        for (const QString& w : all)
+            if (w != start)
+                uputstvo = w;
+        return !uputstvo.isEmpty();
+    }));
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), uputstvo, QStringLiteral("key"),
              QStringLiteral("Return")});
-    ASSERT_TRUE(waitFor([&] { return window(QStringLiteral("Uputstvo")).isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !windows(QStringLiteral("Kasomir v5.7.1")).contains(uputstvo); }));
 
-    const QString start = window(QStringLiteral("Kasomir v5.7.1"));
-    ASSERT_FALSE(start.isEmpty());
     EXPECT_FALSE(waitFor(
         [&] {
             clickKasa(start);
