@@ -4,11 +4,16 @@
 #include "data/TfrmArtMain.h"
 #include "device/link/TForm1.h"
 
+#include <limits>
+
 namespace kasomir {
 
 void BillBooks::ZavrsetakRacuna(std::optional<quint32> brojFiskalnog)
 {
     const qint32 godina = year();
+    // BRFISIS holds a signed 32-bit number; one beyond it is not stored, the bill is finished all the same.
+    if (brojFiskalnog && *brojFiskalnog > quint32(std::numeric_limits<qint32>::max()))
+        brojFiskalnog.reset();
     try {
         kasomir::Query& q = dm_.Query;
         q.setSql(brojFiskalnog

@@ -22,7 +22,7 @@ public:
 
 // The retail screen: its lines grid (columns 1..6, line 1 first; column 6 the line amount),
 // the quantity and the code entry.
-class RetailBillScreen : public PaymentPanel {
+class RetailBillScreen : public virtual PaymentPanel {
 public:
     virtual StringGrid& sgArtikli() = 0;
     virtual TextField& edtKol() = 0;
@@ -31,7 +31,7 @@ public:
 };
 
 // The restaurant screen (a whole table).
-class RestaurantBillScreen : public PaymentPanel {
+class RestaurantBillScreen : public virtual PaymentPanel {
 public:
     virtual Control& DBGridStolovi() = 0;
     virtual TextField& edtUnosRest() = 0;
@@ -39,7 +39,7 @@ public:
 };
 
 // The partial bill by articles: the lines left on the table and the lines chosen for the bill.
-class PartialByArticlesScreen : public PaymentPanel {
+class PartialByArticlesScreen : public virtual PaymentPanel {
 public:
     virtual Control& ListArt() = 0;
     virtual KeyValueList& ListArtStampa() = 0;
@@ -47,7 +47,7 @@ public:
 };
 
 // The partial bill by rounds: the round list, the chosen lines of the round.
-class PartialByRoundsScreen : public PaymentPanel {
+class PartialByRoundsScreen : public virtual PaymentPanel {
 public:
     virtual Control& ListTure() = 0;
     // The selected index of ListTure, from 0; -1 when none is selected.
