@@ -93,9 +93,11 @@ void CashRegisterReplies::articleWritten()
     // The article jobs of the article window answer here too; they go on elsewhere.
     if (link_.emptyDeviceJob || link_.writeAllJob || link_.writeTableJob)
         return;
-    // Only the write the article check is waiting for goes on with the sale: a write the
-    // time-out already gave up (its saved frame is cleared then) sells nothing.
-    const bool awaited = link_.awaitingReply == 1 && link_.savedCommandFrame[7] == ArticleWrittenReply;
+    // Only the write the article check is waiting for goes on with the sale. A write the
+    // time-out gave up (the time-out is off then, and the line was taken back) sells nothing
+    // when its answer comes at last.
+    const bool awaited = link_.TimerKasa.enabled() && link_.awaitingReply == 1
+                         && link_.savedCommandFrame[7] == ArticleWrittenReply;
     take();
     link_.emptyRx();
     link_.awaitingReply = 0;

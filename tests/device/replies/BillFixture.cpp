@@ -25,6 +25,10 @@ void BillTest::SetUp()
                              "VALUES (:broj, :god, :datum, 1, 0, 0, 10)";
         db.execute(insert, {{"broj", 41}, {"god", 2025}, {"datum", "2025-03-04"}});
         db.execute(insert, {{"broj", 99}, {"god", 2024}, {"datum", "2024-12-30"}});
+        // Table 3 is taken, with two order lines.
+        db.execute("UPDATE STOLOVI SET SIFKONOB=2 WHERE BRSTOLA=3");
+        db.execute("INSERT INTO STOST (RBR, BRSTOLA, SIFRA, NAZIV, STOPA, CENA, KOLICINA, IZNOS, STORNO, TURA) "
+                   "VALUES (1, 3, '1', 'HLEB', 0, 50, 1, 50, 0, 1), (2, 3, '7', 'PICA CAPRICIOSA', 0, 800, 1, 800, 0, 1)");
     }
     dm.ModelKase = [this] { return link.ModelKase; };
     dm.RezimRestoran = [this] { return windows.start.RezimRestoran != 0; };
