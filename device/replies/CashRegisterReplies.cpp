@@ -1,5 +1,6 @@
 #include "device/replies/CashRegisterReplies.h"
 
+#include "device/check/ArticleCheck.h"
 #include "device/link/TForm1.h"
 #include "device/replies/ReplyFrames.h"
 #include "device/replies/StartupAnswers.h"
@@ -8,15 +9,48 @@
 
 namespace kasomir {
 
+namespace {
+
+constexpr quint8 FiscalMemoryReply = 0x7F;
+constexpr quint8 StepReply = 0x1F;
+constexpr quint8 ClosedReply = 0x1C;
+constexpr quint8 ArticleWrittenReply = 0x74;
+
+} // namespace
+
+void CashRegisterReplies::connectBills(TfrmArtMain& dm, BillBooks& books, ArticleCheck& check)
+{
+    dm_ = &dm;
+    books_ = &books;
+    check_ = &check;
+}
+
 void CashRegisterReplies::handle()
 {
     if (!link_.binaryReplyComplete())
         return;
-    switch (link_.rxFrame[7]) {
-    case 0x7F:
+    const quint8 code = link_.rxFrame[7];
+    if (code == FiscalMemoryReply) {
         fiscalMemory();
+        return;
+    }
+    if (code != StepReply && code != ClosedReply && code != ArticleWrittenReply)
+        return;
+    if (!books_)
+        return;
+    if (stale()) {
+        link_.emptyRx();
+        return;
+    }
+    switch (code) {
+    case StepReply:
+        stepAnswered();
+        break;
+    case ClosedReply:
+        receiptClosed();
         break;
     default:
+        articleWritten();
         break;
     }
 }
@@ -26,6 +60,22 @@ void CashRegisterReplies::take()
     link_.TimerKasa.setEnabled(false);
     link_.frameSequence += 2;
 }
+
+// A second answer to a request that was already answered (the device answers a resent frame
+// again) carries the sequence byte of the reply taken last. Any other sequence byte is taken
+// as it comes, so a device whose replies do not echo the request's sequence still works.
+bool CashRegisterReplies::stale() const { return link_.rxFrame[6] == quint8(link_.frameSequence - 2); }
+
+bool CashRegisterReplies::restaurant() const { return link_.windows.start && link_.windows.start->RezimRestoran; }
+
+racun* CashRegisterReplies::record(qint32 index)
+{
+    if (index < 0 || index >= qint32(link_.StavkeRacuna.size()))
+        return nullptr;
+    return &link_.StavkeRacuna[size_t(index)];
+}
+
+racun* CashRegisterReplies::currentStep() { return restaurant() ? record(link_.stepIndex) : &link_.TekucaStavka; }
 
 void CashRegisterReplies::fiscalMemory()
 {
@@ -39,6 +89,42 @@ void CashRegisterReplies::fiscalMemory()
         deviceFound(link_);
     else
         startupCheckFailed(link_, notFiscalisedText());
+}
+
+void CashRegisterReplies::articleWritten()
+{
+    // The article jobs of the article window answer here too; they go on elsewhere.
+    if (link_.emptyDeviceJob || link_.writeAllJob || link_.writeTableJob)
+        return;
+    // Only the write the article check is waiting for goes on with the sale. A write the
+    // time-out gave up (the time-out is off then, and the line was taken back) sells nothing
+    // when its answer comes at last.
+    const bool awaited = link_.TimerKasa.enabled() && link_.awaitingReply == 1
+                         && link_.savedCommandFrame[7] == ArticleWrittenReply;
+    take();
+    link_.emptyRx();
+    link_.awaitingReply = 0;
+    if (awaited)
+        check_->completeSaleWrite();
+}
+
+void CashRegisterReplies::send(racun& step)
+{
+    switch (step.vrsta) {
+    case 100:
+        link_.Prijava(step);
+        break;
+    case 200:
+        link_.ProdajaArt(step);
+        break;
+    case 300:
+    case -1:
+        // The end record of a table bill goes out as a payment with its own type and amount.
+        link_.Placanje(step);
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace kasomir

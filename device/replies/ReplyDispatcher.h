@@ -15,6 +15,9 @@ class ReplyDispatcher : public ReplyHandler {
 public:
     explicit ReplyDispatcher(TForm1& link);
 
+    // The bill's database work and the article check, for the cash registers' bill replies.
+    void connectBills(TfrmArtMain& dm, BillBooks& books, ArticleCheck& check) { cashRegister_.connectBills(dm, books, check); }
+
     void ObradiOdgovorStampaca() override;
     void serialReply() override;
 

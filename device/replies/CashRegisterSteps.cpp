@@ -1,0 +1,183 @@
+#include "device/replies/CashRegisterReplies.h"
+
+#include "data/TfrmArtMain.h"
+#include "device/books/BillBooks.h"
+#include "device/books/StepTransaction.h"
+#include "device/link/TForm1.h"
+#include "device/replies/RefusalTexts.h"
+#include "device/replies/ReplyFrames.h"
+
+#include <QtEndian>
+
+namespace kasomir {
+
+namespace {
+
+constexpr quint8 Refused = 0xFF;
+constexpr int DrawerPauseMs = 300;
+
+enum Choice { Nastavi = 1, Zaustavi = 2, Ponovi = 3 };
+
+void closeDialogIfShowing(TForm1& link)
+{
+    if (link.dialogs.Dialog.showing())
+        link.dialogs.Dialog.close();
+}
+
+} // namespace
+
+void CashRegisterReplies::stepAnswered()
+{
+    const bool refused = replyByte(link_, 9) == Refused;
+    const quint8 cause = replyByte(link_, 10);
+
+    closeDialogIfShowing(link_);
+    link_.windows.retail->enableEntry();
+    if (link_.windows.retail->isVisible())
+        link_.windows.retail->focusEntry();
+    take();
+    link_.emptyRx();
+    ++link_.stepIndex;
+
+    if (link_.auxCommandPending) {
+        drawerAnswered(refused);
+        return;
+    }
+    if (refused) {
+        stepRefused(cause);
+        return;
+    }
+
+    const racun* done = restaurant() ? record(link_.stepIndex - 1) : &link_.TekucaStavka;
+    if (done && done->vrsta == 300)
+        books_->UpisUplate(*done);
+    else if (done && done->vrsta == 200)
+        books_->UpisStavke(*done);
+    // In retail the screen sends its next line or payment itself.
+    if (restaurant())
+        if (racun* next = record(link_.stepIndex))
+            send(*next);
+}
+
+void CashRegisterReplies::drawerAnswered(bool refused)
+{
+    if (!refused) {
+        link_.scheduler.pause(DrawerPauseMs);
+        link_.auxCommandPending = 0;
+        return;
+    }
+    link_.dialogs.Dialog.errorChoice = 0;
+    showError(refusedDrawerText(link_.ModelKase));
+    link_.emptyRx();
+    if (link_.dialogs.Dialog.errorChoice == Ponovi)
+        link_.OtvoriFioku();
+    else
+        // Closed without a choice counts as "Nastavi": a flag left set would take the next
+        // bill's first acknowledgement for the drawer's.
+        link_.auxCommandPending = 0;
+}
+
+void CashRegisterReplies::stepRefused(quint8 cause)
+{
+    if (cause == PaperCause) {
+        showPaper();
+        link_.emptyRx();
+        --link_.stepIndex;
+        if (racun* step = currentStep())
+            send(*step);
+        return;
+    }
+
+    TDialog& dialog = link_.dialogs.Dialog;
+    // "Zaustavi" is offered only at a table; the retail screen has nothing to stop.
+    dialog.BtnErrStop.setVisible(restaurant());
+    dialog.errorChoice = 0;
+    showError(refusedStepText(link_.ModelKase, cause));
+    link_.emptyRx();
+
+    switch (dialog.errorChoice) {
+    case Nastavi:
+        if (restaurant()) {
+            books_->OsveziSto(link_.stepIndex - 1, false, false);
+            dialog.BtnErrStop.setVisible(false);
+        } else if (link_.TekucaStavka.vrsta == 200) {
+            books_->PovuciStavku();
+        }
+        break;
+    case Zaustavi:
+        dialog.BtnErrStop.setVisible(false);
+        link_.windows.restaurant->enableTablesAndEntry();
+        link_.windows.poArtiklima->enableListsAndEntries();
+        link_.windows.poTurama->enableListsAndEntries();
+        break;
+    case Ponovi:
+        --link_.stepIndex;
+        if (racun* step = currentStep())
+            send(*step);
+        break;
+    default:
+        break;
+    }
+}
+
+void CashRegisterReplies::receiptClosed()
+{
+    closeDialogIfShowing(link_);
+    link_.TimerKasa.setEnabled(false);
+    const quint32 brojFiskalnog = qFromBigEndian<quint32>(link_.rxFrame.data() + 11);
+    link_.emptyRx();
+    link_.frameSequence += 2;
+
+    const racun* completing = currentStep();
+    if (completing && completing->vrsta == 300) {
+        bookCompletingPayment(*completing);
+        books_->ZavrsetakRacuna(brojFiskalnog);
+    } else {
+        books_->ZavrsetakRacuna();
+    }
+}
+
+void CashRegisterReplies::bookCompletingPayment(const racun& line)
+{
+    if (line.nacinPlacanja != 0) {
+        books_->UpisUplate(line);
+        return;
+    }
+    // Cash: the bill's cash total is what the lines leave after cheque and card, not what
+    // was handed over; its RATE row carries the cash part of the bill, and none when that is 0.
+    StepTransaction step(*dm_, {&dm_->racuni, &dm_->rate});
+    books_->ObracunGotovine();
+    if (line.gotovina != 0) {
+        racun cash = line;
+        cash.iznosPlacanja = 0;
+        books_->UpisUplate(cash);
+    } else if (dm_->racuni.editing()) {
+        dm_->racuni.post();
+    }
+    step.commit();
+}
+
+void CashRegisterReplies::showError(const QString& tekst)
+{
+    TDialog& dialog = link_.dialogs.Dialog;
+    dialog.Naslov.setCaption(QStringLiteral("Greska!"));
+    dialog.tekst.setText(tekst);
+    dialog.errorMode = 1;
+    dialog.infoMode = 0;
+    link_.PrikaziDialog();
+}
+
+void CashRegisterReplies::showPaper()
+{
+    TDialog& dialog = link_.dialogs.Dialog;
+    dialog.Naslov.setCaption(QStringLiteral("Greska!"));
+    dialog.tekst.setText(paperText());
+    dialog.infoMode = 1;
+    struct OtherModesAgain {
+        TDialog& dialog;
+        ~OtherModesAgain() { dialog.infoMode = 0; }
+    } restore{dialog};
+    link_.PrikaziDialog();
+}
+
+} // namespace kasomir
