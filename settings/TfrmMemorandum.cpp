@@ -1,5 +1,7 @@
 #include "settings/TfrmMemorandum.h"
 
+#include "core/CaseInsensitiveFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -17,12 +19,7 @@ TfrmMemorandum::TfrmMemorandum(std::function<QString()> databaseFolder, const QS
 
 void TfrmMemorandum::listFiles()
 {
-    const QDir folder(DirectoryListBox1.text());
-    QStringList logos;
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Name))
-        if (name.compare(QLatin1String(kLogo), Qt::CaseInsensitive) == 0)
-            logos << name;
-    FileListBox1.setItems(logos);
+    FileListBox1.setItems(filesNamedAlike(DirectoryListBox1.text(), QLatin1String(kLogo)));
 }
 
 QString TfrmMemorandum::odrediste() const
