@@ -1,6 +1,7 @@
 #include "settings/TfrmMemorandum.h"
 
 #include "core/CaseInsensitiveFiles.h"
+#include "core/DatabaseFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,10 +25,7 @@ void TfrmMemorandum::listFiles()
 
 QString TfrmMemorandum::odrediste() const
 {
-    QString folder = databaseFolder_();
-    while (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')))
-        folder.chop(1);
-    return folder + QLatin1Char('/') + QLatin1String(kLogo);
+    return databaseFolder(databaseFolder_()) + QLatin1Char('/') + QLatin1String(kLogo);
 }
 
 void TfrmMemorandum::BitBtn1Click()

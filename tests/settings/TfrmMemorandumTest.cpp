@@ -51,7 +51,8 @@ TEST_F(Memorandum, ListsOnlyTheLogoFilesOfTheChosenFolder)
 TEST_F(Memorandum, OkCopiesTheSelectedFileByteForByteIntoTheDatabaseFolder)
 {
     const QString base = dir.filePath(QStringLiteral("baza"));
-    for (const QString& folder : {base, base + QLatin1Char('/'), base + QLatin1Char('\\')}) {
+    const QString blanks = QStringLiteral(" %1/ ").arg(base);
+    for (const QString& folder : {base, base + QLatin1Char('/'), base + QLatin1Char('\\'), blanks}) {
         SCOPED_TRACE(folder.toStdString());
         write(QStringLiteral("baza/memo.jpg"), "an older, longer logo file");
         databaseFolder = folder;
