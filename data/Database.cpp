@@ -14,16 +14,6 @@ namespace kasomir {
 
 DatabaseKind databaseKind(int tipBaze) { return tipBaze == 2 ? DatabaseKind::Dbf : DatabaseKind::Mdb; }
 
-QString databaseFolder(const QString& putanjaBaza)
-{
-    QString f = putanjaBaza.trimmed();
-    while (f.size() > 1 && (f.endsWith(u'/') || f.endsWith(u'\\')))
-        f.chop(1);
-    if (f == u"/" || f == u"\\")
-        f.clear();
-    return f;
-}
-
 QString mdbPath(const QString& putanjaBaza) { return databaseFolder(putanjaBaza) + QStringLiteral("/kasa.mdb"); }
 
 QString dialectText(DatabaseKind kind, const QString& sql)

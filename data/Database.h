@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DatabaseFolder.h"
 #include "data/Schema.h"
 
 #include <QString>
@@ -17,8 +18,6 @@ enum class DatabaseKind { Mdb = 1, Dbf = 2 };
 
 // TipBaze 2 is the DBF kind; any other value is the MDB kind.
 DatabaseKind databaseKind(int tipBaze);
-// The database folder as configured, trimmed of blanks and of trailing path separators.
-QString databaseFolder(const QString& putanjaBaza);
 // The SQLite file of the MDB kind: the trimmed folder + "/kasa.mdb".
 QString mdbPath(const QString& putanjaBaza);
 // Statement text for the kind: the DBF kind's truth literals .t. and .f. (outside quotes) become 1 and 0.

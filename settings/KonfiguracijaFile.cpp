@@ -1,6 +1,6 @@
 #include "settings/KonfiguracijaFile.h"
 
-#include "settings/CaseInsensitivePath.h"
+#include "core/CaseInsensitiveFiles.h"
 
 #include <QFile>
 #include <QJsonDocument>

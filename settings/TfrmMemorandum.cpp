@@ -1,5 +1,8 @@
 #include "settings/TfrmMemorandum.h"
 
+#include "core/CaseInsensitiveFiles.h"
+#include "core/DatabaseFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -17,20 +20,12 @@ TfrmMemorandum::TfrmMemorandum(std::function<QString()> databaseFolder, const QS
 
 void TfrmMemorandum::listFiles()
 {
-    const QDir folder(DirectoryListBox1.text());
-    QStringList logos;
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Name))
-        if (name.compare(QLatin1String(kLogo), Qt::CaseInsensitive) == 0)
-            logos << name;
-    FileListBox1.setItems(logos);
+    FileListBox1.setItems(filesNamedAlike(DirectoryListBox1.text(), QLatin1String(kLogo)));
 }
 
 QString TfrmMemorandum::odrediste() const
 {
-    QString folder = databaseFolder_();
-    while (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')))
-        folder.chop(1);
-    return folder + QLatin1Char('/') + QLatin1String(kLogo);
+    return databaseFolder(databaseFolder_()) + QLatin1Char('/') + QLatin1String(kLogo);
 }
 
 void TfrmMemorandum::BitBtn1Click()

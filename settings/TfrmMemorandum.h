@@ -28,8 +28,8 @@ public:
     Button BitBtn1{QStringLiteral("OK")};
     Button BitBtn2{QStringLiteral("OTKAZ")};
 
-    // Where OK puts the logo: the database folder (a trailing "\" or "/" taken as one
-    // separator) + "memo.jpg".
+    // Where OK puts the logo: the database folder, read as the data module reads it, +
+    // "/memo.jpg".
     QString odrediste() const;
 
     void BitBtn1Click();

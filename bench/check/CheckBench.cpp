@@ -2,6 +2,7 @@
 // check still works on (one row below the printer's 60000), for an article it holds (the
 // last row, the far end of the SIFRA order) and for one it does not.
 
+#include "bench/support/SilentDialogs.h"
 #include "core/VirtualScheduler.h"
 #include "device/check/ArticleCheck.h"
 #include "device/link/MemoryTransport.h"
@@ -13,24 +14,11 @@
 namespace kasomir {
 namespace {
 
-class SilentDialogs : public DialogService {
-public:
-    void showModal(ModalModel&) override {}
-    void message(const QString&) override {}
-    void error(const QString&) override {}
-    void information(const QString&, const QString&) override {}
-    bool question(const QString&, const QString&) override { return false; }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString existingFolder(const QString&, const QString&) override { return {}; }
-    void beep() override {}
-};
-
 constexpr int kRows = 59999;
 
 struct Setup {
     VirtualScheduler clock{QDateTime(QDate(2025, 3, 5), QTime(14, 7))};
-    SilentDialogs service;
+    bench::SilentDialogs service;
     Dialogs dialogs{service, [] { return 4; }};
     TForm1 link{clock, dialogs};
     MemoryTransport com{clock};

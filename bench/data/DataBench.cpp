@@ -1,6 +1,6 @@
+#include "bench/support/SilentDialogs.h"
 #include "data/TfrmArtMain.h"
 #include "data/dbf/DbfTable.h"
-#include "dialogs/DialogService.h"
 #include "dialogs/Dialogs.h"
 #include "tools/InitDb.h"
 
@@ -14,19 +14,6 @@
 namespace {
 
 using namespace kasomir;
-
-class SilentDialogs : public DialogService {
-public:
-    void showModal(ModalModel&) override {}
-    void message(const QString&) override {}
-    void error(const QString&) override {}
-    void information(const QString&, const QString&) override {}
-    bool question(const QString&, const QString&) override { return true; }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString existingFolder(const QString&, const QString&) override { return {}; }
-    void beep() override {}
-};
 
 // The sold lines of the big store: line i is on bill (i+2)/3, sold on day i%365 of 2024.
 constexpr int kMdbLines = 1000000;
@@ -73,7 +60,7 @@ struct BigStore {
         dm.racuni.last();
     }
     QTemporaryDir dir;
-    SilentDialogs service;
+    bench::SilentDialogs service;
     Dialogs dialogs{service, [] { return 1; }};
     TfrmArtMain dm{dialogs};
 };

@@ -1,43 +1,15 @@
 // The device link's own work per received reply and per built frame.
 
+#include "bench/support/SilentDialogs.h"
 #include "core/VirtualScheduler.h"
 #include "device/link/MemoryTransport.h"
 #include "device/link/TForm1.h"
+#include "tests/support/TakingReplies.h"
 
 #include <benchmark/benchmark.h>
 
 namespace kasomir {
 namespace {
-
-class SilentDialogs : public DialogService {
-public:
-    void showModal(ModalModel&) override {}
-    void message(const QString&) override {}
-    void error(const QString&) override {}
-    void information(const QString&, const QString&) override {}
-    bool question(const QString&, const QString&) override { return false; }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString existingFolder(const QString&, const QString&) override { return {}; }
-    void beep() override {}
-};
-
-// Takes every complete reply, as a reply handler does.
-class TakingReplies : public ReplyHandler {
-public:
-    explicit TakingReplies(TForm1& link) : link_(link) {}
-    void ObradiOdgovorStampaca() override { serialReply(); }
-    void serialReply() override
-    {
-        if (link_.binaryReplyComplete() || link_.textReplyComplete()) {
-            link_.TimerKasa.setEnabled(false);
-            link_.emptyRx();
-        }
-    }
-
-private:
-    TForm1& link_;
-};
 
 struct Bench {
     explicit Bench(int model) : link(clock, dialogs)
@@ -49,12 +21,12 @@ struct Bench {
         link.replies = &replies;
     }
     VirtualScheduler clock;
-    SilentDialogs service;
+    bench::SilentDialogs service;
     Dialogs dialogs{service, [] { return 1; }};
     TForm1 link;
     MemoryTransport com{clock};
     MemoryTransport tcp{clock};
-    TakingReplies replies{link};
+    test::TakingReplies replies{link};
 };
 
 const QByteArray reply14 = QByteArray::fromHex("aa0111123456211f02ff00aaaa0d");

@@ -1,5 +1,6 @@
 #include "data/dbf/DbfModule.h"
 
+#include "core/CaseInsensitiveFiles.h"
 #include "data/dbf/DbfTable.h"
 
 #include <QDateTime>
@@ -41,11 +42,8 @@ int fail(sqlite3_vtab* vtab, const QString& message)
 QString findTableFile(const QString& folder, const QString& table)
 {
     const QString wanted = table + QStringLiteral(".dbf");
-    QDir dir(folder);
-    QStringList found;
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
-            found.append(name);
+    const QDir dir(folder);
+    const QStringList found = filesNamedAlike(folder, wanted);
     if (found.isEmpty())
         throw DbfError(dir.filePath(wanted) + QStringLiteral(": no such table file"));
     if (found.size() > 1)

@@ -65,7 +65,7 @@ TEST(DamagedDbfTable, OtvoriBazuRaisesOneErrorNamingTheFileAndChangesNothing)
         c.damage(bytes);
         testfiles::writeFile(victim, bytes);
 
-        FakeDialogService service;
+        ScriptedDialogService service;
         Dialogs dialogs{service, [] { return 1; }};
         TfrmArtMain dm{dialogs};
         bool podesavanja = false;
@@ -76,7 +76,7 @@ TEST(DamagedDbfTable, OtvoriBazuRaisesOneErrorNamingTheFileAndChangesNothing)
         } catch (const DataError& e) {
             EXPECT_TRUE(e.message().contains(victim)) << e.message().toStdString();
         }
-        EXPECT_TRUE(service.shown.isEmpty()) << service.shown.join(u',').toStdString();
+        EXPECT_TRUE(service.shown().isEmpty()) << service.last();
         EXPECT_FALSE(podesavanja);
         EXPECT_FALSE(dm.kasadb.connected());
         for (Table* t : dm.tables())

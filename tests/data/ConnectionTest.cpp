@@ -2,10 +2,12 @@
 #include "data/Database.h"
 #include "data/Statement.h"
 #include "tests/data/StoreFixture.h"
+#include "tests/support/TestFiles.h"
 #include "tools/InitDb.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace kasomir::test {
 
@@ -79,10 +81,8 @@ TEST_P(ConnectionTest, MissingOrDamagedTableIsAnError)
 TEST_P(ConnectionTest, AFileThatIsNotADatabaseIsAnError)
 {
     const QString victim = GetParam() == DatabaseKind::Mdb ? QStringLiteral("kasa.mdb") : QStringLiteral("artikli.dbf");
-    QFile f(QDir(folder()).filePath(victim));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(QByteArray(600, 'x'));
-    f.close();
+    const QString path = QDir(folder()).filePath(victim);
+    testfiles::writeFile(path, QByteArray(600, 'x'));
     Database db;
     try {
         db.open(tipBaze(), folder());
@@ -90,7 +90,7 @@ TEST_P(ConnectionTest, AFileThatIsNotADatabaseIsAnError)
     } catch (const DataError& e) {
         EXPECT_TRUE(e.message().contains(victim, Qt::CaseInsensitive)) << e.message().toStdString();
     }
-    EXPECT_EQ(QFileInfo(f).size(), 600);
+    EXPECT_EQ(QFileInfo(path).size(), 600);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ConnectionTest, testing::ValuesIn(storeKinds()), kindName);

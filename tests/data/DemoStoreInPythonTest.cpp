@@ -3,8 +3,9 @@
 #include "data/Statement.h"
 #include "data/TfrmArtMain.h"
 #include "data/dbf/DbfTable.h"
-#include "tests/data/FakeDialogs.h"
+#include "dialogs/Dialogs.h"
 #include "tests/data/dbf/PythonDbf.h"
+#include "tests/support/ScriptedDialogService.h"
 #include "tools/InitDb.h"
 
 #include <QDir>
@@ -157,7 +158,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    FakeDialogService service;
+    ScriptedDialogService service;
     Dialogs dialogs{service, [] { return 1; }};
     TfrmArtMain dm{dialogs};
 };

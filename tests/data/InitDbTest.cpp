@@ -1,11 +1,11 @@
 #include "data/DataError.h"
 #include "data/Statement.h"
 #include "tests/data/StoreFixture.h"
+#include "tests/support/TestFiles.h"
 #include "tools/InitDb.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 
 namespace kasomir::test {
 
@@ -21,10 +21,8 @@ QByteArray folderDigest(const QString& folder)
 {
     QCryptographicHash h(QCryptographicHash::Sha1);
     for (const QString& f : QDir(folder).entryList(QDir::Files, QDir::Name)) {
-        QFile file(QDir(folder).filePath(f));
-        file.open(QIODevice::ReadOnly);
         h.addData(f.toUtf8());
-        h.addData(file.readAll());
+        h.addData(testfiles::readFile(QDir(folder).filePath(f)));
     }
     return h.result();
 }

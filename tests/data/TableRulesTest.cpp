@@ -25,8 +25,9 @@ TEST_P(TableRulesTest, ArticleDuplicateIsRefusedOnInsertOnlyAndDefaultsAreFilled
     dm.artikli.field("cena").setValue(10);
     dm.artikli.field("stopa").setValue(0);
     dm.artikli.field("lager").setValue(0);
+    expectWarning();
     EXPECT_THROW(dm.artikli.post(), SilentAbort);
-    EXPECT_EQ(service.take(), QStringList{"box:Artikal sa tom sifrom vec postoji!"});
+    EXPECT_EQ(newlyShown(), QStringList{"message |Artikal sa tom sifrom vec postoji!"});
     EXPECT_EQ(dm.artikli.state(), DataSetState::Insert);
     EXPECT_EQ(one("SELECT count(*) AS Rezultat FROM artikli WHERE sifra='1'"), 1);
 
@@ -42,7 +43,7 @@ TEST_P(TableRulesTest, ArticleDuplicateIsRefusedOnInsertOnlyAndDefaultsAreFilled
     dm.artikli.edit();
     dm.artikli.field("naziv").setValue("DRUGI HLEB 2");
     dm.artikli.post();
-    EXPECT_TRUE(service.take().isEmpty());
+    EXPECT_TRUE(newlyShown().isEmpty());
 }
 
 TEST_P(TableRulesTest, DatabaseRefusalsShowTheTablesTextOrDuplaSifra)
@@ -50,16 +51,18 @@ TEST_P(TableRulesTest, DatabaseRefusalsShowTheTablesTextOrDuplaSifra)
     ASSERT_TRUE(dm.artikli.locate("sifra", "2"));
     dm.artikli.edit();
     dm.artikli.field("sifra").setValue("1");
+    expectDialogMain();
     EXPECT_THROW(dm.artikli.post(), SilentAbort);
-    EXPECT_EQ(service.take(), QStringList{"Greska|DUPLA SIFRA!"});
+    EXPECT_EQ(newlyShown(), QStringList{"TDialogMain Greska|DUPLA SIFRA!"});
     EXPECT_EQ(dm.artikli.state(), DataSetState::Edit);
     dm.artikli.cancel();
 
     dm.mesto.insert();
     dm.mesto.field("SIFMESTO").setValue("34000");
     dm.mesto.field("NAZIV").setValue("Kragujevac");
+    expectDialogMain();
     EXPECT_THROW(dm.mesto.post(), SilentAbort);
-    EXPECT_EQ(service.take(), QStringList{"Greska|OBAVEZAN UNOS U POLJA SIFRA,NAZIV I PTT"});
+    EXPECT_EQ(newlyShown(), QStringList{"TDialogMain Greska|OBAVEZAN UNOS U POLJA SIFRA,NAZIV I PTT"});
     dm.mesto.field("PTT").setValue("34000");
     dm.mesto.post();
     EXPECT_EQ(one("SELECT count(*) AS Rezultat FROM MESTO WHERE SIFMESTO='34000'"), 1);
@@ -68,38 +71,41 @@ TEST_P(TableRulesTest, DatabaseRefusalsShowTheTablesTextOrDuplaSifra)
 TEST_P(TableRulesTest, ArticleFieldChecks)
 {
     ASSERT_TRUE(dm.artikli.locate("sifra", "1"));
-    const QString range = "|Losa vrednost! Cena je u opsegu 0.00 - 9999999.99!";
+    const QString range = "TDialogMain |Losa vrednost! Cena je u opsegu 0.00 - 9999999.99!";
     const struct {
         const char* field;
         QVariant value;
         QString message; // empty: accepted
     } cases[] = {
-        {"cena", 0.0, "|Cena ne sme da bude 0!"},
+        {"cena", 0.0, "TDialogMain |Cena ne sme da bude 0!"},
         {"cena", 1.005, range},
         {"cena", 12345678.0, range},
         {"cena", 9999999.99, ""},
         {"cena", 0.1 + 0.2, ""},
         {"cena", 1.1, ""},
-        {"stopa", 9, "|Losa vrednost! Koristite brojeve 0-8!"},
+        {"stopa", 9, "TDialogMain |Losa vrednost! Koristite brojeve 0-8!"},
         {"stopa", 8, ""},
-        {"lager", 1.2345, "|Losa vrednost! Iznos za lager moze da ima najvise 3 decimale!"},
+        {"lager", 1.2345, "TDialogMain |Losa vrednost! Iznos za lager moze da ima najvise 3 decimale!"},
         {"lager", -1.234, ""},
-        {"VRSTA", "j", "|Losa vrednost! Koristite slova 'J' i 'P'!"},
+        {"VRSTA", "j", "TDialogMain |Losa vrednost! Koristite slova 'J' i 'P'!"},
         {"VRSTA", "P", ""},
         {"VRSTA", "", ""},
-        {"MINLAG", 0.0001, "|Losa vrednost! Iznos za minimalni lager moze da ima najvise 3 decimale!"},
+        {"MINLAG", 0.0001, "TDialogMain |Losa vrednost! Iznos za minimalni lager moze da ima najvise 3 decimale!"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value.toString().toStdString());
         dm.artikli.edit();
         const QVariant before = dm.artikli.field(c.field).value();
+        if (!c.message.isEmpty())
+            expectDialogMain();
         const QVariant after = trySet(dm.artikli, c.field, c.value);
-        const QStringList shown = service.take();
+        const QStringList shown = newlyShown();
         if (c.message.isEmpty()) {
-            EXPECT_TRUE(shown.isEmpty()) << c.field << " " << c.value.toString().toStdString();
+            EXPECT_TRUE(shown.isEmpty());
             EXPECT_EQ(after, dm.artikli.field(c.field).normalize(dm.artikli.field(c.field).convert(c.value)));
         } else {
-            EXPECT_EQ(shown, QStringList{c.message}) << c.field << " " << c.value.toString().toStdString();
-            EXPECT_EQ(after, before) << c.field;
+            EXPECT_EQ(shown, QStringList{c.message});
+            EXPECT_EQ(after, before);
         }
         dm.artikli.cancel();
     }
@@ -128,8 +134,9 @@ TEST_P(TableRulesTest, OperatorCodeIsUniqueOnInsertAndEdit)
     ASSERT_TRUE(dm.konobari.locate("SIFKONOB", "2"));
     dm.konobari.edit();
     dm.konobari.field("SIFKONOB").setValue("1");
+    expectWarning();
     EXPECT_THROW(dm.konobari.post(), SilentAbort);
-    EXPECT_EQ(service.take(), QStringList{"box:Konobar/Operater sa tom sifrom vec postoji!"});
+    EXPECT_EQ(newlyShown(), QStringList{"message |Konobar/Operater sa tom sifrom vec postoji!"});
     dm.konobari.field("SIFKONOB").setValue("2");
     dm.konobari.field("NAZIV").setValue("");
     dm.konobari.post();
@@ -150,20 +157,23 @@ TEST_P(TableRulesTest, OperatorNumberRangeFollowsTheDeviceModel)
         int rbr;
         const char* message;
     } cases[] = {
-        {4, 0, "|Losa vrednost! Koristite brojeve 1-64!"}, {4, 64, nullptr}, {1, 0, nullptr},
-        {1, 25, "|Losa vrednost! Koristite brojeve 0-24!"}, {5, 24, nullptr},
-        {2, 16, "|Losa vrednost! Koristite brojeve 0-15!"}, {3, 15, nullptr},
+        {4, 0, "TDialogMain |Losa vrednost! Koristite brojeve 1-64!"}, {4, 64, nullptr}, {1, 0, nullptr},
+        {1, 25, "TDialogMain |Losa vrednost! Koristite brojeve 0-24!"}, {5, 24, nullptr},
+        {2, 16, "TDialogMain |Losa vrednost! Koristite brojeve 0-15!"}, {3, 15, nullptr},
     };
     dm.konobari.first();
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.model) + "/" + std::to_string(c.rbr));
         modelKase = c.model;
+        if (c.message)
+            expectDialogMain();
         const QVariant after = trySet(dm.konobari, "RBR", c.rbr);
-        const QStringList shown = service.take();
+        const QStringList shown = newlyShown();
         if (c.message) {
-            EXPECT_EQ(shown, QStringList{c.message}) << c.model << "/" << c.rbr;
+            EXPECT_EQ(shown, QStringList{c.message});
             EXPECT_NE(after.toInt(), c.rbr);
         } else {
-            EXPECT_TRUE(shown.isEmpty()) << c.model << "/" << c.rbr;
+            EXPECT_TRUE(shown.isEmpty());
             EXPECT_EQ(after.toInt(), c.rbr);
         }
         dm.konobari.cancel();
@@ -185,17 +195,19 @@ TEST(ValidacijaPIB, NineDigitsWithMod11CheckDigit)
 TEST_P(TableRulesTest, PartnerChecksTaxNumberAndPlace)
 {
     ASSERT_TRUE(dm.partner.locate("SIFPARTNER", "2"));
+    expectDialogMain();
     EXPECT_EQ(trySet(dm.partner, "PIB", "123456787").toString(), "206543217");
-    EXPECT_EQ(service.take(), QStringList{"|Losa vrednost za PIB!"});
+    EXPECT_EQ(newlyShown(), QStringList{"TDialogMain |Losa vrednost za PIB!"});
     EXPECT_EQ(trySet(dm.partner, "PIB", "123456788").toString(), "123456788");
+    expectDialogMain();
     EXPECT_EQ(trySet(dm.partner, "SIFMESTO", "99999").toString(), "21000");
-    EXPECT_EQ(service.take(), (QStringList{"beep", "GRESKA|Ne postoji mesto sa tom sifrom"}));
+    EXPECT_EQ(newlyShown(), (QStringList{"beep", "TDialogMain GRESKA|Ne postoji mesto sa tom sifrom"}));
     dm.mesto.first();
     EXPECT_EQ(trySet(dm.partner, "SIFMESTO", "18000").toString(), "18000");
     EXPECT_EQ(dm.mesto.field("NAZIV").asString(), "Nis");
     dm.partner.field("ZIRO").setValue("");
     dm.partner.post();
-    EXPECT_TRUE(service.take().isEmpty());
+    EXPECT_TRUE(newlyShown().isEmpty());
     EXPECT_TRUE(dm.partner.field("ZIRO").isNull());
 }
 
@@ -208,8 +220,9 @@ TEST_P(TableRulesTest, BillHeaderDefaultsAndEntries)
     dm.racuni.field("BROJ_DOK").setValue("  ");
     dm.racuni.field("SIFPARTNER").setValue("1");
     EXPECT_EQ(dm.racuni.field("NAZIVKUPCA").asString(), "Prodavnica Jug doo");
+    expectDialogMain();
     EXPECT_EQ(trySet(dm.racuni, "SIFPARTNER", "77").toString(), "1");
-    EXPECT_EQ(service.take(), (QStringList{"beep", "GRESKA|Ne postoji partner sa tom sifrom"}));
+    EXPECT_EQ(newlyShown(), (QStringList{"beep", "TDialogMain GRESKA|Ne postoji partner sa tom sifrom"}));
     dm.racuni.post();
     EXPECT_EQ(dm.racuni.field("BROJ_DOK").asString(), "17");
     EXPECT_EQ(dm.racuni.field("REZIM").asInteger(), 1);
@@ -226,8 +239,9 @@ TEST_P(TableRulesTest, BillHeaderDefaultsAndEntries)
     EXPECT_EQ(dm.racuni.field("OSLPROM").asString(), "DA");
     dm.racuni.field("OSLPROM").setText("x");
     EXPECT_EQ(dm.racuni.field("OSLPROM").asString(), "DA");
+    expectDialogMain();
     EXPECT_EQ(trySet(dm.racuni, "OSLPROM", "").toString(), "DA");
-    EXPECT_EQ(service.take(), QStringList{"GRESKA|Losa vrednost! Izberite neku od vrednosti: DA ili NE!"});
+    EXPECT_EQ(newlyShown(), QStringList{"TDialogMain GRESKA|Losa vrednost! Izberite neku od vrednosti: DA ili NE!"});
     restaurant = false;
     dm.racuni.post();
     EXPECT_EQ(dm.racuni.field("REZIM").asInteger(), 0);
@@ -236,14 +250,16 @@ TEST_P(TableRulesTest, BillHeaderDefaultsAndEntries)
 TEST_P(TableRulesTest, TablesNeedAPositiveNumberAndCannotBeDeletedWhileOccupied)
 {
     ASSERT_TRUE(dm.stolovi.locate("BRSTOLA", 2));
+    expectDialogMain();
     EXPECT_EQ(trySet(dm.stolovi, "BRSTOLA", 0).toInt(), 2);
-    EXPECT_EQ(service.take(), QStringList{"|Losa vrednost! Koristite brojeve vece od 0!"});
+    EXPECT_EQ(newlyShown(), QStringList{"TDialogMain |Losa vrednost! Koristite brojeve vece od 0!"});
     dm.stolovi.cancel();
     dm.stost.insert();
     dm.stost.field("SIFRA").setValue("1");
     dm.stost.post();
+    expectWarning();
     EXPECT_THROW(dm.stolovi.remove(), SilentAbort);
-    EXPECT_EQ(service.take(), QStringList{"box:Sto nije prazan.Nemoguce brisanje stola!"});
+    EXPECT_EQ(newlyShown(), QStringList{"message |Sto nije prazan.Nemoguce brisanje stola!"});
     EXPECT_EQ(one("SELECT count(*) AS Rezultat FROM STOLOVI WHERE BRSTOLA=2"), 1);
     ASSERT_TRUE(dm.stolovi.locate("BRSTOLA", 3));
     dm.stolovi.remove();
@@ -252,8 +268,9 @@ TEST_P(TableRulesTest, TablesNeedAPositiveNumberAndCannotBeDeletedWhileOccupied)
     dm.stolovi.insert();
     dm.stolovi.field("BRSTOLA").setValue(1);
     dm.stolovi.field("NAZIV").setValue("DUPLI");
+    expectWarning();
     EXPECT_THROW(dm.stolovi.post(), SilentAbort);
-    EXPECT_EQ(service.take(), QStringList{"box:Sto sa tom sifrom vec postoji!"});
+    EXPECT_EQ(newlyShown(), QStringList{"message |Sto sa tom sifrom vec postoji!"});
     dm.stolovi.field("BRSTOLA").setValue(11);
     dm.stolovi.post();
     EXPECT_EQ(dm.stolovi.field("SIFKONOB").asInteger(), -1);
@@ -263,14 +280,16 @@ TEST_P(TableRulesTest, ComponentMustBeAnExistingArticleAndTakesItsName)
 {
     ASSERT_TRUE(dm.artikli.locate("sifra", "6"));
     dm.sastavnica.insert();
+    expectDialogMain();
     EXPECT_TRUE(trySet(dm.sastavnica, "SIFSAS", "404").isNull());
-    EXPECT_EQ(service.take(), QStringList{"Greska|NE POSTOJI ARTIKAL SA TOM SIFROM!"});
+    EXPECT_EQ(newlyShown(), QStringList{"TDialogMain Greska|NE POSTOJI ARTIKAL SA TOM SIFROM!"});
     EXPECT_TRUE(dm.sastavnica.field("NAZIV").isNull());
     EXPECT_EQ(dm.sastavnica.state(), DataSetState::Insert);
     EXPECT_EQ(trySet(dm.sastavnica, "SIFSAS", " 9 ").toString(), " 9 ");
     EXPECT_EQ(dm.sastavnica.field("NAZIV").asString(), "SUNKA");
+    expectDialogMain();
     EXPECT_THROW(dm.sastavnica.post(), SilentAbort);
-    EXPECT_EQ(service.take(), QStringList{"Greska|OBAVEZAN UNOS U POLJA SIFRA I KOLICINA"});
+    EXPECT_EQ(newlyShown(), QStringList{"TDialogMain Greska|OBAVEZAN UNOS U POLJA SIFRA I KOLICINA"});
 }
 
 TEST_P(TableRulesTest, PaymentNumberIsUniquePerBillAndTheInstalmentsWindowDropsARefusedRow)
@@ -292,13 +311,16 @@ TEST_P(TableRulesTest, PaymentNumberIsUniquePerBillAndTheInstalmentsWindowDropsA
     EXPECT_TRUE(dm.rate.field("BROJKART").isNull());
     EXPECT_EQ(dm.rate.field("BROJ").asInteger(), 5);
     pay(1);
+    expectWarning();
     EXPECT_THROW(dm.rate.post(), SilentAbort);
-    EXPECT_EQ(service.take(), QStringList{"box:Redni broj vec postoji!"});
+    EXPECT_EQ(newlyShown(), QStringList{"message |Redni broj vec postoji!"});
     dm.rate.field("IZNOS").clear();
     dm.rate.field("RBR").setValue(2);
     rateWindow = true;
+    expectDialogMain();
     EXPECT_THROW(dm.rate.post(), SilentAbort);
-    EXPECT_EQ(service.take(), QStringList{"Greska|OBAVEZAN UNOS U POLJE RBR,IZNOS,DATUM,NACIN ILI DUPLA SIFRA"});
+    EXPECT_EQ(newlyShown(),
+              QStringList{"TDialogMain Greska|OBAVEZAN UNOS U POLJE RBR,IZNOS,DATUM,NACIN ILI DUPLA SIFRA"});
     EXPECT_EQ(dm.rate.state(), DataSetState::Browse);
     EXPECT_EQ(dm.rate.recordCount(), 1);
 }
@@ -307,8 +329,9 @@ TEST_P(TableRulesTest, GroupsAndEmptyNames)
 {
     dm.grupa.insert();
     dm.grupa.field("SIFGRUPA").setValue("1");
+    expectWarning();
     EXPECT_THROW(dm.grupa.post(), SilentAbort);
-    EXPECT_EQ(service.take(), QStringList{"box:Grupa sa tom sifrom vec postoji!"});
+    EXPECT_EQ(newlyShown(), QStringList{"message |Grupa sa tom sifrom vec postoji!"});
     dm.grupa.field("SIFGRUPA").setValue("9");
     dm.grupa.field("NAZIV").setValue("");
     dm.grupa.post();

@@ -3,6 +3,7 @@
 #include "settings/KonfEnvironment.h"
 #include "settings/TFrmKonf.h"
 #include "tests/support/ScriptedDialogService.h"
+#include "tests/support/TestFiles.h"
 
 #include <QFile>
 #include <QStringList>
@@ -64,11 +65,7 @@ protected:
     void expectDialog() { service.expect(QStringLiteral("TDialog"), ScriptedDialogService::press(&TDialog::Button1)); }
 
     QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
-    QByteArray read(const char* name) const
-    {
-        QFile f(path(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray read(const char* name) const { return testfiles::readFile(path(name)); }
     bool exists(const char* name) const { return QFile::exists(path(name)); }
 };
 

@@ -93,10 +93,7 @@ TEST_F(KonfWindowTest, ScreenshotShowsEveryCaption)
 TEST_F(KonfWindowTest, MemorandumWindowListsTheFolderAndForwardsOk)
 {
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("slike")));
-    QFile logo(dir.filePath(QStringLiteral("slike/memo.jpg")));
-    ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
-    logo.write("logo");
-    logo.close();
+    testfiles::writeFile(dir.filePath(QStringLiteral("slike/memo.jpg")), "logo");
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("baza")));
 
     MemorandumWindow w(frm.frmMemorandum);

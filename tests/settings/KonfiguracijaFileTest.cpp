@@ -1,4 +1,5 @@
 #include "settings/KonfiguracijaFile.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,14 +24,11 @@ protected:
     }
     void write(const QByteArray& bytes, const QString& name = QStringLiteral("Konfiguracija.dat")) const
     {
-        QFile f(filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        testfiles::writeFile(filePath(name), bytes);
     }
     QByteArray read(const QString& name = QStringLiteral("Konfiguracija.dat")) const
     {
-        QFile f(filePath(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return testfiles::readFile(filePath(name));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "settings/TfrmMemorandum.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,17 +26,9 @@ protected:
         write(QStringLiteral("slike/logo.jpg"), "x");
         databaseFolder = dir.filePath(QStringLiteral("baza"));
     }
-    void write(const QString& name, const QByteArray& bytes) const
-    {
-        QFile f(dir.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray read(const QString& name) const
-    {
-        QFile f(dir.filePath(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-    }
+    void write(const QString& name, const QByteArray& bytes) const { testfiles::writeFile(dir.filePath(name), bytes); }
+    QByteArray read(const QString& name) const { return testfiles::readFile(dir.filePath(name)); }
+    bool exists(const QString& name) const { return QFile::exists(dir.filePath(name)); }
     std::unique_ptr<TfrmMemorandum> window()
     {
         return std::make_unique<TfrmMemorandum>([this] { return databaseFolder; }, dir.path());
@@ -58,7 +51,8 @@ TEST_F(Memorandum, ListsOnlyTheLogoFilesOfTheChosenFolder)
 TEST_F(Memorandum, OkCopiesTheSelectedFileByteForByteIntoTheDatabaseFolder)
 {
     const QString base = dir.filePath(QStringLiteral("baza"));
-    for (const QString& folder : {base, base + QLatin1Char('/'), base + QLatin1Char('\\')}) {
+    const QString blanks = QStringLiteral(" %1/ ").arg(base);
+    for (const QString& folder : {base, base + QLatin1Char('/'), base + QLatin1Char('\\'), blanks}) {
         SCOPED_TRACE(folder.toStdString());
         write(QStringLiteral("baza/memo.jpg"), "an older, longer logo file");
         databaseFolder = folder;
@@ -95,8 +89,8 @@ TEST_F(Memorandum, OkIgnoresEveryErrorAndCloses)
             frm->FileListBox1.pick(0);
         frm->BitBtn1.click();
         EXPECT_TRUE(closed);
-        EXPECT_EQ(read(QStringLiteral("baza/memo.jpg")), "<none>");
-        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("nema"))));
+        EXPECT_FALSE(exists(QStringLiteral("baza/memo.jpg")));
+        EXPECT_FALSE(exists(QStringLiteral("nema")));
     }
 }
 
@@ -109,5 +103,5 @@ TEST_F(Memorandum, OtkazClosesWithoutCopying)
     frm->FileListBox1.pick(0);
     frm->BitBtn2.click();
     EXPECT_TRUE(closed);
-    EXPECT_EQ(read(QStringLiteral("baza/memo.jpg")), "<none>");
+    EXPECT_FALSE(exists(QStringLiteral("baza/memo.jpg")));
 }

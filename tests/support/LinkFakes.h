@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/link/TForm1.h"
+#include "tests/support/TakingReplies.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -121,11 +122,8 @@ private:
         onGuiThread = onGuiThread && QThread::currentThread() == qApp->thread();
         ++depth;
         maxDepth = std::max(maxDepth, depth);
-        if (link_.binaryReplyComplete() || link_.textReplyComplete()) {
-            taken.append({entry, QByteArray(reinterpret_cast<const char*>(link_.rxFrame.data()), link_.rxCount)});
-            link_.TimerKasa.setEnabled(false);
-            link_.awaitingReply = 0;
-            link_.emptyRx();
+        if (QByteArray frame; takeReply(link_, &frame)) {
+            taken.append({entry, frame});
             if (whileHandling)
                 whileHandling();
         }

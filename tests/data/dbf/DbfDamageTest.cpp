@@ -1,6 +1,7 @@
 #include "data/dbf/DbfTable.h"
 
 #include "DbfTestSupport.h"
+#include "tests/support/TestFiles.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -25,7 +26,7 @@ protected:
         t.append(fullRow());
         t.append(nullRow());
         t.append(fullRow());
-        valid = fileBytes(path);
+        valid = testfiles::readFile(path);
     }
 
     QTemporaryDir dir;
@@ -74,7 +75,7 @@ TEST_F(DbfDamageTest, DamagedFileIsRefusedNamingTheFile)
         SCOPED_TRACE(c.name);
         QByteArray bytes = valid;
         c.damage(bytes);
-        writeFile(path, bytes);
+        testfiles::writeFile(path, bytes);
         try {
             DbfTable::open(path);
             ADD_FAILURE() << "opened";
@@ -91,7 +92,7 @@ TEST_F(DbfDamageTest, BadValueInARecordIsReportedWhenRead)
     const int recordLength = 1 + 20 + 7 + 10 + 8 + 4 + 1 + 8 + 8 + 8 + 8 + 2;
     char* cena = bytes.data() + kHeaderLength + 2 * recordLength + 1 + 20 + 7;
     memcpy(cena, "   12x.00", 9);
-    writeFile(path, bytes);
+    testfiles::writeFile(path, bytes);
     const DbfTable t = DbfTable::open(path);
     EXPECT_EQ(t.value(0, 2), 1234.56);
     try {
@@ -151,7 +152,7 @@ TEST_F(DbfDamageTest, RandomDamageOpensCleanlyOrIsRefused)
             for (int i = below(8) + 1; i > 0; --i)
                 bytes[below(int(bytes.size()))] = char(below(256));
         }
-        writeFile(path, bytes);
+        testfiles::writeFile(path, bytes);
         try {
             const DbfTable t = DbfTable::open(path);
             ++opened;

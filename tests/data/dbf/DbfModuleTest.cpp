@@ -2,6 +2,7 @@
 #include "data/dbf/DbfTable.h"
 
 #include "DbfTestSupport.h"
+#include "tests/support/TestFiles.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -117,7 +118,7 @@ TEST_F(DbfModuleTest, OpensTheFileWhateverItsLetterCase)
 TEST_F(DbfModuleTest, CreateFailsForMissingOrDamagedFilesAndPaths)
 {
     DbfTable::create(file(QStringLiteral("ok.dbf")), {{QStringLiteral("A"), 'C', 5, 0, false}});
-    writeFile(file(QStringLiteral("damaged.dbf")), fileBytes(file(QStringLiteral("ok.dbf"))).left(40));
+    testfiles::writeFile(file(QStringLiteral("damaged.dbf")), testfiles::readFile(file(QStringLiteral("ok.dbf"))).left(40));
     struct Case {
         const char* argument;
         QString says;
@@ -160,7 +161,7 @@ TEST_F(DbfModuleTest, StoredDatesReadAsIsoTextOrAreRefused)
     const QString path = file(QStringLiteral("dani.dbf"));
     DbfTable::create(path, {{QStringLiteral("DATUM"), 'D', 0, 0, true}}).append({QDate(2000, 1, 1)});
     ok(QStringLiteral("CREATE VIRTUAL TABLE temp.dani USING dbf(dani)"));
-    const QByteArray valid = fileBytes(path);
+    const QByteArray valid = testfiles::readFile(path);
     const int datum = qFromLittleEndian<quint16>(valid.constData() + 8) + 1;
     const struct {
         const char* stored;
@@ -172,7 +173,7 @@ TEST_F(DbfModuleTest, StoredDatesReadAsIsoTextOrAreRefused)
     for (const auto& c : cases) {
         QByteArray bytes = valid;
         bytes.replace(datum, 8, c.stored);
-        writeFile(path, bytes);
+        testfiles::writeFile(path, bytes);
         const Result r = run(QStringLiteral("SELECT datum FROM dani"));
         if (c.read)
             EXPECT_EQ(r.rows, QVector<Row>{Row{QString::fromLatin1(c.read)}}) << c.stored << r.error.toStdString();
@@ -248,7 +249,7 @@ TEST_F(DbfModuleTest, ConstraintsSelectTheRightRows)
 TEST_F(DbfModuleTest, RefusedWritesReportTheProblemAndChangeNothing)
 {
     makeStavke();
-    const QByteArray before = fileBytes(file(QStringLiteral("STAVKE.DBF")));
+    const QByteArray before = testfiles::readFile(file(QStringLiteral("STAVKE.DBF")));
     struct Case {
         const char* sql;
         Row params;
@@ -268,7 +269,7 @@ TEST_F(DbfModuleTest, RefusedWritesReportTheProblemAndChangeNothing)
         EXPECT_TRUE(r.error.contains(QLatin1String(c.says))) << c.sql << ": " << r.error.toStdString();
         EXPECT_TRUE(r.error.contains(QStringLiteral("STAVKE.DBF"))) << c.sql << ": " << r.error.toStdString();
     }
-    EXPECT_EQ(fileBytes(file(QStringLiteral("STAVKE.DBF"))), before);
+    EXPECT_EQ(testfiles::readFile(file(QStringLiteral("STAVKE.DBF"))), before);
 }
 
 TEST_F(DbfModuleTest, NextStatementSeesAnotherWritersRows)

@@ -2,6 +2,7 @@
 #include "data/dbf/DbfValue.h"
 
 #include "DbfTestSupport.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>
@@ -59,7 +60,7 @@ TEST_F(DbfTableTest, EveryTypeAndNullsSurviveReopening)
 TEST_F(DbfTableTest, HeaderIsAVisualFoxProFreeTable)
 {
     DbfTable::create(path, everyTypeFields());
-    const QByteArray bytes = fileBytes(path);
+    const QByteArray bytes = testfiles::readFile(path);
     const int fields = 10 + 1; // and the hidden null flags
     const int headerLength = 32 + 32 * fields + 1 + 263;
     ASSERT_EQ(bytes.size(), headerLength + 1);
@@ -102,9 +103,9 @@ TEST_F(DbfTableTest, RecordBeyondTheCountIsIgnoredAndOverwritten)
         t.append(fullRow());
         t.append(fullRow());
     }
-    QByteArray bytes = fileBytes(path);
+    QByteArray bytes = testfiles::readFile(path);
     qToLittleEndian<quint32>(1, bytes.data() + 4);
-    writeFile(path, bytes);
+    testfiles::writeFile(path, bytes);
 
     DbfTable t = DbfTable::open(path);
     EXPECT_EQ(t.recordCount(), 1);
@@ -112,7 +113,7 @@ TEST_F(DbfTableTest, RecordBeyondTheCountIsIgnoredAndOverwritten)
     const DbfTable again = DbfTable::open(path);
     EXPECT_EQ(again.recordCount(), 2);
     expectRow(again.record(1), nullRow());
-    EXPECT_EQ(fileBytes(path).size(), bytes.size());
+    EXPECT_EQ(testfiles::readFile(path).size(), bytes.size());
 }
 
 TEST_F(DbfTableTest, AnotherWriterIsSeenAfterRefresh)
@@ -220,7 +221,7 @@ TEST_F(DbfTableTest, ValuesAreConvertedToTheirFieldOrRefused)
             EXPECT_EQ(DbfTable::open(file).value(0, 0), c.stored);
             continue;
         }
-        const QByteArray before = fileBytes(file);
+        const QByteArray before = testfiles::readFile(file);
         try {
             t.append({c.given});
             ADD_FAILURE() << "accepted";
@@ -229,7 +230,7 @@ TEST_F(DbfTableTest, ValuesAreConvertedToTheirFieldOrRefused)
             EXPECT_TRUE(e.message().contains(c.field.name)) << e.what();
         }
         EXPECT_EQ(t.recordCount(), 0);
-        EXPECT_EQ(fileBytes(file), before);
+        EXPECT_EQ(testfiles::readFile(file), before);
     }
 }
 
@@ -239,12 +240,12 @@ TEST_F(DbfTableTest, RequiredFieldRefusesNoValueAndLeavesTheRecord)
     t.append(fullRow());
     QVector<QVariant> row = fullRow();
     row[1] = QVariant();
-    const QByteArray before = fileBytes(path);
+    const QByteArray before = testfiles::readFile(path);
     EXPECT_THROW(t.append(row), DbfError);
     EXPECT_THROW(t.update(0, row), DbfError);
     EXPECT_THROW(t.update(0, {QStringLiteral("too few")}), DbfError);
     EXPECT_THROW(t.update(1, fullRow()), DbfError);
-    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(testfiles::readFile(path), before);
     expectRow(t.record(0), fullRow());
 }
 

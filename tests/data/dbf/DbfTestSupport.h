@@ -2,8 +2,6 @@
 
 #include "data/dbf/DbfTable.h"
 
-#include <QFile>
-
 namespace kasomir::test {
 
 // One field of every type; all but SIFRA may be null, so the null flags span two bytes.
@@ -41,20 +39,6 @@ inline QVector<QVariant> nullRow()
     QVector<QVariant> row(everyTypeFields().size());
     row[1] = QStringLiteral("B-2");
     return row;
-}
-
-inline QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-inline void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(bytes);
 }
 
 } // namespace kasomir::test

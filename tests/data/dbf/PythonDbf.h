@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/TestFiles.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -29,10 +31,7 @@ inline QByteArray runPython(const char* script, const QStringList& args)
 {
     QTemporaryDir dir;
     const QString scriptPath = dir.filePath(QStringLiteral("script.py"));
-    QFile f(scriptPath);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(script);
-    f.close();
+    testfiles::writeFile(scriptPath, script);
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PYTHONIOENCODING"), QStringLiteral("utf-8"));
