@@ -1,5 +1,6 @@
 #include "tools/InitDb.h"
 
+#include "core/CaseInsensitiveFiles.h"
 #include "data/DataError.h"
 #include "data/Statement.h"
 #include "data/dbf/DbfTable.h"
@@ -77,11 +78,11 @@ QString dbfFileName(const TableDef& t) { return t.name.toLower() + QStringLitera
 
 void refuseExistingDbf(const QString& folder)
 {
-    const QStringList present = QDir(folder).entryList(QDir::Files);
-    for (const TableDef& t : storeSchema())
-        for (const QString& f : present)
-            if (f.compare(dbfFileName(t), Qt::CaseInsensitive) == 0)
-                throw DataError(QStringLiteral("A database table already exists: %1").arg(QDir(folder).filePath(f)));
+    for (const TableDef& t : storeSchema()) {
+        const QStringList present = filesNamedAlike(folder, dbfFileName(t));
+        if (!present.isEmpty())
+            throw DataError(QStringLiteral("A database table already exists: %1").arg(QDir(folder).filePath(present.first())));
+    }
 }
 
 DbfField dbfField(const ColumnDef& c)
