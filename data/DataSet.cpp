@@ -356,6 +356,37 @@ bool DataSet::locate(const QString& fieldName, const QVariant& value)
     return false;
 }
 
+bool DataSet::locate(const QStringList& fieldNames, const QVariantList& values)
+{
+    requireActive();
+    if (fieldNames.size() != values.size())
+        throw DataError(QStringLiteral("locate: %1 fields but %2 values").arg(fieldNames.size()).arg(values.size()));
+    QVector<int> columns;
+    QVector<QVariant> targets;
+    for (int k = 0; k < fieldNames.size(); ++k) {
+        const Field& f = field(fieldNames[k]);
+        try {
+            targets.append(f.normalize(f.convert(values[k])));
+        } catch (const DataError&) {
+            return false;
+        }
+        columns.append(f.index());
+    }
+    for (int i = 0; i < rows_.size(); ++i) {
+        bool all = true;
+        for (int k = 0; all && k < columns.size(); ++k) {
+            const QVariant& v = rows_[i].values[columns[k]];
+            all = v.isNull() == targets[k].isNull() && compareValues(v, targets[k]) == 0;
+        }
+        if (all) {
+            moveTo(i);
+            eof_ = bof_ = false;
+            return true;
+        }
+    }
+    return false;
+}
+
 int DataSet::viewRowCount() const { return int(rows_.size()) + (state_ == DataSetState::Insert ? 1 : 0); }
 
 int DataSet::viewCurrentRow() const { return state_ == DataSetState::Insert ? int(rows_.size()) : cur_; }

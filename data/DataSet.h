@@ -3,6 +3,8 @@
 #include "data/Field.h"
 
 #include <QObject>
+#include <QStringList>
+#include <QVariantList>
 #include <QVector>
 
 #include <functional>
@@ -78,6 +80,8 @@ public:
     const QString& sort() const { return sortText_; }
     // Moves to the first row whose field equals the value, text compared ignoring letter case.
     bool locate(const QString& fieldName, const QVariant& value);
+    // The same over several fields at once: the first row where every field equals its value.
+    bool locate(const QStringList& fieldNames, const QVariantList& values);
 
     std::function<void(DataSet&)> beforePost;
     // The database refused the row: the handler reports it and aborts; if it returns, the

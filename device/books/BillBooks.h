@@ -1,0 +1,97 @@
+#pragma once
+
+#include "device/books/BillScreens.h"
+#include "device/books/SalesState.h"
+#include "device/link/LinkWindows.h"
+#include "device/link/Racun.h"
+
+#include <QString>
+#include <QVector>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace kasomir {
+
+class Query;
+class StringGrid;
+class TForm1;
+class TfrmArtMain;
+
+// The database side of a bill: the device link books each step the fiscal device
+// acknowledged, closes the bill, takes a refused line back off the retail screen, removes the
+// billed order lines of a table, voids a stored bill and reads a stored bill back. The bill
+// is (SalesState::BrojRacuna, the year of the computer's date when the step runs).
+//
+// Every operation that writes runs as one step (StepTransaction). Database errors of
+// UpisStavke, UpisUplate and ObracunGotovine go on to the caller, whose event reports them.
+class BillBooks : public BillBookkeeping {
+public:
+    BillBooks(TfrmArtMain& dm, TForm1& link, SalesState& state);
+
+    // The windows the operations change.
+    BillScreens screens;
+    // True when a cash drawer is connected (the configuration's "Povezana fioka" is "DA").
+    std::function<bool()> fiokaPovezana = [] { return false; };
+    // Starts the fiscal printer's customer display (after a bill when no drawer is connected).
+    std::function<void()> PokreniDisplej;
+
+    // An acknowledged sale or void line: the bill's RACUNI row at its first line, the PRODATO
+    // row, and the stock of the article and of its bill-of-materials components.
+    void UpisStavke(const racun& line);
+    // An acknowledged payment (kind 300): its RATE row and the payment sums of RACUNI.
+    void UpisUplate(const racun& line);
+    // RACUNI.GOTOVINA := the bill's line total - CEK - KARTICA. The row is left in editing for
+    // the caller to post; a bill without a RACUNI row is left alone.
+    void ObracunGotovine();
+    // The bill is finished: STATUS 1 (and BRFISIS when the device gave the fiscal receipt
+    // number), the next bill number, then the screens and the drawer as the model does it.
+    void ZavrsetakRacuna(std::optional<quint32> brojFiskalnog = std::nullopt);
+    // Takes the last line back off the retail screen.
+    void PovuciStavku() override;
+    // Clears the retail screen for the next bill.
+    void NoviRacun();
+    // Removes the billed order lines of table BrojStola (the sale lines of StavkeRacuna below
+    // sentCount, or with wholeTable every line of the table), frees the table when a finished
+    // bill left it empty and resets the restaurant window or the partial-bill window in use.
+    void OsveziSto(qint32 sentCount, bool finished, bool wholeTable) override;
+    // Voids the stored bill (number, year) in the database: a void line for every sale line
+    // not already voided, the stock given back, payment sums zeroed, RATE rows deleted.
+    // Failures are swallowed; STATUS is left to the caller.
+    void Storniraj(qint32 godina, qint32 broj);
+    // The number of leading records of kind 200, at most 255.
+    static qint32 BrojStavki(const std::array<racun, 256>& lines);
+    // Fills the open-bill dialog's grid (rows 1..999, columns SIFRA, NAZIV, quantity, price).
+    void NapuniDialogRacun(StringGrid& sgRacun, qint32 godina, qint32 broj);
+    // Reloads the stored bill into the retail screen; count receives the lines loaded.
+    void NapuniNastavakRacun(qint32 godina, qint32 broj, qint32& count);
+    // The bill's line total minus its payments, in whole cents; 0 for a bill that is not there.
+    double OstatakIznosa(qint32 godina, qint32 broj);
+
+private:
+    int year() const;
+    bool restaurantMode() const;
+    // Moves the data module's RACUNI to the bill's row; false when the bill has none.
+    bool locateBill(qint32 godina, qint32 broj);
+    void insertBill();
+    // Lowers the stock of the article and of its components by quantity (negative raises it).
+    void changeStock(const QString& sifra, double quantity);
+    void changeLager(double by);
+    void addPayment(const racun& line, bool hasBill);
+    // Zero amount text into the five boxes of the panel.
+    static void resetAmounts(PaymentPanel& panel);
+    // The rbr of the sale lines of StavkeRacuna counted as sent.
+    QVector<qint32> billedOrderLines(qint32 sentCount) const;
+    void deleteOrderLines(const QVector<qint32>& rbr);
+    int orderLineCount(kasomir::Query& q, const QString& column, qint32 tura = 0);
+    void freeTable();
+    void refreshByRounds(bool finished);
+    double scalar(const QString& sql, qint32 godina, qint32 broj);
+
+    TfrmArtMain& dm_;
+    TForm1& link_;
+    SalesState& state_;
+};
+
+} // namespace kasomir

@@ -1,0 +1,74 @@
+#include "device/books/BillBooks.h"
+
+#include "data/DataError.h"
+#include "data/TfrmArtMain.h"
+#include "device/link/TForm1.h"
+
+#include <limits>
+
+namespace kasomir {
+
+void BillBooks::ZavrsetakRacuna(std::optional<quint32> brojFiskalnog)
+{
+    const qint32 godina = year();
+    // BRFISIS holds a signed 32-bit number; one beyond it is not stored, the bill is finished all the same.
+    if (brojFiskalnog && *brojFiskalnog > quint32(std::numeric_limits<qint32>::max()))
+        brojFiskalnog.reset();
+    try {
+        kasomir::Query& q = dm_.Query;
+        q.setSql(brojFiskalnog
+                     ? QStringLiteral("UPDATE RACUNI SET STATUS=1, BRFISIS=:brfisis WHERE GODINA=:god AND BROJ=:broj")
+                     : QStringLiteral("UPDATE RACUNI SET STATUS=1 WHERE GODINA=:god AND BROJ=:broj"));
+        if (brojFiskalnog)
+            q.setParam(QStringLiteral("brfisis"), qint64(*brojFiskalnog));
+        q.setParam(QStringLiteral("god"), godina);
+        q.setParam(QStringLiteral("broj"), state_.BrojRacuna);
+        q.execSql();
+    } catch (const DataError&) {
+        // The bill stays unfinished in the database; the sale goes on with the next bill.
+    }
+
+    qint32 next = 1;
+    try {
+        kasomir::Query& q = dm_.QBrRac;
+        q.close();
+        q.setParam(QStringLiteral("god"), godina);
+        q.open();
+        if (!q.field("Broj").isNull())
+            next = q.field("Broj").asInteger();
+        q.close();
+    } catch (const DataError&) {
+        next = 1;
+    }
+    state_.BrojRacuna = next;
+
+    // Models 2 and 3 close a bill without the information box and the drawer.
+    const int model = link_.ModelKase;
+    const bool mirast = model == 2 || model == 3;
+    if (!mirast)
+        link_.dialogs.service.information(QStringLiteral("Kasomir"), QStringLiteral("pritisni ENTER za nastavak"));
+
+    if (restaurantMode()) {
+        const StartWindowState& start = *link_.windows.start;
+        const bool partial = start.RastavljanjePoArtiklima != 0 || start.RastavljanjePoTurama != 0;
+        if (model == 4)
+            OsveziSto(link_.stepIndex, true, false);
+        else if (mirast)
+            OsveziSto(qint32(link_.StavkeRacuna.size()), true, !partial);
+        else
+            OsveziSto(link_.stepIndex, true, !partial);
+    } else {
+        NoviRacun();
+    }
+
+    if (mirast)
+        return;
+    if (fiokaPovezana()) {
+        link_.auxCommandPending = 1;
+        link_.OtvoriFioku();
+    } else if (model == 4 && PokreniDisplej) {
+        PokreniDisplej();
+    }
+}
+
+} // namespace kasomir

@@ -1,0 +1,109 @@
+#include "device/books/BillBooks.h"
+
+#include "core/SilentAbort.h"
+#include "data/DataError.h"
+#include "data/Field.h"
+#include "data/TfrmArtMain.h"
+#include "device/books/StepTransaction.h"
+#include "device/link/TForm1.h"
+
+#include <QtMath>
+
+#include <algorithm>
+
+namespace kasomir {
+
+namespace {
+
+// Quantities are compared as stored, to their three decimals.
+bool sameQuantity(double a, double b) { return qRound64(a * 1000) == qRound64(b * 1000); }
+
+} // namespace
+
+qint32 BillBooks::BrojStavki(const std::array<racun, 256>& lines)
+{
+    qint32 n = 0;
+    while (n < 255 && lines[std::size_t(n)].vrsta == 200)
+        ++n;
+    return n;
+}
+
+void BillBooks::Storniraj(qint32 godina, qint32 broj)
+{
+    try {
+        StepTransaction step(dm_, {&dm_.racuni, &dm_.prodato, &dm_.artikli, &dm_.rate});
+
+        QVector<racun> sales;
+        QVector<racun> voids;
+        kasomir::Query& q = dm_.QRacunM;
+        q.close();
+        q.setParam(QStringLiteral("broj"), broj);
+        q.setParam(QStringLiteral("god"), godina);
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            racun line;
+            line.vrsta = 200;
+            line.sifra = q.field("sifra").asString();
+            line.barkod = q.field("barkod").asString();
+            line.kolicina = q.field("prodato").asFloat();
+            line.cena = q.field("cena").asFloat();
+            line.naziv = q.field("naziv").asString();
+            line.poreskaGrupa = q.field("stopa").asInteger();
+            line.iznos = q.field("iznos").asFloat();
+            (q.field("storno").asInteger() == 1 ? voids : sales).append(line);
+        }
+        q.close();
+
+        // Each void line already on the bill cancels one sale line of its article and quantity.
+        QVector<racun> cancel;
+        for (const racun& sale : std::as_const(sales)) {
+            const auto paired = std::find_if(voids.begin(), voids.end(), [&sale](const racun& v) {
+                return v.sifra == sale.sifra && sameQuantity(-v.kolicina, sale.kolicina);
+            });
+            if (paired != voids.end())
+                voids.erase(paired);
+            else
+                cancel.append(sale);
+        }
+
+        locateBill(godina, broj);
+        const QDate today = link_.scheduler.currentDateTime().date();
+        for (const racun& line : std::as_const(cancel)) {
+            Table& p = dm_.prodato;
+            p.insert();
+            p.field("brrac").setValue(broj);
+            p.field("godina").setValue(godina);
+            p.field("datum").setValue(today);
+            p.field("sifra").setValue(line.sifra);
+            p.field("barkod").setValue(line.barkod);
+            p.field("naziv").setValue(line.naziv);
+            p.field("cena").setValue(line.cena);
+            p.field("storno").setValue(1);
+            p.field("stopa").setValue(line.poreskaGrupa);
+            p.field("prodato").setValue(-line.kolicina);
+            p.field("iznos").setValue(-line.iznos);
+            p.post();
+            changeStock(line.sifra, -line.kolicina);
+        }
+
+        kasomir::Query& s = dm_.Query;
+        for (const QString& sql : {QStringLiteral("UPDATE RACUNI SET CEK=0, KARTICA=0, GOTOVINA=0 WHERE GODINA=:god AND BROJ=:broj"),
+                                   QStringLiteral("DELETE FROM RATE WHERE GODINA=:god AND BROJ=:broj")}) {
+            s.setSql(sql);
+            s.setParam(QStringLiteral("god"), godina);
+            s.setParam(QStringLiteral("broj"), broj);
+            s.execSql();
+        }
+        step.commit();
+    } catch (const DataError&) {
+    } catch (const SilentAbort&) {
+    }
+    // The sums and payments were changed behind the tables: read them again.
+    try {
+        dm_.racuni.requery();
+        locateBill(godina, broj);
+    } catch (const DataError&) {
+    }
+}
+
+} // namespace kasomir
