@@ -57,6 +57,9 @@ void RetailTest::SetUp()
 
 void RetailTest::use(int model)
 {
+    // Whatever the previous device left in flight is forgotten.
+    link.TimerKasa.setEnabled(false);
+    link.emptyRx();
     link.ModelKase = model;
     settings.Model = model;
     link.attachComPort(nullptr);
@@ -78,6 +81,29 @@ void RetailTest::use(int model)
         device->state().articles[number] = SimArticle{naziv.toLatin1(), qint64(qRound64(cena * 100)), stopa};
     }
     ASSERT_EQ(mirror.replaceAll(rows), QString());
+}
+
+void RetailTest::useRecorder(int model)
+{
+    use(model);
+    link.attachComPort(&recorder);
+}
+
+QList<QByteArray> RetailTest::sent() const
+{
+    if (link.ComPort() == &recorder) {
+        QList<QByteArray> out;
+        for (const auto& w : recorder.written)
+            out << w.bytes;
+        return out;
+    }
+    return wire->writes;
+}
+
+int RetailTest::lastCommand() const
+{
+    const QList<QByteArray> frames = sent();
+    return frames.isEmpty() || frames.last().size() < 8 ? -1 : quint8(frames.last().at(7));
 }
 
 void RetailTest::open()

@@ -6,6 +6,7 @@
 #include "device/books/BillBooks.h"
 #include "device/books/SalesState.h"
 #include "device/check/ArticleCheck.h"
+#include "device/link/MemoryTransport.h"
 #include "device/link/TForm1.h"
 #include "frontoffice/TForm5.h"
 #include "frontoffice/TFrmFreeText.h"
@@ -63,6 +64,12 @@ protected:
 
     // Connects a simulator of the model (the mirror and the device hold the articles).
     void use(int model);
+    // Connects a link that only records what is sent, for the model.
+    void useRecorder(int model);
+    // Every frame written so far on the link in use.
+    QList<QByteArray> sent() const;
+    // The command byte of the last frame written; -1 when none.
+    int lastCommand() const;
     // Extra rows written before the data module opens the database.
     virtual void seed(Database&) {}
     // The screen opens as the main menu shows it; the device has answered its first step.
@@ -106,6 +113,7 @@ protected:
     TForm2 form{RetailContext{link, check, books, dm, sales, settings, start, form5, freeText}};
     std::unique_ptr<Simulator> device;
     std::unique_ptr<SimTransport> wire;
+    MemoryTransport recorder{clock};
 };
 
 } // namespace kasomir::test
