@@ -111,6 +111,11 @@ void TForm2::unos()
     if (ctx_.dm.artikli.filtered())
         ctx_.dm.artikli.clearFilter();
     const QString entry = edtUnos.text();
+    // Every entry ends in mode "NORMAL", also one that a failed device write ends.
+    struct NormalAgain {
+        QString& mode;
+        ~NormalAgain() { mode = ModeNormal; }
+    } normalAgain{RezimUnosa};
 
     bool failed = false;
     if (RezimUnosa == ModeKolicina) {
@@ -149,25 +154,24 @@ void TForm2::unos()
         edtStatus.setText(WrongNumberText);
     else
         edtUnos.clear();
-    RezimUnosa = ModeNormal;
 }
 
 std::optional<TForm2::Path> TForm2::lookUp(const QString& entry)
 {
     Table& artikli = ctx_.dm.artikli;
-    // The key of a code look-up: the entry, or in a storno the code of the line typed.
-    const auto byCode = [&]() -> bool {
-        QString key = entry;
-        if (RezimUnosa == ModePonistavanje) {
-            const std::optional<qint32> red = readWholeNumber(entry);
-            if (!red)
-                throw WrongNumber{};
-            StornoRed = *red;
-            key = StornoRed >= 1 && StornoRed <= MaxLines ? sgArtikli.cell(Sifra, StornoRed) : QString();
-        }
-        return !key.isEmpty() && artikli.locate(QStringLiteral("sifra"), key);
-    };
     const qsizetype length = entry.size();
+    // The key of a code look-up: the entry, or in a storno the code of the line whose number
+    // was typed. A barcode of eight or more characters never needs it, so it is not read as a
+    // line number (thirteen digits are no whole number).
+    QString key = entry;
+    if (RezimUnosa == ModePonistavanje && length < 8) {
+        const std::optional<qint32> red = readWholeNumber(entry);
+        if (!red)
+            throw WrongNumber{};
+        StornoRed = *red;
+        key = StornoRed >= 1 && StornoRed <= MaxLines ? sgArtikli.cell(Sifra, StornoRed) : QString();
+    }
+    const auto byCode = [&] { return !key.isEmpty() && artikli.locate(QStringLiteral("sifra"), key); };
     if (length == 6) {
         if (artikli.locate(QStringLiteral("barkod"), entry))
             return Path::Barcode;
@@ -303,6 +307,7 @@ void TForm2::addLine(double amount)
 
     ++ctx_.sales.SledeciRed;
     edtUnos.setEnabled(false);
+    edtKol.setText(defaultQuantityText());
     ctx_.check.Provera(line);
 }
 

@@ -238,6 +238,8 @@ TEST_F(EntryTest, StornoChecksAgainstTheBill)
         // Beyond the last line: the empty code finds nothing.
         {"9", "", ""},
         {"x", "", "POGRESAN BROJ"},
+        {"", "", "POGRESAN BROJ"},
+        // Thirteen digits are a barcode, not a line number.
         {"8601234567899", "2|8601234567899|MLEKO 1L|    -1,000|       120|   -120,00|0", ""},
         {"8601234567899", "", "NEMOGUCA ISPRAVKA"},
     };
