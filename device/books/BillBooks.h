@@ -15,7 +15,6 @@
 namespace kasomir {
 
 class Query;
-class StringGrid;
 class TForm1;
 class TfrmArtMain;
 
@@ -40,7 +39,8 @@ public:
     // An acknowledged sale or void line: the bill's RACUNI row at its first line, the PRODATO
     // row, and the stock of the article and of its bill-of-materials components.
     void UpisStavke(const racun& line);
-    // An acknowledged payment (kind 300): its RATE row and the payment sums of RACUNI.
+    // An acknowledged payment (kind 300): its RATE row and the payment sums of RACUNI. A bill
+    // row already in editing (after ObracunGotovine) keeps its changes and is posted with it.
     void UpisUplate(const racun& line);
     // RACUNI.GOTOVINA := the bill's line total - CEK - KARTICA. The row is left in editing for
     // the caller to post; a bill without a RACUNI row is left alone.

@@ -61,6 +61,18 @@ TEST_P(BillStornoTest, EachVoidLineCancelsOneSaleLineOfItsArticleAndQuantity)
               "1:-1 2:-1");
 }
 
+TEST_P(BillStornoTest, ABillOfMoreThan255LinesIsVoidedWhole)
+{
+    for (int i = 1; i <= 300; ++i)
+        dm.kasadb.execute("INSERT INTO prodato (rbr, brrac, godina, sifra, naziv, cena, storno, stopa, prodato, iznos) "
+                          "VALUES (:i, 8, 2025, '10', 'KESA', 5, 0, 2, 1, 5)",
+                          {{"i", i}});
+    books.Storniraj(2025, 8);
+    EXPECT_EQ(storedInt("SELECT COUNT(*) FROM prodato WHERE storno=1"), 300);
+    EXPECT_DOUBLE_EQ(books.OstatakIznosa(2025, 8), 0);
+    EXPECT_DOUBLE_EQ(lager("10"), 1300);
+}
+
 TEST_P(BillStornoTest, UnknownBillChangesNothing)
 {
     books.Storniraj(2025, 99);

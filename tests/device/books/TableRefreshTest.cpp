@@ -126,6 +126,26 @@ TEST_P(TableRefreshTest, PartialBillByRoundsRenumbersTheLaterRounds)
     EXPECT_EQ(byRounds.amounts(), "0,00|0,00|0,00|0,00|0,00");
 }
 
+TEST_P(TableRefreshTest, ClosingATableBillCleansUpAsTheModelDoes)
+{
+    struct Case {
+        int model;
+        const char* left;
+        int holder;
+    };
+    // The fiscal printer removes the lines it was sent; models 1 and 5 empty the whole table.
+    for (const Case c : {Case{4, "3:2 4:3", 2}, Case{1, "", -1}}) {
+        SCOPED_TRACE(c.model);
+        link.ModelKase = c.model;
+        billOf({1, 2});
+        link.stepIndex = 3;
+        service.expectMessage();
+        books.ZavrsetakRacuna(10);
+        EXPECT_EQ(linesLeft(3), c.left);
+        EXPECT_EQ(holder(3), c.holder);
+    }
+}
+
 // The reply time-out's "Nastavi" on a table bill runs the real clean-up.
 TEST_P(TableRefreshTest, TimeOutGiveUpRemovesTheAcknowledgedLines)
 {
