@@ -1,7 +1,6 @@
 #include "frontoffice/retail/TForm2.h"
 
 #include "core/SilentAbort.h"
-#include "device/books/AmountText.h"
 #include "device/books/BillBooks.h"
 #include "device/link/TForm1.h"
 
