@@ -1,0 +1,193 @@
+#include "frontoffice/retail/TForm2.h"
+
+#include "core/SilentAbort.h"
+#include "data/DataError.h"
+#include "data/TfrmArtMain.h"
+#include "device/books/AmountText.h"
+#include "device/books/BillBooks.h"
+#include "device/books/SalesState.h"
+#include "device/link/TForm1.h"
+#include "frontoffice/TForm5.h"
+
+namespace kasomir {
+
+void TForm2::FormShow()
+{
+    resetScreen();
+    ctx_.sales.BrojRacuna = nextBillNumber();
+    if (model() == 4) {
+        // The status answer deals with an open receipt and signs the operator on.
+        ctx_.start.startStatusCheck = 1;
+        runEvent([this] { ctx_.link.GetStatus(); });
+        return;
+    }
+    runEvent([this] {
+        if (ProveraPoslednjegRacuna())
+            sendOpening();
+    });
+}
+
+void TForm2::resetScreen()
+{
+    ctx_.sales.SledeciRed = 1;
+    RezimUnosa = QStringLiteral("NORMAL");
+
+    const QString header[] = {QStringLiteral("RBr."),       QStringLiteral("SIFRA"),      QStringLiteral(" BARKOD"),
+                              QStringLiteral(" ARTIKAL"),   QStringLiteral("  KOLICINA"), QStringLiteral("      CENA"),
+                              QStringLiteral("    UKUPNO")};
+    for (int col = RBr; col <= Ukupno; ++col)
+        sgArtikli.setCell(col, 0, header[col]);
+    BtnArtikli.setCaption(QStringLiteral("Artikli (F5)"));
+    BtnKolicina.setCaption(QStringLiteral("Kolicina (*)"));
+    BtnProvera.setCaption(QStringLiteral("Provera (F8)"));
+    btnCek.setCaption(QStringLiteral("Cek (F3)"));
+    BtnKartica.setCaption(QStringLiteral("Kartica (F4)"));
+    BtnPonisti.setCaption(QStringLiteral("Ponisti (-)"));
+    BtnZbir.setCaption(QStringLiteral("Zbir (ENTER)"));
+    BtnPreracunaj.setCaption(QStringLiteral("Preracunaj kolicinu (/)"));
+    BtnGotovina.setCaption(QStringLiteral("Gotovina (+)"));
+    BtnStornoRacun.setCaption(QStringLiteral("Storno racun (F12)"));
+    BtnSlobodanTekst.setCaption(QStringLiteral("Slobodan tekst (F2)"));
+    BtnRacun.setCaption(QStringLiteral("Racun (F9)"));
+    BtnFioka.setCaption(QStringLiteral("Otvori fioku (F11)"));
+    lblKolicina.setCaption(QStringLiteral("Kolicina"));
+    lblCek.setCaption(QStringLiteral("Cek"));
+    lblKartica.setCaption(QStringLiteral("Kartica"));
+    lblPovracaj.setCaption(QStringLiteral("Povracaj"));
+    lblGotovina.setCaption(QStringLiteral("Gotovina"));
+    lblPonistavanje.setCaption(QStringLiteral("Ponistavanje"));
+    lblProvera.setCaption(QStringLiteral("Provera"));
+    lblUnos.setCaption(QStringLiteral("Unos"));
+    lblPonistavanje.setVisible(false);
+    lblProvera.setVisible(false);
+
+    edtKol.setText(defaultQuantityText());
+    edtIznos.setText(zeroAmountText());
+    for (TextField* f : {&edtCek, &edtKartica, &edtGotovina, &edtPovracaj})
+        f->setText(zeroAmountText());
+    lblUkupno.setCaption(zeroAmountText());
+    for (int row = 1; row <= MaxLines; ++row) {
+        sgArtikli.setCell(RBr, row, QString::number(row).rightJustified(3, u' ') + u'.');
+        for (int col = Sifra; col <= Ukupno; ++col)
+            sgArtikli.setCell(col, row, {});
+    }
+    cardPending_ = false;
+}
+
+qint32 TForm2::nextBillNumber()
+{
+    kasomir::Query& q = ctx_.dm.QBrRac;
+    try {
+        q.close();
+        q.setParam(QStringLiteral("god"), ctx_.link.scheduler.currentDateTime().date().year());
+        q.open();
+        const bool none = q.isEmpty() || q.field("Broj").isNull();
+        const qint32 broj = none ? 1 : q.field("Broj").asInteger();
+        q.close();
+        return broj;
+    } catch (const DataError&) {
+        q.close();
+        return 1;
+    }
+}
+
+std::optional<qint32> TForm2::scalar(const QString& sql, qint32 godina, std::optional<qint32> broj)
+{
+    kasomir::Query& q = ctx_.dm.Upit;
+    try {
+        q.close();
+        q.setSql(sql);
+        q.setParam(QStringLiteral("god"), godina);
+        if (broj)
+            q.setParam(QStringLiteral("broj"), *broj);
+        q.open();
+        const bool none = q.isEmpty() || q.field("Rezultat").isNull();
+        const std::optional<qint32> v = none ? std::nullopt : std::optional(q.field("Rezultat").asInteger());
+        q.close();
+        return v;
+    } catch (const DataError&) {
+        q.close();
+        return std::nullopt;
+    }
+}
+
+bool TForm2::setFinished(qint32 godina, qint32 broj, bool showError)
+{
+    kasomir::Query& q = ctx_.dm.Query;
+    try {
+        q.close();
+        q.setSql(QStringLiteral("UPDATE RACUNI SET STATUS=1 WHERE GODINA=:god AND BROJ=:broj"));
+        q.setParam(QStringLiteral("god"), godina);
+        q.setParam(QStringLiteral("broj"), broj);
+        q.execSql();
+        return true;
+    } catch (const DataError& e) {
+        if (showError)
+            ctx_.link.dialogs.service.error(e.message());
+        return false;
+    }
+}
+
+bool TForm2::ProveraPoslednjegRacuna()
+{
+    const qint32 godina = ctx_.link.scheduler.currentDateTime().date().year();
+    const std::optional<qint32> broj =
+        scalar(QStringLiteral("SELECT MAX(BROJ) AS Rezultat FROM RACUNI WHERE GODINA=:god"), godina, std::nullopt);
+    if (!broj)
+        return true;
+    const std::optional<qint32> status = scalar(
+        QStringLiteral("SELECT STATUS AS Rezultat FROM RACUNI WHERE GODINA=:god AND BROJ=:broj"), godina, broj);
+    if (!status || *status != 0)
+        return true;
+
+    const bool mirast = model() == 2 || model() == 3;
+    TForm5& form5 = ctx_.form5;
+    form5.Tekst.setText(mirast ? QStringLiteral("Stampac je u statusu prodaje i poslednji racun u racunaru nije "
+                                                "zatvoren. Izaberite neku opciju za nastavak rada.")
+                               : QStringLiteral("Poslednji racun u programu nije zavrsen. Izaberite neku opciju za "
+                                                "nastavak rada!"));
+    form5.BitBtn1.setCaption(QStringLiteral("Zatvori racun"));
+    form5.BitBtn2.setCaption(QStringLiteral("Storniraj racun"));
+    form5.BitBtn3.setCaption(QStringLiteral("Nastavi dalje"));
+    form5.BitBtn3.setVisible(mirast);
+    ctx_.books.NapuniDialogRacun(form5.sgRacun, godina, *broj);
+    if (mirast)
+        ctx_.dm.racuni.locate({QStringLiteral("BROJ"), QStringLiteral("GODINA")}, {*broj, godina});
+    ctx_.link.dialogs.service.showModal(form5);
+
+    switch (form5.Izbor) {
+    case 1:
+        return setFinished(godina, *broj, mirast);
+    case 2:
+        ctx_.books.Storniraj(godina, *broj);
+        return setFinished(godina, *broj, false);
+    case 3:
+        if (mirast) {
+            qint32 count = 0;
+            ctx_.books.NapuniNastavakRacun(godina, *broj, count);
+            ctx_.sales.SledeciRed = count + 1;
+            ctx_.sales.BrojRacuna = *broj;
+        }
+        return true;
+    default:
+        return true;
+    }
+}
+
+void TForm2::sendOpening()
+{
+    racun& line = ctx_.link.TekucaStavka;
+    const QDateTime now = ctx_.link.scheduler.currentDateTime();
+    line.vrsta = 100;
+    line.operater = static_cast<quint8>(ctx_.sales.BrojOperatera & 0xFF);
+    line.datum = QDateTime(now.date(), QTime(0, 0));
+    line.vreme = now;
+    ctx_.link.endSent = 0;
+    ctx_.link.endAcknowledged = 0;
+    ctx_.link.billSending = 1;
+    ctx_.link.saleInProgress = 1;
+    ctx_.link.ignoreNextAck = 1;
+    ctx_.link.Prijava(line);
+}
+
+} // namespace kasomir

@@ -1,0 +1,190 @@
+#include "frontoffice/retail/qt/RetailWindow.h"
+
+#include "core/bind/Bind.h"
+#include "core/bind/BindChoices.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace kasomir {
+
+namespace {
+
+constexpr int WindowWidth = 1000;
+constexpr int WindowHeight = 660;
+
+void makeRed(QWidget* w)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, Qt::red);
+    p.setColor(QPalette::Text, Qt::red);
+    w->setPalette(p);
+}
+
+void setPointSize(QWidget* w, int points, bool bold = false)
+{
+    QFont f = w->font();
+    f.setPointSize(points);
+    f.setBold(bold);
+    w->setFont(f);
+}
+
+} // namespace
+
+RetailWindow::RetailWindow(TForm2& m, QWidget* owner) : QDialog(owner), model_(m)
+{
+    setObjectName(m.windowName());
+    setWindowTitle(TForm2::caption());
+    setFixedSize(WindowWidth, WindowHeight);
+
+    const auto label = [this](const Label& model, const char* name, QRect where) {
+        auto* w = new QLabel(this);
+        w->setObjectName(QLatin1String(name));
+        w->setGeometry(where);
+        bind(model, w);
+        return w;
+    };
+    const auto edit = [this](TextField& model, const char* name, QRect where) {
+        auto* w = new QLineEdit(this);
+        w->setObjectName(QLatin1String(name));
+        w->setGeometry(where);
+        bind(model, w);
+        return w;
+    };
+
+    label(m.lblUnos, "lblUnos", {8, 14, 50, 24});
+    QLineEdit* unos = edit(m.edtUnos, "edtUnos", {60, 8, 300, 36});
+    setPointSize(unos, 16);
+    label(m.lblKolicina, "lblKolicina", {376, 14, 70, 24});
+    edit(m.edtKol, "edtKol", {446, 8, 110, 36})->setAlignment(Qt::AlignRight);
+    edit(m.edtIznos, "edtIznos", {566, 8, 110, 36})->setAlignment(Qt::AlignRight);
+    makeRed(label(m.lblPonistavanje, "lblPonistavanje", {8, 52, 120, 24}));
+    makeRed(label(m.lblProvera, "lblProvera", {136, 52, 120, 24}));
+    QLineEdit* status = edit(m.edtStatus, "edtStatus", {8, 80, 668, 28});
+    status->setFocusPolicy(Qt::NoFocus);
+    makeRed(status);
+    QLabel* ukupno = label(m.lblUkupno, "lblUkupno", {692, 8, 300, 100});
+    ukupno->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ukupno->setFrameShape(QFrame::Panel);
+    ukupno->setFrameShadow(QFrame::Sunken);
+    setPointSize(ukupno, 28, true);
+
+    auto* grid = new QTableWidget(this);
+    grid->setObjectName(QStringLiteral("sgArtikli"));
+    grid->setGeometry(8, 116, 984, 360);
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setFocusPolicy(Qt::NoFocus);
+    bind(m.sgArtikli, grid);
+    const int widths[] = {50, 110, 140, 330, 110, 100, 120};
+    for (int col = 0; col < int(std::size(widths)); ++col)
+        grid->setColumnWidth(col, widths[col]);
+    grid->setColumnHidden(TForm2::Stopa, true);
+    QFont mono = grid->font();
+    mono.setFamily(QStringLiteral("Monospace"));
+    mono.setStyleHint(QFont::TypeWriter);
+    grid->setFont(mono);
+
+    const struct {
+        const Label* label;
+        TextField* field;
+        const char* labelName;
+        const char* fieldName;
+    } amounts[] = {{&m.lblCek, &m.edtCek, "lblCek", "edtCek"},
+                   {&m.lblKartica, &m.edtKartica, "lblKartica", "edtKartica"},
+                   {&m.lblGotovina, &m.edtGotovina, "lblGotovina", "edtGotovina"},
+                   {&m.lblPovracaj, &m.edtPovracaj, "lblPovracaj", "edtPovracaj"}};
+    for (int i = 0; i < 4; ++i) {
+        const int x = 8 + i * 246;
+        label(*amounts[i].label, amounts[i].labelName, {x, 490, 70, 28});
+        QLineEdit* w = edit(*amounts[i].field, amounts[i].fieldName, {x + 72, 486, 160, 32});
+        w->setAlignment(Qt::AlignRight);
+        w->setReadOnly(true);
+        w->setFocusPolicy(Qt::NoFocus);
+    }
+
+    const struct {
+        Button* model;
+        const char* name;
+    } buttons[] = {
+        {&m.BtnArtikli, "BtnArtikli"},       {&m.BtnKolicina, "BtnKolicina"},
+        {&m.BtnPreracunaj, "BtnPreracunaj"}, {&m.BtnProvera, "BtnProvera"},
+        {&m.BtnPonisti, "BtnPonisti"},       {&m.btnCek, "btnCek"},
+        {&m.BtnKartica, "BtnKartica"},       {&m.BtnGotovina, "BtnGotovina"},
+        {&m.BtnZbir, "BtnZbir"},             {&m.BtnRacun, "BtnRacun"},
+        {&m.BtnFioka, "BtnFioka"},           {&m.BtnSlobodanTekst, "BtnSlobodanTekst"},
+        {&m.BtnStornoRacun, "BtnStornoRacun"}, {&m.BtnDisplej, "BtnDisplej"},
+    };
+    for (int i = 0; i < int(std::size(buttons)); ++i) {
+        auto* w = new QPushButton(this);
+        w->setObjectName(QLatin1String(buttons[i].name));
+        w->setGeometry(8 + (i % 5) * 198, 530 + (i / 5) * 42, 190, 36);
+        w->setFocusPolicy(Qt::NoFocus);
+        w->setAutoDefault(false);
+        bind(*buttons[i].model, w);
+    }
+    const struct {
+        RadioButton* model;
+        const char* name;
+    } choices[] = {{&m.rb0, "rb0"}, {&m.rb1, "rb1"}, {&m.rb2, "rb2"}};
+    for (int i = 0; i < 3; ++i) {
+        auto* w = new QRadioButton(this);
+        w->setObjectName(QLatin1String(choices[i].name));
+        w->setGeometry(602 + i * 130, 618, 120, 28);
+        bind(*choices[i].model, w);
+    }
+
+    // Keys reach the screen first, whichever control holds the focus.
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+    unos->setFocus();
+}
+
+void RetailWindow::done(int result)
+{
+    model_.FormClose();
+    QDialog::done(result);
+}
+
+std::optional<RetailKey> RetailWindow::retailKey(const QKeyEvent& e)
+{
+    const bool keypad = e.modifiers().testFlag(Qt::KeypadModifier);
+    switch (e.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return RetailKey::Enter;
+    case Qt::Key_Escape: return RetailKey::Escape;
+    case Qt::Key_Asterisk: return keypad ? std::optional(RetailKey::KeypadMultiply) : std::nullopt;
+    case Qt::Key_Plus: return keypad ? std::optional(RetailKey::KeypadPlus) : std::nullopt;
+    case Qt::Key_Minus: return keypad ? std::optional(RetailKey::KeypadMinus) : std::nullopt;
+    case Qt::Key_Slash: return keypad ? std::optional(RetailKey::KeypadDivide) : std::nullopt;
+    default: break;
+    }
+    if (e.key() >= Qt::Key_F1 && e.key() <= Qt::Key_F12)
+        return static_cast<RetailKey>(static_cast<int>(RetailKey::F1) + (e.key() - Qt::Key_F1));
+    return std::nullopt;
+}
+
+bool RetailWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return QDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const std::optional<RetailKey> k = retailKey(*key);
+    if (!k)
+        return QDialog::eventFilter(watched, event);
+    // Taken here, at the control it was sent to, the key goes no further.
+    if (event->type() == QEvent::KeyPress)
+        model_.keyDown(*k);
+    else if (!key->isAutoRepeat())
+        model_.keyUp(*k);
+    return true;
+}
+
+} // namespace kasomir

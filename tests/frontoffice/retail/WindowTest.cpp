@@ -1,0 +1,71 @@
+#include "tests/frontoffice/retail/RetailFixture.h"
+
+#include "frontoffice/retail/qt/RetailWindow.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace kasomir::test {
+namespace {
+
+template <class W>
+W* child(QWidget& window, const char* name)
+{
+    auto* w = window.findChild<W*>(QLatin1String(name));
+    EXPECT_TRUE(w) << name;
+    return w;
+}
+
+class RetailWindowTest : public RetailTest {};
+
+TEST_F(RetailWindowTest, RendersTheScreenAndHandsItTheKeys)
+{
+    RetailWindow w(form);
+    form.podesiZaModel(1);
+    open();
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "Kasa");
+    auto* unos = child<QLineEdit>(w, "edtUnos");
+    auto* grid = child<QTableWidget>(w, "sgArtikli");
+    ASSERT_TRUE(unos && grid);
+    EXPECT_EQ(unos->maxLength(), 18);
+    EXPECT_EQ(child<QPushButton>(w, "BtnZbir")->text(), "Zbir (ENTER)");
+    EXPECT_FALSE(child<QPushButton>(w, "BtnStornoRacun")->isVisibleTo(&w));
+
+    // A keypad sign runs its command and is never typed.
+    QTest::keyClicks(unos, "2");
+    QTest::keyClick(unos, Qt::Key_Asterisk, Qt::KeypadModifier);
+    EXPECT_EQ(unos->text(), "");
+    EXPECT_EQ(child<QLineEdit>(w, "edtKol")->text(), "2,000");
+    for (const char* code : {"1", "8601234567899", "3", "2345678012503"}) {
+        QTest::keyClicks(unos, code);
+        QTest::keyClick(unos, Qt::Key_Return);
+        settle();
+    }
+    // The main keyboard's minus is typed as any character.
+    QTest::keyClicks(unos, "-");
+    EXPECT_EQ(unos->text(), "-");
+    unos->clear();
+
+    EXPECT_EQ(grid->item(1, TForm2::Artikal)->text(), "HLEB");
+    EXPECT_EQ(grid->item(4, TForm2::Ukupno)->text(), "   1250,00");
+    EXPECT_EQ(grid->item(0, TForm2::Kolicina)->text(), "  KOLICINA");
+    EXPECT_TRUE(grid->isColumnHidden(TForm2::Stopa));
+    EXPECT_EQ(child<QLabel>(w, "lblUkupno")->text(), "1555,50");
+
+    QTest::keyClick(unos, Qt::Key_F8);
+    EXPECT_TRUE(child<QLabel>(w, "lblProvera")->isVisibleTo(&w));
+
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/retail_window.png");
+    ASSERT_TRUE(w.grab().save(path));
+
+    w.close();
+    EXPECT_EQ(link.saleInProgress, 0);
+}
+
+} // namespace
+} // namespace kasomir::test
