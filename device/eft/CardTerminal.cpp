@@ -101,7 +101,9 @@ void CardTerminal::EFTComPortRxChar(const QByteArray& bytes)
             if (count <= 10)
                 return;
             const char kind = char(link_.rxFrame[10]);
-            if (kind == 'I' && count >= kAmountRequestSize) {
+            if (kind == 'I') {
+                if (count < kAmountRequestSize)
+                    return;
                 if (char(link_.rxFrame[11]) != kEftEtx) {
                     link_.emptyRx();
                     return;
@@ -111,10 +113,8 @@ void CardTerminal::EFTComPortRxChar(const QByteArray& bytes)
                 if (count < kMinResultSize || char(link_.rxFrame[count - 2]) != kEftEtx)
                     return;
                 result(take(count));
-            } else if (kind != 'I') {
-                link_.emptyRx();
-                return;
             } else {
+                link_.emptyRx();
                 return;
             }
         } else {
