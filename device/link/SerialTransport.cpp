@@ -4,7 +4,7 @@
 
 namespace kasomir {
 
-SerialTransport::SerialTransport()
+SerialTransport::SerialTransport(int baudRate) : baudRate_(baudRate)
 {
     QObject::connect(&port_, &QSerialPort::readyRead, &port_, [this] {
         const QByteArray bytes = port_.readAll();
@@ -24,7 +24,7 @@ void SerialTransport::open(int com, const LinkSettings& settings)
     errno = 0;
     if (!port_.open(QIODevice::ReadWrite))
         throw TransportError(openErrorText(errno != 0 ? errno : EIO));
-    const bool configured = port_.setBaudRate(BaudRate) && port_.setDataBits(QSerialPort::Data8)
+    const bool configured = port_.setBaudRate(baudRate_) && port_.setDataBits(QSerialPort::Data8)
         && port_.setParity(QSerialPort::NoParity) && port_.setStopBits(QSerialPort::OneStop)
         && port_.setFlowControl(QSerialPort::NoFlowControl);
     if (!configured) {

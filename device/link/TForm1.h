@@ -54,6 +54,9 @@ public:
     // directly they do the work; the attached links run them through the event guard.
     void ComPortRxChar(const QByteArray& bytes);
     void ClientRxByte(quint8 byte);
+    // Runs another receive event that shares rxFrame (the card terminal's) in turn with the
+    // link's own events, through the same event guard.
+    void runLinkEvent(std::function<void()> event) { guard_.run(std::move(event)); }
     // Today's year: the bill year of the database work of the reply being handled.
     int replyYear() const { return scheduler.currentDateTime().date().year(); }
 
