@@ -228,6 +228,23 @@ TEST_P(PrinterBill, StatusAfterFreeTextChangesNoBill)
     EXPECT_EQ(link.rxCount, 0);
 }
 
+// The report printed: the daily report asks for the fiscal-memory information, the per-article
+// report clears the article totals, any other report only gives the cursor back.
+TEST_P(PrinterBill, FinishedReportHasItsFollowUp)
+{
+    for (const auto& [daily, article, next] : {std::tuple{1, 0, QList<int>{0x0E}}, std::tuple{0, 1, QList<int>{0x12}},
+                                               std::tuple{0, 0, QList<int>{}}}) {
+        link.reportRunning = 1;
+        link.afterDailyReport = quint8(daily);
+        link.afterArticleReport = quint8(article);
+        receive(answer(0x20, 0xFF, 1, 0, Status));
+        EXPECT_EQ(sent(), next);
+        EXPECT_EQ(link.reportRunning + link.afterDailyReport + link.afterArticleReport, 0);
+        EXPECT_EQ(state.BrojRacuna, 42);
+    }
+    EXPECT_EQ(windows.log.last(), QStringLiteral("cursor.default"));
+}
+
 // Paper: the message, whatever the other bits of the mask.
 TEST_P(PrinterBill, RefusedStatusAsksForPaper)
 {
