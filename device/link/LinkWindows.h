@@ -50,6 +50,23 @@ public:
     virtual void enableDeviceReadButtons() = 0;
 };
 
+// The code lists window's device-read buttons one at a time, as the printer's readings go on.
+class CodeListsReadLink {
+public:
+    virtual ~CodeListsReadLink() = default;
+    // BtnOperaterRead: disabled while the next operator is read, enabled when a reading stops.
+    virtual void setOperaterReadEnabled(bool enabled) = 0;
+    // BtnPorezRead enabled once the tax rates are in.
+    virtual void enablePorezRead() = 0;
+};
+
+// The job counter LblCount of the article transfer window.
+class ArticleCountLink {
+public:
+    virtual ~ArticleCountLink() = default;
+    virtual void clearCount() = 0;
+};
+
 // The configuration window.
 class ConfigurationLink {
 public:
@@ -119,6 +136,9 @@ struct LinkWindows {
     StartWindowState* start = nullptr;
     StartWindowLink* startWindow = nullptr;
     ArticleMirrorLink* mirror = nullptr;
+    // Left unset, the printer's readings and refusals leave these alone.
+    CodeListsReadLink* codeListsRead = nullptr;
+    ArticleCountLink* articleCount = nullptr;
 };
 
 } // namespace kasomir

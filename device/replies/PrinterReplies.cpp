@@ -1,15 +1,45 @@
 #include "device/replies/PrinterReplies.h"
 
+#include "data/DataError.h"
+#include "data/TfrmArtMain.h"
+#include "device/books/BillBooks.h"
 #include "device/link/TForm1.h"
+#include "device/replies/PrinterAnswers.h"
 #include "device/replies/ReplyFrames.h"
 #include "device/replies/StartupAnswers.h"
 
 namespace kasomir {
 
+void PrinterReplies::connectBills(TfrmArtMain& dm, BillBooks& books, ArticleCheck& check)
+{
+    dm_ = &dm;
+    books_ = &books;
+    check_ = &check;
+}
+
+void PrinterReplies::connectSales(SalesState& sales, OpenBillDialog openBill)
+{
+    sales_ = &sales;
+    openBill_ = openBill;
+}
+
 void PrinterReplies::ObradiOdgovorStampaca()
 {
-    if (textReply(link_, 0x20))
+    using namespace printer;
+    if (textReply(link_, TextDateTime))
+        dateTime();
+    else if (textReply(link_, TextTaxRates) && dm_)
+        taxRates();
+    else if (textReply(link_, TextOperator) && dm_)
+        operatorRead();
+    else if (binaryReply(link_, FiscalMemoryClass))
+        fiscalMemoryInfo();
+    else if (textReply(link_, TextInfo))
         info();
+    else if (textReply(link_, TextRefused))
+        textRefused();
+    else if (isCommandClass(link_) && billsConnected())
+        replyByte(link_, CommandAnswered) == StatusCommand ? status() : commandAnswer();
 }
 
 void PrinterReplies::take()
@@ -17,6 +47,47 @@ void PrinterReplies::take()
     link_.TimerKasa.setEnabled(false);
     link_.awaitingReply = 0;
     link_.frameSequence += 2;
+}
+
+void PrinterReplies::takeBinary()
+{
+    if (link_.dialogs.Dialog.showing())
+        link_.dialogs.Dialog.close();
+    take();
+}
+
+bool PrinterReplies::restaurant() const { return link_.windows.start && link_.windows.start->RezimRestoran; }
+
+void PrinterReplies::OslobodiArtikle()
+{
+    if (link_.windows.articles)
+        link_.windows.articles->enableJobButtons(true);
+    if (link_.windows.cursor)
+        link_.windows.cursor->setDefault();
+}
+
+void PrinterReplies::focusRetailEntry()
+{
+    RetailScreenLink* retail = link_.windows.retail;
+    if (!retail)
+        return;
+    retail->enableEntry();
+    if (retail->isVisible())
+        retail->focusEntry();
+}
+
+void PrinterReplies::inform(const QString& naslov, const QString& tekst)
+{
+    TDialog& dialog = link_.dialogs.Dialog;
+    dialog.Naslov.setCaption(naslov);
+    dialog.tekst.setText(tekst);
+    dialog.errorMode = 0;
+    dialog.infoMode = 1;
+    struct OtherModesAgain {
+        TDialog& dialog;
+        ~OtherModesAgain() { dialog.infoMode = 0; }
+    } restore{dialog};
+    link_.PrikaziDialog();
 }
 
 void PrinterReplies::info()
@@ -31,6 +102,66 @@ void PrinterReplies::info()
         deviceFound(link_);
     else
         startupCheckFailed(link_, notFiscalisedText());
+}
+
+PrinterReplies::LastBill PrinterReplies::lastBill()
+{
+    kasomir::Query& q = dm_->Upit;
+    const qint32 godina = link_.replyYear();
+    LastBill last;
+    try {
+        q.close();
+        q.setSql(QStringLiteral("SELECT MAX(BROJ) AS Rezultat FROM RACUNI WHERE GODINA=:god"));
+        q.setParam(QStringLiteral("god"), godina);
+        q.open();
+        const bool none = q.eof() || q.field("Rezultat").isNull();
+        last.broj = none ? 0 : q.field("Rezultat").asInteger();
+        q.close();
+        if (none)
+            return {};
+        q.setSql(QStringLiteral("SELECT STATUS AS Rezultat FROM RACUNI WHERE GODINA=:god AND BROJ=:broj"));
+        q.setParam(QStringLiteral("god"), godina);
+        q.setParam(QStringLiteral("broj"), last.broj);
+        q.open();
+        // A bill without a status counts as finished.
+        last.status = q.eof() || q.field("Rezultat").isNull() ? 1 : q.field("Rezultat").asInteger();
+        q.close();
+    } catch (const DataError&) {
+        q.close();
+        return {};
+    }
+    return last;
+}
+
+bool PrinterReplies::markFinished(qint32 broj)
+{
+    kasomir::Query& q = dm_->Query;
+    try {
+        q.setSql(QStringLiteral("UPDATE RACUNI SET STATUS=1 WHERE GODINA=:god AND BROJ=:broj"));
+        q.setParam(QStringLiteral("god"), link_.replyYear());
+        q.setParam(QStringLiteral("broj"), broj);
+        q.execSql();
+        return true;
+    } catch (const DataError& e) {
+        link_.dialogs.service.error(e.message());
+        return false;
+    }
+}
+
+qint32 PrinterReplies::askOpenBill(const QString& tekst, qint32 broj, const QString& third)
+{
+    OpenBillDialog& d = openBill_;
+    d.Tekst->setText(tekst);
+    d.BitBtn1->setCaption(QStringLiteral("Zatvori racun"));
+    d.BitBtn2->setCaption(QStringLiteral("Storniraj racun"));
+    d.BitBtn3->setVisible(!third.isEmpty());
+    if (!third.isEmpty())
+        d.BitBtn3->setCaption(third);
+    books_->NapuniDialogRacun(*d.sgRacun, link_.replyYear(), broj);
+    // A choice left from an earlier showing is not taken for this one.
+    *d.Izbor = 0;
+    link_.dialogs.service.showModal(*d.window);
+    return *d.Izbor;
 }
 
 } // namespace kasomir

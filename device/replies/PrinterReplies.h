@@ -1,24 +1,97 @@
 #pragma once
 
+#include "device/replies/OpenBillDialog.h"
+
+#include <QString>
+#include <QtGlobal>
+
 namespace kasomir {
 
+class ArticleCheck;
+class BillBooks;
 class TForm1;
+class TfrmArtMain;
+struct SalesState;
 
-// The replies of the fiscal printer (model 4), on the serial port or the TCP link.
+// The replies of the fiscal printer (model 4), on the serial port or the TCP link. Every binary
+// request is answered with one binary answer (a status answer for the status request, a
+// command answer for any other command, the fiscal-memory information for its request) and
+// every text request with one text answer. One complete answer is taken per call.
 class PrinterReplies {
 public:
     explicit PrinterReplies(TForm1& link) : link_(link) {}
+
+    // The database, the bill's bookkeeping and the article check that the answers go on with.
+    // Until they are connected the answers that need them stay in the buffer untouched.
+    void connectBills(TfrmArtMain& dm, BillBooks& books, ArticleCheck& check);
+    // The sales screens' bill state and their open-bill dialog, for the status answers.
+    void connectSales(SalesState& sales, OpenBillDialog openBill);
 
     // Handles at most one complete answer per call; anything else stays in the buffer.
     void ObradiOdgovorStampaca();
 
 private:
+    struct LastBill {
+        qint32 broj = 0;
+        qint32 status = 1;
+    };
+
     // Every answer taken: the time-out stopped, the command answered, the sequence moved on.
     void take();
-    // Text 0x20, the answer to Info: the start-up check.
+    // A status or command answer: also a dialog of an earlier step closed first.
+    void takeBinary();
+    bool restaurant() const;
+    bool billsConnected() const { return dm_ && books_ && sales_ && openBill_.connected(); }
+    // The article window's job buttons enabled and the cursor back to normal.
+    void OslobodiArtikle();
+    void focusRetailEntry();
+
+    // Text answers.
     void info();
+    void dateTime();
+    void taxRates();
+    void operatorRead();
+    void textRefused();
+    // Binary class 0x21, the fiscal-memory information after the daily report.
+    void fiscalMemoryInfo();
+
+    // Status answers: the printer's state decides how the link goes on.
+    void status();
+    void statusByState(quint8 state);
+    void openReceipt();
+    void receiptToEnd();
+    void ready(quint8 state);
+    void openingCheck();
+    void billFinished(quint32 fiscal);
+    void statusRefused();
+    // The sign-on for a new bill: the restaurant screen's opening, the retail operator.
+    void signOnForNewBill();
+
+    // Command answers.
+    void commandAnswer();
+    void auxiliaryAnswered(quint8 command);
+    void billStepAnswered(quint8 command);
+    void receiptEnded();
+
+    // The highest bill of the year and its STATUS; a failing look-up counts as 0, finished.
+    LastBill lastBill();
+    // STATUS := 1 for the bill of this year; false when the database refuses.
+    bool markFinished(qint32 broj);
+    // The open-bill dialog: the question, the captions, the third button when given, the
+    // bill's lines; shown modally. The choice made, 0 when none.
+    qint32 askOpenBill(const QString& tekst, qint32 broj, const QString& third = {});
+    // TDialog in information mode with a title and a text, modal.
+    void inform(const QString& naslov, const QString& tekst);
 
     TForm1& link_;
+    TfrmArtMain* dm_ = nullptr;
+    BillBooks* books_ = nullptr;
+    ArticleCheck* check_ = nullptr;
+    SalesState* sales_ = nullptr;
+    OpenBillDialog openBill_;
+    // In retail the operator is signed on again once a finished bill's drawer and display
+    // jobs are over, so that the next bill has its receipt open.
+    bool signOnDue_ = false;
 };
 
 } // namespace kasomir

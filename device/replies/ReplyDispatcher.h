@@ -15,8 +15,14 @@ class ReplyDispatcher : public ReplyHandler {
 public:
     explicit ReplyDispatcher(TForm1& link);
 
-    // The bill's database work and the article check, for the cash registers' bill replies.
-    void connectBills(TfrmArtMain& dm, BillBooks& books, ArticleCheck& check) { cashRegister_.connectBills(dm, books, check); }
+    // The bill's database work and the article check, for the bill replies.
+    void connectBills(TfrmArtMain& dm, BillBooks& books, ArticleCheck& check)
+    {
+        cashRegister_.connectBills(dm, books, check);
+        printer_.connectBills(dm, books, check);
+    }
+    // The sales screens' bill state and their open-bill dialog, for the fiscal printer's status answers.
+    void connectSales(SalesState& sales, OpenBillDialog openBill) { printer_.connectSales(sales, openBill); }
 
     void ObradiOdgovorStampaca() override;
     void serialReply() override;

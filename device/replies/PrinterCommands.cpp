@@ -1,0 +1,188 @@
+#include "device/replies/PrinterReplies.h"
+
+#include "data/DataError.h"
+#include "data/TfrmArtMain.h"
+#include "device/books/BillBooks.h"
+#include "device/books/StepTransaction.h"
+#include "device/check/ArticleCheck.h"
+#include "device/link/TForm1.h"
+#include "device/replies/PrinterAnswers.h"
+
+namespace kasomir {
+
+namespace {
+
+constexpr int ReportWaitMs = 5000;
+constexpr quint8 ClearTotalsCommand = 0x12;
+constexpr quint8 DisplayCommand = 0x1D;
+
+} // namespace
+
+void PrinterReplies::commandAnswer()
+{
+    using namespace printer;
+    takeBinary();
+    link_.windows.start->startStatusCheck = 0;
+    const quint8 command = replyByte(link_, CommandAnswered);
+    // The end and the void of a receipt keep the entry until the printer reports the receipt closed.
+    if (command != EndCommand && command != VoidReceiptCommand)
+        focusRetailEntry();
+    // A refused command stays in the buffer for the next request.
+    if (replyByte(link_, Result) != Executed)
+        return;
+
+    if (link_.auxCommandPending) {
+        auxiliaryAnswered(command);
+    } else if (command == ClearTotalsCommand) {
+        link_.emptyRx();
+        if (link_.windows.cursor)
+            link_.windows.cursor->setDefault();
+    } else if (link_.reportRunning) {
+        // The report is being printed: its end is asked for when the printer has had time.
+        link_.emptyRx();
+        link_.scheduler.pause(ReportWaitMs);
+        link_.GetStatus();
+    } else if (link_.saleBarcodeRelease || link_.writeTableJob || link_.writeAllJob || link_.emptyDeviceJob) {
+        // The article jobs go on from their own answers; this one stays in the buffer.
+    } else {
+        billStepAnswered(command);
+    }
+}
+
+void PrinterReplies::auxiliaryAnswered(quint8 command)
+{
+    using namespace printer;
+    auto& lines = link_.freeTextLines;
+    link_.emptyRx();
+    switch (command) {
+    case FreeTextBeginCommand:
+        lines[0].sent = 1;
+        link_.FreeTextPrint(lines[0].text, quint8(lines[0].bold));
+        break;
+    case FreeTextLineCommand:
+        for (freetext& line : lines) {
+            if (line.number == 0) {
+                link_.FreeTextEnd();
+                break;
+            }
+            if (!line.sent) {
+                line.sent = 1;
+                link_.FreeTextPrint(line.text, quint8(line.bold));
+                break;
+            }
+        }
+        break;
+    case DrawerCommand:
+        link_.auxCommandPending = 0;
+        if (books_->PokreniDisplej)
+            books_->PokreniDisplej();
+        break;
+    case DisplayCommand:
+        for (display& entry : link_.displayLines) {
+            if (entry.row == 0) {
+                link_.auxCommandPending = 0;
+                link_.displayJob = 0;
+                break;
+            }
+            if (!entry.sent) {
+                entry.sent = 1;
+                link_.LcdShow(entry.text, entry.row - 1);
+                break;
+            }
+        }
+        break;
+    default:
+        link_.auxCommandPending = 0;
+        break;
+    }
+    if (!link_.auxCommandPending && signOnDue_) {
+        signOnDue_ = false;
+        link_.PrijavaOperatera(quint8(sales_->BrojOperatera));
+    }
+}
+
+void PrinterReplies::billStepAnswered(quint8 command)
+{
+    using namespace printer;
+    const bool table = restaurant();
+    const auto record = [this](qint32 index) -> racun* {
+        return index >= 0 && index < qint32(link_.StavkeRacuna.size()) ? &link_.StavkeRacuna[size_t(index)] : nullptr;
+    };
+    const racun* current = table ? record(link_.stepIndex) : &link_.TekucaStavka;
+    const racun line = current ? *current : racun{};
+    // A table bill goes on with its next record: the next line through the article check,
+    // the next payment, the end.
+    const auto nextRecord = [&]() -> racun* {
+        ++link_.stepIndex;
+        return record(link_.stepIndex);
+    };
+
+    try {
+        switch (command) {
+        case SignOnCommand:
+            link_.emptyRx();
+            if (table)
+                if (racun* next = nextRecord(); next && link_.billSending)
+                    check_->Provera(*next);
+            break;
+        case SaleCommand:
+        case VoidLineCommand:
+            link_.emptyRx();
+            if (table)
+                if (racun* next = nextRecord())
+                    check_->Provera(*next);
+            books_->UpisStavke(line);
+            break;
+        case PaymentCommand:
+            link_.emptyRx();
+            books_->UpisUplate(line);
+            if (table) {
+                if (racun* next = nextRecord()) {
+                    if (next->vrsta == 300)
+                        link_.Placanje(*next);
+                    else if (next->vrsta == -1)
+                        link_.KrajRacuna();
+                }
+            }
+            break;
+        case EndCommand:
+            receiptEnded();
+            break;
+        case VoidReceiptCommand:
+            link_.TimerKasa.setEnabled(false);
+            link_.emptyRx();
+            link_.saleInProgress = 0;
+            link_.billSending = 0;
+            books_->Storniraj(link_.replyYear(), sales_->BrojRacuna);
+            break;
+        default:
+            break;
+        }
+    } catch (const DataError& e) {
+        // The printer has the step; the bill goes on, and the user is told what the database refused.
+        link_.dialogs.service.error(e.message());
+    }
+}
+
+void PrinterReplies::receiptEnded()
+{
+    link_.emptyRx();
+    link_.saleInProgress = 0;
+    link_.billSending = 0;
+    // The payment sums of the bill; what the payments leave unpaid the printer took as cash.
+    StepTransaction step(*dm_, {&dm_->racuni, &dm_->rate});
+    books_->ObracunGotovine();
+    const double rest = books_->OstatakIznosa(link_.replyYear(), sales_->BrojRacuna);
+    if (rest != 0) {
+        racun cash;
+        cash.vrsta = 300;
+        cash.nacinPlacanja = 0;
+        cash.gotovina = rest;
+        books_->UpisUplate(cash);
+    } else if (dm_->racuni.editing()) {
+        dm_->racuni.post();
+    }
+    step.commit();
+}
+
+} // namespace kasomir
