@@ -379,14 +379,13 @@ TEST_F(AppE2eTest, RetailBillSoldWithTheKeysIsInTheDatabaseWithItsFiscalNumber)
     ASSERT_TRUE(waitFor([&] { return frames(true).size() >= 2 && deviceIdle(); })) << "the opening was not answered";
 
     const QString codes[] = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1")};
-    for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(retrying(
-                        [&] {
-                            keys(retail, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"),
-                                          codes[i], QStringLiteral("Return")});
-                        },
-                             [&] { return soldLines() == i + 1; }))
-            << "line " << i + 1 << " was not sold";
+    for (int i = 0; i < 3; ++i) {
+        const auto type = [&] {
+            keys(retail, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), codes[i],
+                          QStringLiteral("Return")});
+        };
+        ASSERT_TRUE(retrying(type, [&] { return soldLines() == i + 1; })) << "line " << i + 1 << " was not sold";
+    }
 
     const QString folder = QStringLiteral(KASOMIR_SCREENSHOT_DIR);
     QDir().mkpath(folder);
