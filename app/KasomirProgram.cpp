@@ -30,11 +30,16 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
       Form3(data, dialogs, settings, frmPocetna.state, front, link.TekucaStavka, *this),
       Form4(data, dialogs, front, odsutni, [] { return false; }),
       FrmFreeText(*this),
+      check(link, setArtikli, ArticleMirrorFile(f)),
+      books(data, link, front.sales),
+      Form2(RetailContext{link, check, books, data, front.sales, settings, frmPocetna.state, Form5, FrmFreeText}),
       replies_(link)
 {
-    link.windows = {&odsutni, &odsutni, &odsutni.poArtiklima, &odsutni.poTurama, &odsutni, &odsutni,
-                    this,     this,     &odsutni,            &frmPocetna.state, this,     this};
+    link.windows = {&Form2, &odsutni, &odsutni.poArtiklima, &odsutni.poTurama, &odsutni, &odsutni,
+                    this,   this,     &books,              &frmPocetna.state, this,     this};
     link.replies = &replies_;
+    replies_.connectBills(data, books, check);
+    books.fiokaPovezana = [this] { return settings.Fioka == 2; };
     link.attachComPort(&ports.kasa());
     link.attachClient(&ports.tcp());
     kopirajULink(settings);
@@ -51,6 +56,7 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
     frmPocetna.konfiguracija = [this] { dialogs.service.showModal(FrmKonf); };
     frmPocetna.zatvaranje = [this] { zatvaranje(); };
     Glavna.prikazan = [this] { prijavaMirast(); };
+    Glavna.maloprodaja = [this] { Maloprodaja(); };
 }
 
 KasomirProgram::~KasomirProgram()

@@ -7,6 +7,8 @@
 #include "core/Scheduler.h"
 #include "data/TfrmArtMain.h"
 #include "data/mirror/ArticleMirror.h"
+#include "device/books/BillBooks.h"
+#include "device/check/ArticleCheck.h"
 #include "device/link/TForm1.h"
 #include "device/replies/ReplyDispatcher.h"
 #include "dialogs/Dialogs.h"
@@ -15,6 +17,7 @@
 #include "frontoffice/TForm4.h"
 #include "frontoffice/TForm5.h"
 #include "frontoffice/TFrmFreeText.h"
+#include "frontoffice/retail/TForm2.h"
 #include "settings/KonfEnvironment.h"
 #include "settings/SetKonfiguracija.h"
 #include "settings/TFrmKonf.h"
@@ -24,7 +27,7 @@
 namespace kasomir {
 
 // The program: its windows' models, created once in their order, the device link with its
-// ports and reply handlers, the data module, the settings and the article mirror, and what
+// ports and reply handlers, the retail bill's article check and bookkeeping, the data module, the settings and the article mirror, and what
 // joins them: the start-up, the configuration OK's environment, the main menu's rights and
 // the program's close. QtCore only; the Qt windows bind its models.
 class KasomirProgram : public KonfEnvironment,
@@ -66,6 +69,12 @@ public:
     TFrmFreeText FrmFreeText;
     TForm5 Form5;
 
+    // The bill's engine: the article check before every sale line, the bookkeeping of each
+    // acknowledged step, and the retail screen that works with both.
+    ArticleCheck check;
+    BillBooks books;
+    TForm2 Form2;
+
     // The start-up at the start window's first activation.
     void pokretanje();
     // Opens the scanner, card-terminal and device ports or the TCP link; false when start-up
@@ -73,6 +82,8 @@ public:
     bool OtvoriPortove();
     // The grid layouts and model-dependent controls after every database connection.
     void Podesavanja();
+    // The main menu's "&KASOMIR": the retail screen's tables opened afresh, then the screen.
+    void Maloprodaja();
     // The start window closes: the model-5 printer mode is left when the user wants, and
     // the TCP link is closed.
     void zatvaranje();

@@ -6,13 +6,11 @@
 namespace kasomir {
 
 // The windows the device link and the log-in can reach but that the program does not have
-// yet: the sales screens, the partial-bill windows, the article transfer window and the
+// yet: the restaurant screen, the partial-bill windows, the article transfer window and the
 // code lists. None of them is ever showing, so there is nothing to enable or take back.
-class OdsutniProzori : public RetailScreenLink,
-                       public RestaurantScreenLink,
+class OdsutniProzori : public RestaurantScreenLink,
                        public ArticleWindowLink,
                        public CodeListsLink,
-                       public BillBookkeeping,
                        public RestoranEkran {
 public:
     struct Partial : PartialBillLink {
@@ -21,10 +19,6 @@ public:
     Partial poArtiklima;
     Partial poTurama;
 
-    // The retail screen.
-    bool isVisible() const override { return false; }
-    void enableEntry() override {}
-    void focusEntry() override {}
     // The restaurant screen, for the device link and for the waiter switch.
     void enableTablesAndEntry() override {}
     bool isShowing() const override { return false; }
@@ -33,9 +27,6 @@ public:
     // The article transfer window and the code lists.
     void enableJobButtons(bool) override {}
     void enableDeviceReadButtons() override {}
-    // Bill bookkeeping: no screen holds a bill.
-    void OsveziSto(qint32, bool, bool) override {}
-    void PovuciStavku() override {}
 };
 
 } // namespace kasomir

@@ -18,6 +18,7 @@ constexpr int kPauzaPreTcpMs = 1000;
 void KasomirProgram::pokretanje()
 {
     // Shared state.
+    Form2.TimerStatus.setEnabled(false);
     frmPocetna.state = StartWindowState{};
     frmPocetna.BtnKasomir.setEnabled(false);
     link.clearJobState();
@@ -101,7 +102,11 @@ void KasomirProgram::PocetnaProvera()
     }
 }
 
-void KasomirProgram::Podesavanja() { FrmKonf.omoguciZaokruzi(); }
+void KasomirProgram::Podesavanja()
+{
+    FrmKonf.omoguciZaokruzi();
+    Form2.podesiZaModel(link.ModelKase);
+}
 
 void KasomirProgram::ponistiPocetnuProveru()
 {

@@ -4,13 +4,22 @@
 
 namespace kasomir {
 
-TGlavna::TGlavna() = default;
+namespace {
 
-void TGlavna::onShow()
+void run(const std::function<void()>& action)
 {
-    if (prikazan)
-        runEvent(prikazan);
+    if (action)
+        runEvent(action);
 }
+
+} // namespace
+
+TGlavna::TGlavna()
+{
+    connect(&Kasa, &Button::clicked, this, [this] { run(maloprodaja); });
+}
+
+void TGlavna::onShow() { run(prikazan); }
 
 void TGlavna::dodeliPrava(bool administrator)
 {

@@ -26,8 +26,9 @@ public:
     Button BtnRestoran{QStringLiteral("&RESTORAN")};
     Button BitBtn1{QStringLiteral("I&ZVESTAJI")};
 
-    // What showing the menu does besides; set by the program.
+    // What showing the menu and its buttons do; set by the program.
     std::function<void()> prikazan;
+    std::function<void()> maloprodaja;  // "&KASOMIR": the retail screen
 
     // All six for an administrator; otherwise "&ARTIKLI" and "&SIFRARNICI" disabled and
     // the other four enabled.

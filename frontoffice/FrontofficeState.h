@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/books/SalesState.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -21,9 +23,10 @@ struct FrontofficeState {
     // The logged-in operator or waiter: heads restaurant bills, opens tables, is printed
     // on order tickets.
     Konobar TekuciKonobar;
-    // The operator number of the last log-in; the retail screen puts its low byte into the
-    // bill's opening line.
-    qint32 BrojOperatera = 0;
+    // The bill state of the sales screens and the bookkeeping. Its BrojOperatera is the
+    // operator number of the last log-in; the retail screen puts its low byte into the
+    // bill's opening line and the bookkeeping writes it to the bill's lines.
+    SalesState sales;
 };
 
 } // namespace kasomir

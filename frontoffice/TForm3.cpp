@@ -41,7 +41,7 @@ void TForm3::BitBtn1Click()
 
     close();
     front_.TekuciKonobar = konobar;
-    front_.BrojOperatera = konobar.RBR;
+    front_.sales.BrojOperatera = konobar.RBR;
     tekucaStavka_.operater = quint8(konobar.RBR & 0xFF);
     meni_.prikazi();
 }

@@ -255,7 +255,7 @@ TEST_F(ProgramTest, LogInRunsTheMainMenuWithTheOperatorsRights)
 
     EXPECT_FALSE(artikli);
     EXPECT_TRUE(program->Glavna.Kasa.enabled());
-    EXPECT_EQ(program->front.BrojOperatera, 2);
+    EXPECT_EQ(program->front.sales.BrojOperatera, 2);
     EXPECT_EQ(program->link.TekucaStavka.operater, 2);
     EXPECT_EQ(program->Glavna.Caption.caption(), QStringLiteral("Kasomir v5.7.1"));
 }

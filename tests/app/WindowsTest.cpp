@@ -98,7 +98,7 @@ TEST_F(WindowsTest, LogInWindowMasksTheCodeAndEnterPressesOk)
     QTest::keyClicks(sifra, QStringLiteral("1"));
     QTest::keyClick(sifra, Qt::Key_Return);
 
-    EXPECT_EQ(program->front.BrojOperatera, 1);
+    EXPECT_EQ(program->front.sales.BrojOperatera, 1);
     EXPECT_TRUE(program->Glavna.BtnSifarnik.enabled());
     saveScreenshot(window, QStringLiteral("prijava"));
 }

@@ -90,7 +90,7 @@ TEST_P(LoginTest, KnownCodesSetTheOperatorAndTheRights)
         SCOPED_TRACE(c.sifra);
         login(QString::fromLatin1(c.sifra));
         EXPECT_EQ(menu.prava, c.prava);
-        EXPECT_EQ(front.BrojOperatera, c.rbr);
+        EXPECT_EQ(front.sales.BrojOperatera, c.rbr);
         EXPECT_EQ(front.TekuciKonobar.RBR, c.rbr);
         EXPECT_EQ(tekuca.operater, c.rbr);
     }
@@ -114,7 +114,7 @@ TEST_P(LoginTest, EmptyWrongAndWrongCaseCodesAreRefusedAndChangeNothing)
         EXPECT_EQ(form3.edtSifra.text(), QString::fromLatin1(c.sifra));
     }
     EXPECT_EQ(menu.shown, 1);
-    EXPECT_EQ(front.BrojOperatera, 2);
+    EXPECT_EQ(front.sales.BrojOperatera, 2);
 }
 
 TEST_P(LoginTest, MasterCodeGrantsEverythingAlsoWithoutOperators)
@@ -128,7 +128,7 @@ TEST_P(LoginTest, MasterCodeGrantsEverythingAlsoWithoutOperators)
 
     EXPECT_EQ(menu.prava, 1);
     EXPECT_EQ(menu.shown, 1);
-    EXPECT_EQ(front.BrojOperatera, 0);
+    EXPECT_EQ(front.sales.BrojOperatera, 0);
     EXPECT_EQ(tekuca.operater, 0);
 }
 
@@ -160,7 +160,7 @@ TEST_P(LoginTest, WaiterSwitchShowsTheWaitersFirstTableAndKeepsTheOperator)
     form4.BitBtn1.click();
 
     EXPECT_EQ(front.TekuciKonobar.RBR, 2);
-    EXPECT_EQ(front.BrojOperatera, 1);
+    EXPECT_EQ(front.sales.BrojOperatera, 1);
     EXPECT_EQ(tekuca.operater, 1);
     EXPECT_EQ(data.stolovi.recordCount(), 2);
     EXPECT_EQ(restaurant.brojStola, 4);

@@ -1,12 +1,17 @@
 // The real program and the real simulator: kasomir on a virtual X display, its COM1 on the
 // simulator's pseudo-terminal (or model 4 on loopback TCP). "&KASA" is observed as the user
 // sees it: clicking it opens the log-in window "Operateri" only once the device answered.
+// A retail bill is then sold with the keys alone and read back from the database file.
 
+#include "data/Database.h"
+#include "data/Statement.h"
 #include "settings/KonfiguracijaFile.h"
 #include "tests/support/TestFiles.h"
 #include "tools/InitDb.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -14,8 +19,12 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <memory>
 
 namespace kasomir::test {
 namespace {
@@ -33,6 +42,59 @@ bool waitFor(const std::function<bool()>& condition, int deadlineMs = kDeadlineM
     }
     return condition();
 }
+
+// A connection to the virtual display for what xdotool cannot do: ask a window to close as
+// a window manager's close button does, and take a picture of a window.
+class XDisplay {
+public:
+    explicit XDisplay(const QString& display) : c_(xcb_connect(display.toLatin1().constData(), nullptr)) {}
+    ~XDisplay() { xcb_disconnect(c_); }
+    XDisplay(const XDisplay&) = delete;
+    XDisplay& operator=(const XDisplay&) = delete;
+
+    bool ok() const { return xcb_connection_has_error(c_) == 0; }
+
+    void requestClose(const QString& window)
+    {
+        xcb_client_message_event_t ev;
+        std::memset(&ev, 0, sizeof ev);
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = window.toUInt();
+        ev.type = atom("WM_PROTOCOLS");
+        ev.data.data32[0] = atom("WM_DELETE_WINDOW");
+        ev.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(c_, 0, ev.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
+        xcb_flush(c_);
+    }
+
+    // The window's pixels as a 24-bit display holds them; a null image when it cannot be read.
+    QImage grab(const QString& window)
+    {
+        const xcb_window_t w = window.toUInt();
+        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> g(
+            xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr), &std::free);
+        if (!g)
+            return {};
+        std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> img(
+            xcb_get_image_reply(c_, xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, w, 0, 0, g->width, g->height, ~0u),
+                                nullptr),
+            &std::free);
+        if (!img || img->depth != 24 || xcb_get_image_data_length(img.get()) < g->width * g->height * 4)
+            return {};
+        return QImage(xcb_get_image_data(img.get()), g->width, g->height, g->width * 4, QImage::Format_RGB32).copy();
+    }
+
+private:
+    xcb_atom_t atom(const char* name)
+    {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> r(
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, quint16(std::strlen(name)), name), nullptr), &std::free);
+        return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+
+    xcb_connection_t* c_;
+};
 
 void stop(QProcess& p)
 {
@@ -172,6 +234,60 @@ protected:
         })) << "the log-in window did not open";
     }
 
+    // The frames of the simulator's trace, to (requests) or from the device, each as its bytes in hex.
+    QList<QStringList> frames(bool requests)
+    {
+        const QString marker = requests ? QStringLiteral(" -> ") : QStringLiteral(" <- ");
+        QList<QStringList> out;
+        for (const QString& line : QString::fromLatin1(testfiles::readFile(dir.filePath(QStringLiteral("sim.trace"))))
+                                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const qsizetype at = line.indexOf(marker);
+            if (at >= 0)
+                out << line.mid(at + marker.size()).section(QStringLiteral("  "), 0, 0).split(QLatin1Char(' '));
+        }
+        return out;
+    }
+
+    // Every request the program sent has been answered.
+    bool deviceIdle()
+    {
+        const qsizetype sent = frames(true).size();
+        return sent > 0 && sent == frames(false).size();
+    }
+
+    // Repeats the action until the condition holds: a key the window did not take yet (the
+    // retail entry takes none while a step is with the device) is sent again.
+    bool retrying(const std::function<void()>& action, const std::function<bool()>& condition)
+    {
+        return waitFor([&] {
+            action();
+            return waitFor(condition, 2000);
+        });
+    }
+
+    // Focuses the window and sends it xdotool's key commands.
+    void keys(const QString& window, const QStringList& commands)
+    {
+        xdotool(QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"), window} + commands);
+    }
+
+    QStringList rows(const QString& sql)
+    {
+        Database db;
+        db.open(int(DatabaseKind::Mdb), dir.path());
+        Statement st(db.handle(), sql);
+        QStringList out;
+        while (st.step()) {
+            QStringList values;
+            for (int i = 0; i < st.columnCount(); ++i)
+                values << st.value(i).toString();
+            out << values.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    int soldLines() { return rows(QStringLiteral("SELECT COUNT(*) FROM prodato")).value(0).toInt(); }
+
     QTemporaryDir dir;
     QString display;
     QProcess xvfb;
@@ -224,6 +340,83 @@ TEST_F(AppE2eTest, DeviceNotFiscalisedLeavesKasaDisabled)
             return !window(QStringLiteral("Operateri")).isEmpty();
         },
         2000));
+}
+
+// Log-in with code 1, "&KASOMIR", three lines by article code, Enter on the empty entry pays
+// in cash and closes the bill; the information box, the retail screen, the main menu and the
+// program are closed; the database file holds the bill with the device's receipt number.
+TEST_F(AppE2eTest, RetailBillSoldWithTheKeysIsInTheDatabaseWithItsFiscalNumber)
+{
+    prepare(1, 0);
+    startSimulator(1, false, true);
+    startProgram();
+    ASSERT_NO_FATAL_FAILURE(expectKasaEnabled());
+    XDisplay x(display);
+    ASSERT_TRUE(x.ok());
+    const QString start = window(QStringLiteral("Kasomir v5.7.1"));
+
+    // The code field is emptied first, so a repeat types the code once.
+    const QString login = window(QStringLiteral("Operateri"));
+    QString menu;
+    ASSERT_TRUE(retrying(
+        [&] {
+            keys(login, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), QStringLiteral("1"),
+                         QStringLiteral("Return")});
+        },
+        [&] {
+            for (const QString& w : windows(QStringLiteral("Kasomir v5.7.1")))
+                if (w != start)
+                    menu = w;
+            return !menu.isEmpty();
+        }))
+        << "no main menu";
+
+    QString retail;
+    ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("alt+k")}); },
+                         [&] { return !(retail = window(QStringLiteral("Kasa"))).isEmpty(); }))
+        << "the retail screen did not open";
+    // The fiscal-memory read of the start-up and the bill's opening.
+    ASSERT_TRUE(waitFor([&] { return frames(true).size() >= 2 && deviceIdle(); })) << "the opening was not answered";
+
+    const QString codes[] = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1")};
+    for (int i = 0; i < 3; ++i) {
+        const auto type = [&] {
+            keys(retail, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), codes[i],
+                          QStringLiteral("Return")});
+        };
+        ASSERT_TRUE(retrying(type, [&] { return soldLines() == i + 1; })) << "line " << i + 1 << " was not sold";
+    }
+
+    const QString folder = QStringLiteral(KASOMIR_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    const QImage picture = x.grab(retail);
+    EXPECT_FALSE(picture.isNull());
+    EXPECT_TRUE(picture.save(folder + QStringLiteral("/kasa-e2e.png")));
+
+    QString info;
+    ASSERT_TRUE(retrying([&] { keys(retail, {QStringLiteral("key"), QStringLiteral("Return")}); },
+                         [&] { return !(info = window(QStringLiteral("Kasomir"))).isEmpty(); }))
+        << "the bill was not closed";
+    ASSERT_TRUE(retrying([&] { keys(info, {QStringLiteral("key"), QStringLiteral("Return")}); },
+                         [&] { return window(QStringLiteral("Kasomir")).isEmpty(); }));
+    ASSERT_TRUE(retrying([&] { x.requestClose(retail); }, [&] { return window(QStringLiteral("Kasa")).isEmpty(); }));
+    ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("Escape")}); },
+                         [&] { return windows(QStringLiteral("Kasomir v5.7.1")).size() == 1; }));
+    x.requestClose(start);
+    ASSERT_TRUE(kasomir.waitForFinished(kDeadlineMs));
+    EXPECT_EQ(kasomir.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(kasomir.exitCode(), 0);
+
+    // The closing answer 0x1C carries the fiscal receipt number in bytes 11-14, big-endian.
+    QString brfisis;
+    for (const QStringList& f : frames(false))
+        if (f.size() > 14 && f[7] == QStringLiteral("1C"))
+            brfisis = QString::number((f[11] + f[12] + f[13] + f[14]).toUInt(nullptr, 16));
+    ASSERT_FALSE(brfisis.isEmpty()) << "the device closed no receipt";
+    EXPECT_EQ(rows(QStringLiteral("SELECT BROJ, STATUS, BRFISIS, SIFOPER, GOTOVINA FROM RACUNI")),
+              QStringList{QStringLiteral("1|1|") + brfisis + QStringLiteral("|1|220")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT TRIM(sifra), prodato, iznos, storno FROM prodato WHERE brrac=1 ORDER BY rbr")),
+              (QStringList{"1|1|50|0", "2|1|120|0", "1|1|50|0"}));
 }
 
 } // namespace

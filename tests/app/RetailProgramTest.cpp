@@ -1,0 +1,133 @@
+// The retail bill through the program as the user reaches it: the log-in, the main menu's
+// "&KASOMIR", the retail screen on the simulator, and what the database holds afterwards.
+
+#include "data/Database.h"
+#include "data/Statement.h"
+#include "tests/app/ProgramFixture.h"
+
+namespace kasomir::test {
+namespace {
+
+class RetailProgramTest : public ProgramTest {
+protected:
+    void startModel(int model)
+    {
+        writeSettings(settingsFor(model));
+        start(model);
+        activate();
+        ASSERT_TRUE(kasaEnabled());
+    }
+
+    // The log-in with the code and "&KASOMIR" in the main menu, after "&KASA".
+    void expectLogIn(const QString& code)
+    {
+        service.expect(QStringLiteral("TForm3"), [this, code](ModalModel&) {
+            program->Form3.edtSifra.setText(code);
+            program->Form3.BitBtn1.click();
+        });
+        service.expect(QStringLiteral("TGlavna"), [this](ModalModel& m) {
+            program->Glavna.Kasa.click();
+            m.close();
+        });
+    }
+
+    void press(RetailKey key)
+    {
+        program->Form2.keyDown(key);
+        program->Form2.keyUp(key);
+        clock.advance(500);
+    }
+
+    QStringList rows(const QString& sql) const
+    {
+        Database db;
+        db.open(int(DatabaseKind::Mdb), dir.path());
+        Statement st(db.handle(), sql);
+        QStringList out;
+        while (st.step()) {
+            QStringList values;
+            for (int i = 0; i < st.columnCount(); ++i)
+                values << st.value(i).toString();
+            out << values.join(u'|');
+        }
+        return out;
+    }
+};
+
+TEST_F(RetailProgramTest, LoggedInOperatorSellsAndPaysABillThatEndsInTheDatabase)
+{
+    startModel(1);
+    device->state().lastReceiptNumber = 299;
+
+    expectLogIn(QStringLiteral("2"));
+    bool fiokaVisible = false;
+    QString statusAtOpening = QStringLiteral("not shown");
+    service.expect(QStringLiteral("TForm2"), [&](ModalModel& m) {
+        TForm2& f = program->Form2;
+        statusAtOpening = f.edtStatus.text();
+        fiokaVisible = f.BtnFioka.visible();
+        clock.advance(500); // the opening is acknowledged
+        ASSERT_TRUE(f.edtUnos.enabled());
+        // HLEB is not in the mirror yet: it is written to the device, then sold.
+        f.edtUnos.setText(QStringLiteral("1"));
+        press(RetailKey::Enter);
+        EXPECT_EQ(f.sgArtikli.cell(TForm2::Artikal, 1), QStringLiteral("HLEB"));
+        ASSERT_TRUE(f.edtUnos.enabled());
+        // Enter on an empty entry pays the rest in cash; the device closes the receipt.
+        press(RetailKey::Enter);
+        m.close();
+    });
+    service.expectMessage();
+    program->Form2.edtStatus.setText(QStringLiteral("from an earlier bill"));
+    program->frmPocetna.BtnKasomir.click();
+
+    EXPECT_EQ(statusAtOpening, QString());
+    EXPECT_TRUE(fiokaVisible);
+    EXPECT_EQ(service.last().text, QStringLiteral("pritisni ENTER za nastavak"));
+    EXPECT_EQ(device->state().lastReceiptNumber, 300u);
+    // The operator of the log-in heads the bill.
+    EXPECT_EQ(rows(QStringLiteral("SELECT BROJ, STATUS, BRFISIS, SIFOPER, GOTOVINA FROM RACUNI WHERE GODINA=2025")),
+              QStringList{"1|1|300|2|50"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT TRIM(sifra), prodato, iznos, storno FROM prodato WHERE brrac=1 AND godina=2025")),
+              QStringList{"1|1|50|0"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT NACIN, IZNOS FROM RATE WHERE BROJ=1 AND GODINA=2025")), QStringList{"0|50"});
+    EXPECT_EQ(program->front.sales.BrojRacuna, 2);
+    EXPECT_EQ(program->setArtikli.count(), 2);
+}
+
+TEST_F(RetailProgramTest, TablesThatCannotBeOpenedKeepTheRetailScreenShut)
+{
+    startModel(1);
+    {
+        Database db;
+        db.open(int(DatabaseKind::Mdb), dir.path());
+        db.execute(QStringLiteral("DROP TABLE RATE"));
+    }
+    const auto sent = ports->writes().size();
+    const int beeps = service.beeps();
+
+    expectLogIn(QStringLiteral("1"));
+    service.expect(QStringLiteral("TDialogMain"), ok());
+    program->frmPocetna.BtnKasomir.click();
+
+    EXPECT_EQ(service.last().title, QStringLiteral("GRESKA"));
+    EXPECT_EQ(service.last().text, QStringLiteral("Problem u otvaranju baze.Proverite konfiguraciju putanje"));
+    EXPECT_EQ(service.beeps(), beeps + 1);
+    EXPECT_FALSE(program->Form2.showing());
+    EXPECT_EQ(ports->writes().size(), sent);
+}
+
+TEST_F(RetailProgramTest, ScreenButtonsFollowTheModelAfterTheDatabaseConnects)
+{
+    for (const int model : {2, 5}) {
+        SCOPED_TRACE(model);
+        writeSettings(settingsFor(model));
+        start(model);
+        activate();
+        EXPECT_EQ(program->Form2.BtnFioka.visible(), model == 5);
+        EXPECT_FALSE(program->Form2.BtnStornoRacun.visible());
+    }
+}
+
+} // namespace
+} // namespace kasomir::test
