@@ -206,6 +206,7 @@ TEST_F(EntryTest, EmptyEntryWithAnAmountPendingClosesTheBill)
     enter("1");
     type("100");
     press(Key::KeypadDivide);
+    service.expectMessage();
     enter("");
     EXPECT_EQ(form.RezimUnosa, "NORMAL");
     EXPECT_EQ(form.edtIznos.text(), "0,00");
@@ -214,6 +215,7 @@ TEST_F(EntryTest, EmptyEntryWithAnAmountPendingClosesTheBill)
     // The completing cash payment closed the receipt on the device.
     EXPECT_FALSE(device->state().receipt.has_value());
     EXPECT_EQ(device->state().lastReceiptNumber, 1u);
+    EXPECT_EQ(stored("SELECT STATUS FROM RACUNI WHERE GODINA=2025 AND BROJ=1").toInt(), 1);
 }
 
 // Storno of a line by its number, and of an article by its barcode.

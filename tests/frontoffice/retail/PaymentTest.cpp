@@ -23,8 +23,7 @@ protected:
     // Opens the screen on the model and sells HLEB for 100,00.
     void billOf100(int model)
     {
-        use(model);
-        open();
+        reopen(model);
         type("2");
         press(Key::KeypadMultiply);
         enter("1");
@@ -55,6 +54,7 @@ TEST_F(PaymentTest, FramesOfASaleLineAVoidLineAndTheClosingCash)
 
     enter("1");
     expected = bin("AA 01 11 123456" + seq() + "15 07 00 00 32000000 00");
+    service.expectMessage();
     enter("");
     EXPECT_EQ(sent().last(), expected);
     EXPECT_EQ(device->state().lastReceiptNumber, 1u);
@@ -71,7 +71,11 @@ TEST_F(PaymentTest, ChequesReplaceEachOtherAndAreCutToTheTotal)
     EXPECT_EQ(form.edtUnos.text(), "");
     EXPECT_EQ(service.beeps(), 4);
 
-    pay(Key::F3, "130");
+    // The screen as the cheque over the total leaves it, before the device answers.
+    device->faults().silentRequests = 1;
+    type("130");
+    form.keyDown(Key::F3);
+    form.keyUp(Key::F3);
     EXPECT_EQ(form.edtCek.text(), "100,00");
     EXPECT_EQ(form.edtPovracaj.text(), "0,00");
     EXPECT_EQ(link.TekucaStavka.nacinPlacanja, 1);
@@ -82,11 +86,15 @@ TEST_F(PaymentTest, CardWithoutEntryPaysTheRestAtOnce)
 {
     billOf100(1);
     pay(Key::F3, "30");
-    pay(Key::F4, "");
+    form.keyDown(Key::F4);
+    form.keyUp(Key::F4);
     EXPECT_EQ(form.edtKartica.text(), "70,00");
     EXPECT_EQ(form.edtPovracaj.text(), "0,00");
     EXPECT_EQ(link.TekucaStavka.nacinPlacanja, 2);
+    service.expectMessage();
+    settle();
     EXPECT_EQ(device->state().lastReceiptNumber, 1u);
+    EXPECT_EQ(stored("SELECT KARTICA FROM RACUNI WHERE GODINA=2025 AND BROJ=1").toDouble(), 70);
 }
 
 TEST_F(PaymentTest, CashOverTheTotalGivesChange)
@@ -122,8 +130,7 @@ TEST_F(PaymentTest, RefusedPaymentsSendNothing)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        use(1);
-        open();
+        reopen(1);
         if (c.withLine)
             enter("1");
         if (*c.cash)
@@ -157,8 +164,7 @@ TEST_F(PaymentTest, ClosingTheBillByModel)
         if (c.withLine) {
             billOf100(c.model);
         } else {
-            use(c.model);
-            open();
+            reopen(c.model);
         }
         device->faults().silentRequests = 1;
         form.keyDown(Key::Enter);
@@ -240,6 +246,7 @@ TEST_F(CardTerminalTest, CardWaitsForTheTerminalAndEscSendsItOnRequest)
     EXPECT_EQ(sent().size(), frames);
 
     expectPrekid(true);
+    service.expectMessage();
     press(Key::Escape);
     EXPECT_EQ(start.eftWaitAborted, 1);
     EXPECT_EQ(dialogs.DialogMain.twoButtons, 0);

@@ -5,18 +5,6 @@
 
 namespace kasomir::test {
 
-void AcceptingReplies::serialReply()
-{
-    if (!link_.binaryReplyComplete())
-        return;
-    codes.append(link_.rxFrame[7]);
-    link_.TimerKasa.setEnabled(false);
-    link_.awaitingReply = 0;
-    link_.frameSequence += 2;
-    link_.emptyRx();
-    link_.windows.retail->enableEntry();
-}
-
 RetailTest::RetailTest() { linkPtr = &link; }
 
 RetailTest::~RetailTest() { link.attachComPort(nullptr); }
@@ -51,6 +39,7 @@ void RetailTest::SetUp()
     link.replies = &replies;
     link.windows.start = &start;
     link.windows.bookkeeping = &books;
+    replies.connectBills(dm, books, check);
     sales.BrojOperatera = 1;
     use(1);
 }
@@ -111,6 +100,16 @@ void RetailTest::open()
     form.setShowing(true);
     form.FormShow();
     settle();
+}
+
+void RetailTest::reopen(int model)
+{
+    use(model);
+    const QVariant status =
+        stored("SELECT STATUS FROM RACUNI WHERE GODINA=2025 AND BROJ=(SELECT MAX(BROJ) FROM RACUNI WHERE GODINA=2025)");
+    if (status.isValid() && status.toInt() == 0)
+        service.expect("TForm5", ScriptedDialogService::press(&TForm5::BitBtn1));
+    open();
 }
 
 void RetailTest::press(RetailKey key)

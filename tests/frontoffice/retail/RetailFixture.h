@@ -8,6 +8,7 @@
 #include "device/check/ArticleCheck.h"
 #include "device/link/MemoryTransport.h"
 #include "device/link/TForm1.h"
+#include "device/replies/ReplyDispatcher.h"
 #include "frontoffice/TForm5.h"
 #include "frontoffice/TFrmFreeText.h"
 #include "frontoffice/retail/TForm2.h"
@@ -28,20 +29,6 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace kasomir::test {
 
-// Takes every complete binary reply as the acknowledgement of the step in flight and gives
-// the entry back, as the bill-step handlers do on an accepted step; it books nothing.
-class AcceptingReplies : public ReplyHandler {
-public:
-    explicit AcceptingReplies(TForm1& link) : link_(link) {}
-    void ObradiOdgovorStampaca() override { serialReply(); }
-    void serialReply() override;
-    // Reply codes taken, in order.
-    QList<quint8> codes;
-
-private:
-    TForm1& link_;
-};
-
 class NoFreeTextLink : public FreeTextLink {
 public:
     explicit NoFreeTextLink(TForm1& link) : link_(link) {}
@@ -53,7 +40,8 @@ private:
 };
 
 // The retail screen on the demo database (MDB kind) with a few more articles, the device link
-// on virtual time connected to a simulated device, the real article check and bookkeeping.
+// on virtual time connected to a simulated device, the real reply handlers, article check and
+// bookkeeping: every acknowledged step is booked.
 // The clock stands at 10 March 2025, 10:15:30.
 class RetailTest : public testing::Test {
 protected:
@@ -74,6 +62,9 @@ protected:
     virtual void seed(Database&) {}
     // The screen opens as the main menu shows it; the device has answered its first step.
     void open();
+    // Opens the screen on the model after an earlier case of the test: a bill it left
+    // unfinished is closed at the opening's question.
+    void reopen(int model);
 
     // Types the text into the entry (as the entry's length limit lets it).
     void type(const QString& text) { form.edtUnos.setText(text); }
@@ -100,7 +91,7 @@ protected:
     Dialogs dialogs{service, [this] { return linkPtr ? linkPtr->ModelKase : 1; }};
     TfrmArtMain dm{dialogs};
     TForm1 link{clock, dialogs};
-    AcceptingReplies replies{link};
+    ReplyDispatcher replies{link};
     SalesState sales;
     SetKonfiguracija settings;
     StartWindowState start;

@@ -1,0 +1,93 @@
+#include "tests/e2e/retail/RoadFixture.h"
+
+#include "data/Database.h"
+#include "data/Statement.h"
+
+namespace kasomir::test {
+
+std::string roadCaseName(const testing::TestParamInfo<std::tuple<int, DatabaseKind>>& info)
+{
+    return "Model" + std::to_string(std::get<0>(info.param))
+           + (std::get<1>(info.param) == DatabaseKind::Dbf ? "Dbf" : "Mdb");
+}
+
+void RoadTest::SetUp()
+{
+    ASSERT_TRUE(dir.isValid());
+    e2e::createRetailDatabase(kind(), dir.path());
+    {
+        Database db;
+        db.open(int(kind()), dir.path());
+        const char* insert = "INSERT INTO RACUNI (BROJ, GODINA, DATUM, STATUS, CEK, KARTICA, GOTOVINA) "
+                             "VALUES (:broj, :god, :datum, 1, 0, 0, 10)";
+        db.execute(insert, {{"broj", 41}, {"god", 2025}, {"datum", "2025-03-04"}});
+        db.execute(insert, {{"broj", 99}, {"god", 2024}, {"datum", "2024-12-30"}});
+        const char* line = "INSERT INTO prodato (rbr, brrac, godina, datum, sifra, barkod, naziv, cena, storno, stopa, "
+                           "prodato, iznos) VALUES (:rbr, :broj, :god, :datum, '1', '1', 'HLEB', 50, 0, 0, 1, 50)";
+        db.execute(line, {{"rbr", 1}, {"broj", 99}, {"god", 2024}, {"datum", "2024-12-30"}});
+        db.execute(line, {{"rbr", 2}, {"broj", 41}, {"god", 2025}, {"datum", "2025-03-04"}});
+    }
+    restart();
+}
+
+void RoadTest::restart()
+{
+    e.reset();
+    e = std::make_unique<RetailEngine>(clock, service, kind(), dir.path(), model());
+}
+
+QVariant RoadTest::stored(const QString& sql, const QVariantMap& params) const
+{
+    Database db;
+    db.open(int(kind()), dir.path());
+    Statement st(db.handle(), sql);
+    bindParameters(st, params);
+    return st.step() ? st.value(0) : QVariant();
+}
+
+QStringList RoadTest::rows(const QString& sql) const
+{
+    Database db;
+    db.open(int(kind()), dir.path());
+    Statement st(db.handle(), sql);
+    QStringList out;
+    while (st.step()) {
+        QStringList values;
+        for (int i = 0; i < st.columnCount(); ++i)
+            values << st.value(i).toString();
+        out << values.join(u'|');
+    }
+    return out;
+}
+
+double RoadTest::lager(const QString& sifra) const
+{
+    return stored(QStringLiteral("SELECT lager FROM artikli WHERE sifra=:s"), {{"s", sifra}}).toDouble();
+}
+
+QString RoadTest::line(int row) const
+{
+    QStringList cells;
+    for (int col = TForm2::Sifra; col <= TForm2::Ukupno; ++col)
+        cells << e->form.sgArtikli.cell(col, row).trimmed();
+    return cells.join(u'|');
+}
+
+QStringList RoadTest::billLines(int broj) const
+{
+    return rows(QStringLiteral("SELECT TRIM(sifra), prodato, iznos, storno FROM prodato WHERE brrac=%1 AND "
+                               "godina=2025 ORDER BY rbr")
+                    .arg(broj));
+}
+
+void RoadTest::expectError(const QString& tekst, Button TDialog::*button)
+{
+    service.expect(QStringLiteral("TDialog"), [tekst, button](ModalModel& m) {
+        auto& box = static_cast<TDialog&>(m);
+        EXPECT_EQ(box.Naslov.caption(), QStringLiteral("Greska!"));
+        EXPECT_EQ(box.tekst.text(), tekst);
+        (box.*button).click();
+    });
+}
+
+} // namespace kasomir::test
