@@ -95,6 +95,11 @@ void Database::openMdb(const QString& putanjaBaza)
     } catch (const DataError& e) {
         fail(QStringLiteral("The database file %1 cannot be read: %2").arg(path, e.message()));
     }
+    // Each acknowledged bill step is one commit: the write-ahead log makes it one sync
+    // instead of several, and full synchronisation keeps every commit on disk. Where the
+    // folder does not allow the log's files, SQLite keeps its rollback journal.
+    sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
 }
 
 void Database::openDbf(const QString& folder)
