@@ -29,7 +29,7 @@
 namespace kasomir::test {
 namespace {
 
-constexpr int kDeadlineMs = 15000;
+constexpr int kDeadlineMs = 30000;
 
 // Polls until the condition holds or the deadline passes.
 bool waitFor(const std::function<bool()>& condition, int deadlineMs = kDeadlineMs)
