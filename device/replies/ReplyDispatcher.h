@@ -15,8 +15,14 @@ class ReplyDispatcher : public ReplyHandler {
 public:
     explicit ReplyDispatcher(TForm1& link);
 
-    // The bill's database work and the article check, for the cash registers' bill replies.
-    void connectBills(TfrmArtMain& dm, BillBooks& books, ArticleCheck& check) { cashRegister_.connectBills(dm, books, check); }
+    // The bill's database work and the article check, for the bill replies.
+    void connectBills(TfrmArtMain& dm, BillBooks& books, ArticleCheck& check)
+    {
+        cashRegister_.connectBills(dm, books, check);
+        mirast_.connectBills(dm, books, check);
+    }
+    // The article mirror, for the programming jobs of the Mirast device.
+    void connectMirror(ArticleMirror& mirror) { mirast_.connectMirror(mirror); }
 
     void ObradiOdgovorStampaca() override;
     void serialReply() override;
