@@ -17,6 +17,8 @@ const QLatin1String articleProbe("CITANJEART");
 
 // The highest device article number the programming jobs reach.
 constexpr qint32 LastArticle = 3000;
+// The text command of an article write.
+constexpr quint8 ArticleWriteText = 0x85;
 
 // Leaving programming mode is answered 5F 10 00 0D, taken by its first four bytes alone.
 bool leftProgramming(const LinkState& link)
@@ -107,9 +109,21 @@ void MirastReplies::jobRefused()
         sendLeaveProgramming();
         return;
     }
+    const QString limited = QStringLiteral("Nije uradjen dnevni izvestaj.Ogranicene mogucnosti!!");
+    const bool writing = link_.writeTableJob || link_.writeAllJob;
+    if (writing && link_.lastTextFrame.size() > 1 && quint8(link_.lastTextFrame[1]) == ArticleWriteText) {
+        // The device takes no article before the daily report: writing the same row again
+        // would be refused again, so the write job ends here.
+        link_.writeTableJob = 0;
+        link_.writeAllJob = 0;
+        link_.fillEmptySlots = 0;
+        showNotice(QStringLiteral("Greska"), limited);
+        sendLeaveProgramming();
+        return;
+    }
     // The other jobs go on as far as the device allows; reading starts from an empty mirror.
-    showNotice(QStringLiteral("Greska"), QStringLiteral("Nije uradjen dnevni izvestaj.Ogranicene mogucnosti!!"));
-    if (link_.writeTableJob == 0 && link_.writeAllJob == 0)
+    showNotice(QStringLiteral("Greska"), limited);
+    if (!writing)
         link_.windows.mirror->emptyMirror();
     sendStatusRequest();
 }

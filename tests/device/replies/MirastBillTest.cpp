@@ -396,6 +396,58 @@ TEST_P(MirastTableBill, RefusedEndRecordSentAgain)
     EXPECT_TRUE(tableLines().isEmpty());
 }
 
+// Code 3 writes an article the device lacks before the line is sold. A refused write sent
+// again goes as a new frame: the next sequence byte and check bytes that match it.
+using MirastSaleWrite = MirastBill;
+
+TEST_P(MirastSaleWrite, RefusedWriteSentAgainThenSold)
+{
+    openScreen();
+    refusingPort->refuseNext(ArticleWrite, 0);
+    expectError(saleError, &TDialog::BtnRepeat);
+    const int before = int(port->writes.size());
+    sell("2", 1);
+
+    ASSERT_EQ(commandsFrom(before), (QList<int>{ArticleWrite, ArticleWrite, Sale}));
+    const QByteArray refused = port->writes[before];
+    const QByteArray again = port->writes[before + 1];
+    EXPECT_EQ(quint8(again[6]), quint8(refused[6] + 2));
+    EXPECT_EQ(again.left(6), refused.left(6));
+    EXPECT_EQ(again.mid(7, again.size() - 10), refused.mid(7, refused.size() - 10));
+    EXPECT_TRUE(parseBinaryFrame(again).checkBytesMatch());
+    EXPECT_EQ(quint8(port->writes[before + 2][6]), quint8(again[6] + 2));
+
+    EXPECT_EQ(rows("SELECT TRIM(sifra), prodato FROM prodato WHERE brrac=42"), QStringList{"2|1"});
+    ASSERT_EQ(mirror.count(), 3);
+    EXPECT_EQ(mirror.at(2).KSIFRA, QStringLiteral("2"));
+    EXPECT_EQ(device->state().articles.count(mirror.at(2).SIFRA), 1u);
+    EXPECT_EQ(link.saleNewArticle, 0);
+    EXPECT_EQ(link.awaitingReply, 0);
+}
+
+// A refused write given up: the line goes off the screen, nothing is sold or booked, and the
+// next line sells as usual.
+TEST_P(MirastSaleWrite, RefusedWriteGivenUp)
+{
+    openScreen();
+    refusingPort->refuseNext(ArticleWrite, 0);
+    expectError(saleError, &TDialog::BtnErrOk);
+    const int before = int(port->writes.size());
+    sell("2", 1);
+    EXPECT_EQ(commandsFrom(before), QList<int>{ArticleWrite});
+    EXPECT_EQ(service.last().buttons, (QStringList{"Nastavi", "Ponovi"}));
+    EXPECT_EQ(screenLines(), 0);
+    EXPECT_EQ(count("prodato"), 0);
+    EXPECT_EQ(mirror.count(), 2);
+    EXPECT_EQ(link.saleNewArticle, 0);
+
+    sell("1", 1);
+    EXPECT_EQ(count("prodato"), 1);
+    EXPECT_EQ(screenLines(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mirast, MirastSaleWrite, testing::Combine(testing::Values(3), testing::Values(DatabaseKind::Mdb)),
+                         billCaseName);
 INSTANTIATE_TEST_SUITE_P(Mirast, MirastBill,
                          testing::Combine(testing::Values(2, 3), testing::Values(DatabaseKind::Mdb, DatabaseKind::Dbf)),
                          billCaseName);
