@@ -88,8 +88,9 @@ Simulator::Outcome MirastSim::logOn(const ParsedBinaryFrame& request)
 {
     if (!state_.fiscalised || state_.dailyReportDue)
         return refuse(request);
+    signedOn_ = quint8(request.data().at(0));
     if (!state_.receipt)
-        state_.receipt = SimReceipt{quint8(request.data().at(0)), {}, {}};
+        state_.receipt = SimReceipt{signedOn_, {}, {}};
     return accept(request);
 }
 
@@ -98,6 +99,9 @@ Simulator::Outcome MirastSim::saleLine(const ParsedBinaryFrame& request, bool is
     const int number = readLE16(request.data(), 0);
     const std::int64_t quantity = readLE32(request.data(), 9);
     const auto article = state_.articles.find(number);
+    // After an ended receipt the operator signed on goes on selling: a line begins the next one.
+    if (!state_.receipt && signedOn_ >= 0 && !isVoid && !state_.paperOut)
+        state_.receipt = SimReceipt{signedOn_, {}, {}};
     if (state_.paperOut || !state_.receipt || quantity == 0 || article == state_.articles.end()
         || (isVoid && state_.receipt->soldQuantity(number) < quantity))
         return refuse(request);

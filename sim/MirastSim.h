@@ -53,6 +53,7 @@ private:
     bool textFirmware_;
     bool salesState_;   // the older firmware answers binary frames only in its sales state
     bool programming_ = false;
+    int signedOn_ = -1; // the operator of the last accepted log-on; -1 before one
 };
 
 } // namespace kasomir

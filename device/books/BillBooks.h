@@ -31,6 +31,8 @@ public:
 
     // The windows the operations change.
     BillScreens screens;
+    // The bill and table the operations work on.
+    const SalesState& sales() const { return state_; }
     // True when a cash drawer is connected (the configuration's "Povezana fioka" is "DA").
     std::function<bool()> fiokaPovezana = [] { return false; };
     // Starts the fiscal printer's customer display (after a bill when no drawer is connected).

@@ -54,8 +54,6 @@ private:
 
     // Sends a step record by its kind.
     void send(racun& step);
-    // Shows the general dialog in error mode (Nastavi, Ponovi and, when visible, Zaustavi).
-    void showError(const QString& tekst);
     void showPaper();
 
     TForm1& link_;

@@ -6,6 +6,7 @@
 #include "device/link/TForm1.h"
 #include "device/replies/RefusalTexts.h"
 #include "device/replies/ReplyFrames.h"
+#include "device/replies/StepChoices.h"
 
 #include <QtEndian>
 
@@ -15,14 +16,6 @@ namespace {
 
 constexpr quint8 Refused = 0xFF;
 constexpr int DrawerPauseMs = 300;
-
-enum Choice { Nastavi = 1, Zaustavi = 2, Ponovi = 3 };
-
-void closeDialogIfShowing(TForm1& link)
-{
-    if (link.dialogs.Dialog.showing())
-        link.dialogs.Dialog.close();
-}
 
 } // namespace
 
@@ -67,7 +60,7 @@ void CashRegisterReplies::drawerAnswered(bool refused)
         return;
     }
     link_.dialogs.Dialog.errorChoice = 0;
-    showError(refusedDrawerText(link_.ModelKase));
+    showStepError(link_, refusedDrawerText(link_.ModelKase));
     link_.emptyRx();
     if (link_.dialogs.Dialog.errorChoice == Ponovi)
         link_.OtvoriFioku();
@@ -92,7 +85,7 @@ void CashRegisterReplies::stepRefused(quint8 cause)
     // "Zaustavi" is offered only at a table; the retail screen has nothing to stop.
     dialog.BtnErrStop.setVisible(restaurant());
     dialog.errorChoice = 0;
-    showError(refusedStepText(link_.ModelKase, cause));
+    showStepError(link_, refusedStepText(link_.ModelKase, cause));
     link_.emptyRx();
 
     switch (dialog.errorChoice) {
@@ -105,10 +98,7 @@ void CashRegisterReplies::stepRefused(quint8 cause)
         }
         break;
     case Zaustavi:
-        dialog.BtnErrStop.setVisible(false);
-        link_.windows.restaurant->enableTablesAndEntry();
-        link_.windows.poArtiklima->enableListsAndEntries();
-        link_.windows.poTurama->enableListsAndEntries();
+        stopAtTable(link_);
         break;
     case Ponovi:
         --link_.stepIndex;
@@ -155,16 +145,6 @@ void CashRegisterReplies::bookCompletingPayment(const racun& line)
         dm_->racuni.post();
     }
     step.commit();
-}
-
-void CashRegisterReplies::showError(const QString& tekst)
-{
-    TDialog& dialog = link_.dialogs.Dialog;
-    dialog.Naslov.setCaption(QStringLiteral("Greska!"));
-    dialog.tekst.setText(tekst);
-    dialog.errorMode = 1;
-    dialog.infoMode = 0;
-    link_.PrikaziDialog();
 }
 
 void CashRegisterReplies::showPaper()

@@ -1,5 +1,6 @@
 #include "device/replies/MirastReplies.h"
 
+#include "data/mirror/ArticleMirror.h"
 #include "device/Frames.h"
 #include "device/link/TForm1.h"
 #include "device/replies/ReplyFrames.h"
@@ -13,6 +14,11 @@ const QLatin1String signOnAtStart("PRIJAVASTART");
 const QLatin1String fiscalMemoryRead("CITANJEFM");
 const QLatin1String signOnAtMenu("PRIJAVA");
 const QLatin1String articleProbe("CITANJEART");
+
+// The highest device article number the programming jobs reach.
+constexpr qint32 LastArticle = 3000;
+// The text command of an article write.
+constexpr quint8 ArticleWriteText = 0x85;
 
 // Leaving programming mode is answered 5F 10 00 0D, taken by its first four bytes alone.
 bool leftProgramming(const LinkState& link)
@@ -33,13 +39,13 @@ void MirastReplies::handle()
 
 void MirastReplies::code2()
 {
-    if (checking() && textReply(link_, 0xFD))
-        dailyReportDue();
+    if (textReply(link_, 0xFD))
+        dailyReportDue(true);
     else if (textReply(link_, 0x00))
         programmingEntered(true);
-    else if (checking() && textReply(link_, 0x20))
+    else if (textReply(link_, 0x20))
         status();
-    else if (checking() && leftProgramming(link_))
+    else if (leftProgramming(link_))
         programmingLeft(true);
     else if (binaryReply(link_, 0x19))
         fiscalMemory();
@@ -53,7 +59,7 @@ void MirastReplies::code3()
 {
     // Outside a start-up check a status answer is not taken: the next request empties it.
     if (textReply(link_, 0xFD))
-        dailyReportDue();
+        dailyReportDue(false);
     else if (textReply(link_, 0x00))
         programmingEntered(false);
     else if (checking() && textReply(link_, 0x20))
@@ -62,6 +68,8 @@ void MirastReplies::code3()
         programmingLeft(false);
     else if (link_.saleInProgress == 0 && binaryReply(link_, 0x20))
         programmingAnswer();
+    else if (binaryReply(link_, 0x20))
+        saleAnswer();
 }
 
 void MirastReplies::takeText()
@@ -81,7 +89,7 @@ void MirastReplies::takeBinary()
 
 bool MirastReplies::checking() const { return link_.windows.start->startupCheck == 1; }
 
-void MirastReplies::dailyReportDue()
+void MirastReplies::dailyReportDue(bool code2)
 {
     takeText();
     link_.emptyRx();
@@ -89,6 +97,45 @@ void MirastReplies::dailyReportDue()
     // tells whether it is fiscalised.
     if (checking())
         sendStatusRequest();
+    else if (code2)
+        jobRefused();
+}
+
+void MirastReplies::jobRefused()
+{
+    if (link_.emptyDeviceJob) {
+        link_.emptyDeviceJob = 0;
+        showNotice(QStringLiteral("Upozorenje!"), QStringLiteral("Morate prvo uraditi dnevni izvestaj da bi ispraznili kasu!"));
+        sendLeaveProgramming();
+        return;
+    }
+    const QString limited = QStringLiteral("Nije uradjen dnevni izvestaj.Ogranicene mogucnosti!!");
+    const bool writing = link_.writeTableJob || link_.writeAllJob;
+    if (writing && link_.lastTextFrame.size() > 1 && quint8(link_.lastTextFrame[1]) == ArticleWriteText) {
+        // The device takes no article before the daily report: writing the same row again
+        // would be refused again, so the write job ends here.
+        link_.writeTableJob = 0;
+        link_.writeAllJob = 0;
+        link_.fillEmptySlots = 0;
+        showNotice(QStringLiteral("Greska"), limited);
+        sendLeaveProgramming();
+        return;
+    }
+    // The other jobs go on as far as the device allows; reading starts from an empty mirror.
+    showNotice(QStringLiteral("Greska"), limited);
+    if (!writing)
+        link_.windows.mirror->emptyMirror();
+    sendStatusRequest();
+}
+
+void MirastReplies::showNotice(const QString& naslov, const QString& tekst)
+{
+    TDialog& dialog = link_.dialogs.Dialog;
+    dialog.Naslov.setCaption(naslov);
+    dialog.tekst.setText(tekst);
+    dialog.errorMode = 0;
+    dialog.infoMode = 0;
+    link_.PrikaziDialog();
 }
 
 void MirastReplies::programmingEntered(bool code2)
@@ -109,6 +156,12 @@ void MirastReplies::status()
     takeText();
     const bool fiscalised = replyByte(link_, 79) == 0xCC;
     link_.emptyRx();
+    if (!checking()) {
+        // Programming mode is on: the article window's job starts unless it was closed.
+        if (link_.articleWindowClosed == 0)
+            startJob();
+        return;
+    }
     if (fiscalised)
         deviceFound(link_);
     // Whether fiscalised or not, the device leaves programming mode; its answer ends the check.
@@ -120,13 +173,34 @@ void MirastReplies::programmingLeft(bool code2)
     takeText();
     link_.emptyRx();
     StartWindowState& start = *link_.windows.start;
-    if (start.startupCheck != 1)
+    if (start.startupCheck != 1) {
+        // A programming job has ended: the article window is free again.
+        if (code2) {
+            link_.windows.cursor->setDefault();
+            link_.programmingMode = 0;
+            link_.windows.articles->enableJobButtons(false);
+        }
         return;
+    }
     start.startupCheck = 0;
     if (code2)
         link_.programmingMode = 0;
     if (start.deviceReady == 0)
         showStartupError(link_, notFiscalisedText());
+}
+
+void MirastReplies::startJob()
+{
+    if (link_.writeTableJob || link_.writeAllJob) {
+        if (mirror_ && !mirror_->eof() && mirror_->current().SIFRA <= LastArticle) {
+            const MirrorRow row = mirror_->current();
+            link_.UpisArtikla(row.SIFRA, row.NAZIV, row.CENA, row.PORESKA_GRUPA, row.BARKOD);
+        }
+    } else if (link_.emptyDeviceJob) {
+        link_.UpisArtikla(link_.stepIndex, QStringLiteral("ТЕСТ АРТИКАЛ1"), 0, 0, QString());
+    } else {
+        link_.CitanjeArtikla(link_.stepIndex + 1);
+    }
 }
 
 void MirastReplies::fiscalMemory()
@@ -156,9 +230,7 @@ void MirastReplies::generic()
 {
     takeBinary();
     ++link_.stepIndex;
-    link_.windows.retail->enableEntry();
-    if (link_.windows.retail->isVisible())
-        link_.FokusUnos();
+    giveEntryBack();
 
     StartWindowState& start = *link_.windows.start;
     if (start.linkPhase == signOnAtStart) {
@@ -174,6 +246,8 @@ void MirastReplies::generic()
         start.linkPhase.clear();
         link_.awaitingReply = 0;
         link_.emptyRx();
+    } else if (bills_.connected()) {
+        bills_.stepAnswered();
     } else {
         link_.emptyRx();
     }
@@ -199,6 +273,37 @@ void MirastReplies::programmingAnswer()
     if (link_.windows.start->linkPhase == signOnAtMenu)
         link_.windows.start->linkPhase.clear();
     link_.emptyRx();
+}
+
+void MirastReplies::saleAnswer()
+{
+    takeBinary();
+    link_.awaitingReply = 0;
+    if (!bills_.connected()) {
+        link_.emptyRx();
+        return;
+    }
+    if (link_.ignoreNextAck) {
+        // The answer to the sales screen's opening sign-on, whatever it says.
+        giveEntryBack();
+        link_.ignoreNextAck = 0;
+        link_.emptyRx();
+        return;
+    }
+    if (link_.saleNewArticle || link_.saleChangedArticle || link_.saleBarcodeRelease || link_.salePriceChange) {
+        bills_.saleWriteAnswered();
+        return;
+    }
+    giveEntryBack();
+    ++link_.stepIndex;
+    bills_.stepAnswered();
+}
+
+void MirastReplies::giveEntryBack()
+{
+    link_.windows.retail->enableEntry();
+    if (link_.windows.retail->isVisible())
+        link_.FokusUnos();
 }
 
 void MirastReplies::sendStatusRequest() { link_.writeComPort(textFrame(0x20, {})); }

@@ -20,9 +20,12 @@ public:
     {
         cashRegister_.connectBills(dm, books, check);
         printer_.connectBills(dm, books, check);
+        mirast_.connectBills(dm, books, check);
     }
     // The sales screens' bill state and their open-bill dialog, for the fiscal printer's status answers.
     void connectSales(SalesState& sales, OpenBillDialog openBill) { printer_.connectSales(sales, openBill); }
+    // The article mirror, for the programming jobs of the Mirast device.
+    void connectMirror(ArticleMirror& mirror) { mirast_.connectMirror(mirror); }
 
     void ObradiOdgovorStampaca() override;
     void serialReply() override;

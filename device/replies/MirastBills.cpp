@@ -1,0 +1,258 @@
+#include "device/replies/MirastBills.h"
+
+#include "data/TfrmArtMain.h"
+#include "device/books/BillBooks.h"
+#include "device/books/StepTransaction.h"
+#include "device/link/TForm1.h"
+#include "device/replies/ReplyFrames.h"
+#include "device/replies/StepChoices.h"
+
+namespace kasomir {
+
+namespace {
+
+constexpr quint8 EndCommand = 0x0B;
+
+const QString saleErrorText =
+    QStringLiteral("Doslo je do greske prilikom prodaje.Izaberite neku opciju za nastavak rada.");
+
+} // namespace
+
+void MirastBills::connect(TfrmArtMain& dm, BillBooks& books, ArticleCheck& check)
+{
+    dm_ = &dm;
+    books_ = &books;
+    check_ = &check;
+}
+
+bool MirastBills::restaurant() const { return link_.windows.start && link_.windows.start->RezimRestoran; }
+
+bool MirastBills::accepted() const
+{
+    const quint8 result = replyByte(link_, 9);
+    return link_.ModelKase == 3 ? result != 0 : result == 0xFF;
+}
+
+racun* MirastBills::record(qint32 index)
+{
+    if (index < 0 || index >= qint32(link_.StavkeRacuna.size()))
+        return nullptr;
+    return &link_.StavkeRacuna[size_t(index)];
+}
+
+racun* MirastBills::stepRecord() { return restaurant() ? record(link_.stepIndex - 1) : &link_.TekucaStavka; }
+
+void MirastBills::stepAnswered()
+{
+    if (!accepted()) {
+        stepRefused();
+        return;
+    }
+    // The retail end command that the final payment's acknowledgement sent: that payment
+    // was booked and the bill closed then, so its answer books nothing.
+    const bool retailEndAfterPayment =
+        !restaurant() && link_.savedBillFrame[7] == EndCommand && link_.endAcknowledged == 0;
+    link_.emptyRx();
+    if (!retailEndAfterPayment)
+        if (const racun* done = stepRecord())
+            book(*done);
+
+    if (restaurant()) {
+        if (link_.endSent) {
+            link_.endSent = 0;
+            link_.endAcknowledged = 1;
+        } else if (racun* next = record(link_.stepIndex)) {
+            send(*next);
+        }
+    } else if (link_.endSent) {
+        // The final cash payment is acknowledged: the receipt is ended at once.
+        link_.endSent = 0;
+        link_.endAcknowledged = 1;
+        link_.KrajRacuna();
+    }
+    if (link_.endAcknowledged)
+        endOfBill();
+}
+
+void MirastBills::book(const racun& step)
+{
+    if (step.vrsta == 300)
+        bookPayment(step);
+    else if (step.vrsta == 200)
+        books_->UpisStavke(step);
+}
+
+void MirastBills::bookPayment(const racun& payment)
+{
+    // Code 3 writes no cash RATE row for a payment that carries no cash part of the bill;
+    // the cash handed over still counts in RACUNI.GOTOVINA.
+    if (link_.ModelKase != 3 || payment.nacinPlacanja != 0 || payment.gotovina != 0) {
+        books_->UpisUplate(payment);
+        return;
+    }
+    StepTransaction step(*dm_, {&dm_->racuni});
+    if (locateBill()) {
+        Table& r = dm_->racuni;
+        r.edit();
+        r.field("GOTOVINA").setValue(r.field("GOTOVINA").asFloat() + payment.iznosPlacanja);
+        r.post();
+    }
+    step.commit();
+}
+
+bool MirastBills::locateBill()
+{
+    return dm_->racuni.locate(QStringList{QStringLiteral("BROJ"), QStringLiteral("GODINA")},
+                              QVariantList{books_->sales().BrojRacuna, link_.replyYear()});
+}
+
+void MirastBills::endOfBill()
+{
+    link_.endAcknowledged = 0;
+    if (const racun* closing = stepRecord()) {
+        StepTransaction step(*dm_, {&dm_->racuni});
+        Table& r = dm_->racuni;
+        const auto add = [&](const char* column) {
+            if (!locateBill())
+                return;
+            r.edit();
+            r.field(column).setValue(r.field(column).asFloat() + closing->iznosPlacanja);
+        };
+        switch (closing->nacinPlacanja) {
+        case 0:
+            // The cash part is what the lines leave after cheque and card.
+            books_->ObracunGotovine();
+            break;
+        case 1:
+            add("CEK");
+            break;
+        case 2:
+            add("KARTICA");
+            break;
+        default:
+            break;
+        }
+        if (r.editing())
+            r.post();
+        step.commit();
+    }
+    // The device gives no fiscal receipt number; there is no information box and no drawer.
+    books_->ZavrsetakRacuna();
+}
+
+void MirastBills::send(racun& step)
+{
+    switch (step.vrsta) {
+    case 100:
+        link_.Prijava(step);
+        break;
+    case 200:
+        link_.ProdajaArt(step);
+        break;
+    case 300:
+        link_.Placanje(step);
+        break;
+    case -1:
+        link_.endSent = 1;
+        link_.KrajRacuna();
+        break;
+    default:
+        break;
+    }
+}
+
+void MirastBills::stepRefused()
+{
+    TDialog& dialog = link_.dialogs.Dialog;
+    // "Zaustavi" is offered only at a table; the retail screen has nothing to stop.
+    dialog.BtnErrStop.setVisible(restaurant());
+    dialog.errorChoice = 0;
+    showStepError(link_, saleErrorText);
+    link_.emptyRx();
+
+    switch (dialog.errorChoice) {
+    case Nastavi:
+        link_.endSent = 0;
+        link_.endAcknowledged = 0;
+        if (restaurant()) {
+            giveTableUp();
+            dialog.BtnErrStop.setVisible(false);
+        } else if (link_.TekucaStavka.vrsta == 200) {
+            books_->PovuciStavku();
+        }
+        break;
+    case Zaustavi:
+        link_.endSent = 0;
+        link_.endAcknowledged = 0;
+        stopAtTable(link_);
+        break;
+    case Ponovi:
+        --link_.stepIndex;
+        sendRefusedAgain();
+        break;
+    default:
+        break;
+    }
+}
+
+void MirastBills::giveTableUp()
+{
+    const StartWindowState& start = *link_.windows.start;
+    const bool partial = start.RastavljanjePoArtiklima != 0 || start.RastavljanjePoTurama != 0;
+    if (link_.ModelKase != 3)
+        // The lines acknowledged before the refused record are billed.
+        books_->OsveziSto(link_.stepIndex - 1, false, false);
+    else if (partial)
+        books_->OsveziSto(qint32(link_.StavkeRacuna.size()), false, false);
+    else
+        emptyTable();
+}
+
+void MirastBills::emptyTable()
+{
+    const qint32 brojStola = books_->sales().BrojStola;
+    {
+        StepTransaction step(*dm_, {&dm_->stost, &dm_->stolovi});
+        kasomir::Query& empty = dm_->QIsprazniSto;
+        empty.setParam(QStringLiteral("broj"), brojStola);
+        empty.execSql();
+        dm_->stost.requery();
+        kasomir::Query& q = dm_->Query;
+        q.setSql(QStringLiteral("UPDATE STOLOVI SET SIFKONOB=-1 WHERE BRSTOLA=:broj"));
+        q.setParam(QStringLiteral("broj"), brojStola);
+        q.execSql();
+        dm_->stolovi.requery();
+        step.commit();
+    }
+    link_.windows.restaurant->enableTablesAndEntry();
+}
+
+void MirastBills::sendRefusedAgain()
+{
+    if (restaurant()) {
+        if (racun* step = record(link_.stepIndex))
+            send(*step);
+        return;
+    }
+    // The retail end command: sent at once for a paid bill, or after the final payment.
+    if (link_.endAcknowledged || link_.savedBillFrame[7] == EndCommand) {
+        link_.KrajRacuna();
+        return;
+    }
+    racun& step = link_.TekucaStavka;
+    switch (step.vrsta) {
+    case 100:
+        link_.Prijava(step);
+        break;
+    case 200:
+        link_.ProdajaArt(step);
+        break;
+    case 300:
+        link_.Placanje(step);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace kasomir

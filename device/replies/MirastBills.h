@@ -1,0 +1,67 @@
+#pragma once
+
+#include "device/link/Racun.h"
+
+#include <QtGlobal>
+
+namespace kasomir {
+
+class ArticleCheck;
+class BillBooks;
+class TForm1;
+class TfrmArtMain;
+
+// The bills of the Mirast device (codes 2 and 3). Every bill step, and every article write
+// of the article check, is answered with the generic 0x20, whose byte 9 says whether it was
+// taken: code 2 takes 0xFF only, code 3 anything but 0. An accepted step is booked, a table
+// bill goes on with its next record, and the acknowledged closing step runs the end of the
+// bill; a refused step offers "Nastavi", "Ponovi" and, at a table, "Zaustavi".
+//
+// The caller has taken the reply's first steps (dialog closed, time-out stopped, sequence
+// moved on) and, for a bill step, raised stepIndex and given the retail entry back; the
+// reply is still in rxFrame.
+class MirastBills {
+public:
+    explicit MirastBills(TForm1& link) : link_(link) {}
+
+    void connect(TfrmArtMain& dm, BillBooks& books, ArticleCheck& check);
+    bool connected() const { return books_ != nullptr; }
+
+    // The answer to a bill step.
+    void stepAnswered();
+    // Code 3: the answer to an article write of the article check.
+    void saleWriteAnswered();
+
+private:
+    bool restaurant() const;
+    bool accepted() const;
+    // A record of StavkeRacuna; null outside it.
+    racun* record(qint32 index);
+    // The record the reply answers: at a table element stepIndex - 1, in retail TekucaStavka.
+    racun* stepRecord();
+
+    void book(const racun& step);
+    void bookPayment(const racun& payment);
+    void endOfBill();
+    // Moves the data module's RACUNI to the bill's row; false when it has none.
+    bool locateBill();
+
+    void stepRefused();
+    void giveTableUp();
+    // Code 3 gives a whole table up: all its order lines go, the table is free again.
+    void emptyTable();
+    // Sends a record of a table bill by its kind; the end record as the end command.
+    void send(racun& step);
+    void sendRefusedAgain();
+
+    void saleWriteRefused();
+    void clearSaleWrite();
+    void resendArticleWrite();
+
+    TForm1& link_;
+    TfrmArtMain* dm_ = nullptr;
+    BillBooks* books_ = nullptr;
+    ArticleCheck* check_ = nullptr;
+};
+
+} // namespace kasomir

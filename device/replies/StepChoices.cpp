@@ -1,0 +1,31 @@
+#include "device/replies/StepChoices.h"
+
+#include "device/link/TForm1.h"
+
+namespace kasomir {
+
+void closeDialogIfShowing(TForm1& link)
+{
+    if (link.dialogs.Dialog.showing())
+        link.dialogs.Dialog.close();
+}
+
+void showStepError(TForm1& link, const QString& tekst)
+{
+    TDialog& dialog = link.dialogs.Dialog;
+    dialog.Naslov.setCaption(QStringLiteral("Greska!"));
+    dialog.tekst.setText(tekst);
+    dialog.errorMode = 1;
+    dialog.infoMode = 0;
+    link.PrikaziDialog();
+}
+
+void stopAtTable(TForm1& link)
+{
+    link.dialogs.Dialog.BtnErrStop.setVisible(false);
+    link.windows.restaurant->enableTablesAndEntry();
+    link.windows.poArtiklima->enableListsAndEntries();
+    link.windows.poTurama->enableListsAndEntries();
+}
+
+} // namespace kasomir
