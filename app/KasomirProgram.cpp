@@ -2,6 +2,7 @@
 
 #include "app/Naslov.h"
 #include "data/mirror/ArticleMirrorFile.h"
+#include "device/link/StartupCheck.h"
 #include "settings/KonfiguracijaFile.h"
 
 namespace kasomir {
@@ -79,14 +80,7 @@ void KasomirProgram::enableKasa()
     Glavna.Kasa.setEnabled(true);
 }
 
-void KasomirProgram::prijavaMirast()
-{
-    const qint32 model = link.ModelKase;
-    if (model == 1 || model == 4 || model == 5)
-        return;
-    frmPocetna.state.linkPhase = QStringLiteral("PRIJAVA");
-    link.PrijavaOperatera(1);
-}
+void KasomirProgram::prijavaMirast() { PrijavaGlavnogMenija(link, frmPocetna.state); }
 
 void KasomirProgram::zatvaranje()
 {

@@ -2,6 +2,7 @@
 
 #include "app/Naslov.h"
 #include "data/DataError.h"
+#include "device/link/StartupCheck.h"
 #include "device/link/TcpTransport.h"
 #include "settings/VlasnikFile.h"
 
@@ -83,24 +84,7 @@ bool KasomirProgram::OtvoriPortove()
     return true;
 }
 
-void KasomirProgram::PocetnaProvera()
-{
-    frmPocetna.state.deviceReady = 0;
-    frmPocetna.state.startupCheck = 1;
-    switch (link.ModelKase) {
-    case 4:
-        link.Info();
-        break;
-    case 2:
-    case 3:
-        frmPocetna.state.linkPhase = QStringLiteral("PRIJAVASTART");
-        link.PrijavaOperatera(1);
-        break;
-    default:
-        link.CitanjeFM();
-        break;
-    }
-}
+void KasomirProgram::PocetnaProvera() { kasomir::PocetnaProvera(link, frmPocetna.state); }
 
 void KasomirProgram::Podesavanja()
 {

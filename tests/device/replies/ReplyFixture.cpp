@@ -1,6 +1,7 @@
 #include "ReplyFixture.h"
 
 #include "core/SilentAbort.h"
+#include "device/link/StartupCheck.h"
 #include "dialogs/TDialogMain.h"
 #include "dialogs/TUputstvo.h"
 
@@ -31,33 +32,12 @@ Simulator& ReplyTest::connect(int model, SimOptions options, bool textFirmware, 
 
 void ReplyTest::PocetnaProvera()
 {
-    runEvent([this] {
-        windows.start.deviceReady = 0;
-        windows.start.startupCheck = 1;
-        switch (link.ModelKase) {
-        case 4:
-            link.Info();
-            break;
-        case 2:
-        case 3:
-            windows.start.linkPhase = QStringLiteral("PRIJAVASTART");
-            link.PrijavaOperatera(1);
-            break;
-        default:
-            link.CitanjeFM();
-            break;
-        }
-    });
+    runEvent([this] { kasomir::PocetnaProvera(link, windows.start); });
 }
 
 void ReplyTest::mainMenuShown()
 {
-    runEvent([this] {
-        if (link.ModelKase != 1 && link.ModelKase != 4 && link.ModelKase != 5) {
-            windows.start.linkPhase = QStringLiteral("PRIJAVA");
-            link.PrijavaOperatera(1);
-        }
-    });
+    runEvent([this] { PrijavaGlavnogMenija(link, windows.start); });
 }
 
 int ReplyTest::command(const QByteArray& frame)
