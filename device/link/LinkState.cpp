@@ -57,4 +57,12 @@ void LinkState::clearJobState()
     ignoreNextAck = 0;
 }
 
+void LinkState::clearSaleWriteState()
+{
+    saleNewArticle = 0;
+    saleChangedArticle = 0;
+    salePriceChange = 0;
+    saleBarcodeRelease = 0;
+}
+
 } // namespace kasomir

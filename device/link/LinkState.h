@@ -96,6 +96,8 @@ struct LinkState {
     QByteArrayView held() const;
     // The job and reply state that start-up clears.
     void clearJobState();
+    // A sale-time article write that was given up: its answer no longer completes anything.
+    void clearSaleWriteState();
 };
 
 } // namespace kasomir

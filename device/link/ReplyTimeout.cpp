@@ -84,6 +84,7 @@ void TForm1::billStepTimedOut()
 
     switch (dialogs.Dialog.errorChoice) {
     case 1: // "Nastavi": the bill is given up at the step that failed.
+        clearSaleWriteState();
         if (restaurant)
             windows.bookkeeping->OsveziSto(mirast ? stepIndex + 1 : stepIndex, false, false);
         else if (TekucaStavka.vrsta == 200)
@@ -128,6 +129,7 @@ void TForm1::commandTimedOut()
 
     // Given up; awaitingReply stays set until the next request sets its own state.
     retryCount = 0;
+    clearSaleWriteState();
     lastTextFrame.clear();
     windows.restaurant->enableTablesAndEntry();
     windows.poArtiklima->enableListsAndEntries();

@@ -13,6 +13,7 @@ TEST_F(TimeoutTest, UnansweredCommandIsResentThreeTimesThenGivenUp)
 {
     link.ModelKase = 1;
     link.freeTextJob = link.displayJob = link.afterDailyReport = link.afterArticleReport = link.reportRunning = 1;
+    link.saleNewArticle = link.saleChangedArticle = link.salePriceChange = link.saleBarcodeRelease = 1;
     windows.start.startStatusCheck = 1;
     windows.retailVisible = true;
     send([&] { link.CitanjeOperatera(3); });
@@ -42,6 +43,8 @@ TEST_F(TimeoutTest, UnansweredCommandIsResentThreeTimesThenGivenUp)
     EXPECT_EQ(link.freeTextJob + link.displayJob + link.afterDailyReport + link.afterArticleReport + link.reportRunning,
               0);
     EXPECT_EQ(windows.start.startStatusCheck, 0);
+    EXPECT_EQ(link.saleNewArticle + link.saleChangedArticle + link.salePriceChange + link.saleBarcodeRelease, 0)
+        << "a late answer to the given-up article write completes nothing";
     EXPECT_FALSE(link.TimerKasa.enabled());
     clock.advance(30000);
     EXPECT_EQ(com.written.size(), 4);
@@ -107,6 +110,7 @@ TEST_F(BillGiveUpTest, FourthTimeOutOffersTheChoice)
 {
     stepUnanswered(1);
     windows.retailVisible = true;
+    link.saleNewArticle = 1;
     service.expect("TDialog", choose(&TDialog::BtnErrOk));
     clock.advance(3000);
     ASSERT_EQ(shownSinceMark().size(), 1);
@@ -115,6 +119,7 @@ TEST_F(BillGiveUpTest, FourthTimeOutOffersTheChoice)
     EXPECT_EQ(shownSinceMark()[0].buttons, (QStringList{"Nastavi", "Ponovi"}))
         << "the error choice, and no \"Zaustavi\" on the retail screen of model 1";
     EXPECT_EQ(windows.log, (QStringList{"retail.enable", "retail.focus", "PovuciStavku"}));
+    EXPECT_EQ(link.saleNewArticle, 0) << "the given-up line's article write completes nothing";
 }
 
 TEST_F(BillGiveUpTest, NastaviOnTheRestaurantScreenRemovesTheSentLines)
