@@ -3,6 +3,7 @@
 // sees it: clicking it opens the log-in window "Operateri" only once the device answered.
 // A retail bill is then sold with the keys alone and read back from the database file.
 
+#include "dialogs/qt/UputstvoWindow.h"
 #include "data/Database.h"
 #include "data/Statement.h"
 #include "settings/KonfiguracijaFile.h"
@@ -320,15 +321,14 @@ TEST_F(AppE2eTest, DeviceNotFiscalisedLeavesKasaDisabled)
 
     // The instructions window (which carries the program's title too) reports the device; once
     // it is closed "&KASA" does nothing.
-    QString start;
-    ASSERT_TRUE(waitFor([&] { return !(start = window(QStringLiteral("Kasomir v5.7.1"))).isEmpty(); }));
+    // Both windows carry the program's title; the instructions window is told by its size.
+    const QString instructionsSize = QStringLiteral("%1x%2").arg(UputstvoWindow::Width).arg(UputstvoWindow::Height);
     QString uputstvo;
+    QString start;
     ASSERT_TRUE(waitFor([&] {
-        const QStringList all = windows(QStringLiteral("Kasomir v5.7.1"));
-        for (const QString& w : all)
-            if (w != start)
-                uputstvo = w;
-        return !uputstvo.isEmpty();
+        for (const QString& w : windows(QStringLiteral("Kasomir v5.7.1")))
+            (xdotool({QStringLiteral("getwindowgeometry"), w}).contains(instructionsSize) ? uputstvo : start) = w;
+        return !uputstvo.isEmpty() && !start.isEmpty();
     }));
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), uputstvo, QStringLiteral("key"),
              QStringLiteral("Return")});
