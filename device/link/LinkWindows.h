@@ -50,6 +50,32 @@ public:
     virtual void enableDeviceReadButtons() = 0;
 };
 
+// What the cash registers' article jobs show on the article transfer window besides its
+// job buttons.
+class ArticleJobView {
+public:
+    virtual ~ArticleJobView() = default;
+    // The progress label LblCount.
+    virtual void setLblCount(const QString& text) = 0;
+    // Shows the mirror's rows again in the grid DBGrid1.
+    virtual void refreshGrid() = 0;
+};
+
+// The code lists window's two "Citanje iz kase" buttons, each on its own while its read runs.
+class CodeListsReadButtons {
+public:
+    virtual ~CodeListsReadButtons() = default;
+    virtual void setOperatorReadEnabled(bool enabled) = 0; // BtnOperaterRead
+    virtual void setTaxRateReadEnabled(bool enabled) = 0;  // BtnPorezRead
+};
+
+// The device link window's label Labela, where a long job shows the number it is at.
+class LinkLabel {
+public:
+    virtual ~LinkLabel() = default;
+    virtual void setLabela(const QString& text) = 0;
+};
+
 // The configuration window.
 class ConfigurationLink {
 public:
@@ -119,6 +145,11 @@ struct LinkWindows {
     StartWindowState* start = nullptr;
     StartWindowLink* startWindow = nullptr;
     ArticleMirrorLink* mirror = nullptr;
+    // The article jobs' view, the code lists' read buttons and the link window's label; while
+    // a window does not exist its pointer stays null and nothing is shown on it.
+    ArticleJobView* articleJobs = nullptr;
+    CodeListsReadButtons* codeListsRead = nullptr;
+    LinkLabel* linkLabel = nullptr;
 };
 
 } // namespace kasomir

@@ -17,6 +17,8 @@ public:
 
     // The bill's database work and the article check, for the cash registers' bill replies.
     void connectBills(TfrmArtMain& dm, BillBooks& books, ArticleCheck& check) { cashRegister_.connectBills(dm, books, check); }
+    // The cash registers' table reads and article jobs.
+    void connectJobs(TableReads& tables, ArticleJobs& articles) { cashRegister_.connectJobs(tables, articles); }
 
     void ObradiOdgovorStampaca() override;
     void serialReply() override;
