@@ -74,6 +74,37 @@ TEST_P(ArticleJobsTest, ReadAllFillsTheMirror)
     EXPECT_EQ(savedRows(), QStringList{"no file"});
 }
 
+// The article reply's fields at the offsets the device puts them: control bytes and 0xFF are
+// not part of the name, only the low four bits of byte 55 are the tax group.
+TEST_P(ArticleJobsTest, ArticleFromItsReplyBytes)
+{
+    ASSERT_TRUE(runEvent([this] { mirror.clear(); }));
+    device->faults().silentRequests = 1;
+    ASSERT_TRUE(runEvent([this] {
+        link.stepIndex = 5;
+        link.CitanjeArtikla(5);
+    }));
+    firstWrite = int(port->writes.size());
+    QByteArray data(56, '\0');
+    data[0] = 5;
+    data.replace(2, 8, QByteArray::fromHex("4b0a4fff4c410000"));
+    data[38] = char(0xFF);
+    data.replace(39, 7, BarkodToBCD(u"4006381333931"));
+    data[46] = char(0x32);
+    data.replace(48, 4, QByteArray::fromHex("40e20100"));
+    ASSERT_TRUE(runEvent([&] {
+        link.ComPortRxChar(binaryFrame(frameAddress(model()), QStringLiteral("123456"), link.frameSequence, 0x73, data));
+    }));
+
+    EXPECT_EQ(mirrorRows(), QStringList{"5|4006381333931|4006381333931|KOLA|1234.56|2"});
+    EXPECT_EQ(view.lblCount, QStringList{"6"});
+    EXPECT_EQ(numbers(), QList<int>{6});
+    // The window closes: the answer for 6 ends the read.
+    link.articleWindowClosed = 1;
+    settle();
+    EXPECT_EQ(buttonsEnabled(), 1);
+}
+
 // A closed article window stops the read at its next reply.
 TEST_P(ArticleJobsTest, ReadAllStopsWhenTheWindowCloses)
 {
