@@ -61,8 +61,7 @@ void ArticleJobs::verifyTestArticle(const QString& name)
 {
     link_.verifyTestArticle = 0;
     if (!windowOpen()) {
-        link_.emptyDeviceJob = 0;
-        enableJobButtons();
+        endEmptying();
         return;
     }
     if (name.trimmed() == testArticleName) {

@@ -300,29 +300,47 @@ TEST_P(ArticleJobsTest, EmptyDeviceRefusedBeforeTheDailyReport)
 }
 
 // A closed article window ends the emptying at its next reply, with the mirror saved as far
-// as the device was emptied.
+// as the device was emptied; closed before the read-back, the job ends without the warning.
 TEST_P(ArticleJobsTest, EmptyDeviceStopsWhenTheWindowCloses)
 {
-    firstWrite = int(port->writes.size());
-    ASSERT_TRUE(runEvent([this] {
-        link.stepIndex = 0;
-        link.emptyDeviceJob = 1;
-        link.verifyTestArticle = 1;
-        jobs.testArticleName = QStringLiteral("ABCDE");
-        mirror.first();
-        link.UpisArtikla(0, jobs.testArticleName, 0, 0, QStringLiteral(" "));
-    }));
-    // The test write, the read-back and numbers 0 to 2 are answered; number 3 is being written.
-    settle(5 * 20 + 10);
-    link.articleWindowClosed = 1;
-    settle(10000);
+    const QStringList fixtureRows{"1|1||HLEB|50|0", "7|7||PICA CAPRICIOSA|800|0"};
+    struct Case {
+        const char* name;
+        int closeAfterMs; // every round trip takes 20 ms
+        QList<int> numbers;
+        QStringList left;
+    };
+    const Case cases[] = {
+        {"during the read-back", 30, {0, 0}, fixtureRows},
+        {"while number 3 is written", 110, {0, 0, 0, 1, 2, 3},
+         {QStringLiteral("0|0000000000000||ТЕСТ АРТИКАЛ 1|1|0"), "7|7||PICA CAPRICIOSA|800|0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(mirror.replaceAll({{"1", 1, {}, "HLEB", 50.0, 0}, {"7", 7, {}, "PICA CAPRICIOSA", 800.0, 0}}), QString());
+        windows.log.clear();
+        link.articleWindowClosed = 0;
+        firstWrite = int(port->writes.size());
+        ASSERT_TRUE(runEvent([this] {
+            link.stepIndex = 0;
+            link.emptyDeviceJob = 1;
+            link.verifyTestArticle = 1;
+            jobs.testArticleName = QStringLiteral("ABCDE");
+            mirror.first();
+            link.UpisArtikla(0, jobs.testArticleName, 0, 0, QStringLiteral(" "));
+        }));
+        settle(c.closeAfterMs);
+        link.articleWindowClosed = 1;
+        settle(10000);
 
-    EXPECT_EQ(numbers(), (QList<int>{0, 0, 0, 1, 2, 3}));
-    EXPECT_EQ(device->state().articles.count(7), 1u);
-    EXPECT_EQ(mirrorRows(), (QStringList{QStringLiteral("0|0000000000000||ТЕСТ АРТИКАЛ 1|1|0"), "7|7||PICA CAPRICIOSA|800|0"}));
-    EXPECT_EQ(savedRows(), mirrorRows());
-    EXPECT_EQ(link.emptyDeviceJob, 0);
-    EXPECT_EQ(buttonsEnabled(), 1);
+        EXPECT_EQ(numbers(), c.numbers);
+        EXPECT_EQ(device->state().articles.count(7), 1u);
+        EXPECT_EQ(mirrorRows(), c.left);
+        EXPECT_EQ(savedRows(), c.left);
+        EXPECT_EQ(link.emptyDeviceJob, 0);
+        EXPECT_EQ(link.verifyTestArticle, 0);
+        EXPECT_EQ(buttonsEnabled(), 1);
+    }
 }
 
 // A job's write that the time-out gave up goes on with nothing when its answer comes at last.
