@@ -64,7 +64,8 @@ void ArticleJobs::verifyTestArticle(const QString& name)
         endEmptying();
         return;
     }
-    if (name.trimmed() == testArticleName) {
+    // An empty test name proves nothing: an empty article reads back the same.
+    if (!testArticleName.isEmpty() && name.trimmed() == testArticleName) {
         writeEmpty(link_.stepIndex);
         return;
     }

@@ -268,35 +268,51 @@ TEST_P(ArticleJobsTest, EmptyDeviceLeavesTheTestRow)
 }
 
 // Before the daily report the device does not take the test article: the job ends with the
-// warning, and nothing is emptied on the device or in the mirror.
+// warning, and nothing is emptied on the device or in the mirror. An empty test name, which
+// an empty article would read back as, is never taken for the device's consent.
 TEST_P(ArticleJobsTest, EmptyDeviceRefusedBeforeTheDailyReport)
 {
-    device->state().dailyReportDue = true;
-    const QStringList before = mirrorRows();
-    service.expect(QStringLiteral("TDialog"), [](ModalModel& m) {
-        auto& box = static_cast<TDialog&>(m);
-        EXPECT_EQ(box.Naslov.caption(), QStringLiteral("Upozorenje!"));
-        EXPECT_EQ(box.tekst.text(), QStringLiteral("Morate prvo uraditi dnevni izvestaj da bi ispraznili kasu!"));
-        EXPECT_EQ(box.errorMode, 0);
-        EXPECT_EQ(box.infoMode, 0);
-        box.Button1.click();
-    });
+    struct Case {
+        const char* name;
+        bool dailyReportDue;
+        QString testName;
+    };
+    const Case cases[] = {
+        {"daily report due", true, QStringLiteral("ABCDE")},
+        {"no test name", false, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->state().dailyReportDue = c.dailyReportDue;
+        windows.log.clear();
+        const QStringList before = mirrorRows();
+        service.expect(QStringLiteral("TDialog"), [](ModalModel& m) {
+            auto& box = static_cast<TDialog&>(m);
+            EXPECT_EQ(box.Naslov.caption(), QStringLiteral("Upozorenje!"));
+            EXPECT_EQ(box.tekst.text(), QStringLiteral("Morate prvo uraditi dnevni izvestaj da bi ispraznili kasu!"));
+            EXPECT_EQ(box.errorMode, 0);
+            EXPECT_EQ(box.infoMode, 0);
+            box.Button1.click();
+        });
 
-    start([this] {
-        link.stepIndex = 0;
-        link.emptyDeviceJob = 1;
-        link.verifyTestArticle = 1;
-        jobs.testArticleName = QStringLiteral("ABCDE");
-        mirror.first();
-        link.UpisArtikla(0, jobs.testArticleName, 0, 0, QStringLiteral(" "));
-    });
+        start([&] {
+            link.stepIndex = 0;
+            link.emptyDeviceJob = 1;
+            link.verifyTestArticle = 1;
+            jobs.testArticleName = c.testName;
+            mirror.first();
+            link.UpisArtikla(0, jobs.testArticleName, 0, 0, QStringLiteral(" "));
+        });
 
-    EXPECT_EQ(numbers(), (QList<int>{0, 0}));
-    EXPECT_EQ(device->state().articles.size(), 2u);
-    EXPECT_EQ(mirrorRows(), before);
-    EXPECT_EQ(link.emptyDeviceJob, 0);
-    EXPECT_EQ(link.verifyTestArticle, 0);
-    EXPECT_EQ(buttonsEnabled(), 1);
+        EXPECT_EQ(numbers(), (QList<int>{0, 0}));
+        EXPECT_EQ(device->state().articles.count(1), 1u);
+        EXPECT_EQ(device->state().articles.count(7), 1u);
+        EXPECT_EQ(mirrorRows(), before);
+        EXPECT_EQ(link.emptyDeviceJob, 0);
+        EXPECT_EQ(link.verifyTestArticle, 0);
+        EXPECT_EQ(buttonsEnabled(), 1);
+        service.verify();
+    }
 }
 
 // A closed article window ends the emptying at its next reply, with the mirror saved as far
