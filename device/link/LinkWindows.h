@@ -50,21 +50,30 @@ public:
     virtual void enableDeviceReadButtons() = 0;
 };
 
-// The code lists window's device-read buttons one at a time, as the printer's readings go on.
-class CodeListsReadLink {
+// What the cash registers' article jobs show on the article transfer window besides its
+// job buttons.
+class ArticleJobView {
 public:
-    virtual ~CodeListsReadLink() = default;
-    // BtnOperaterRead: disabled while the next operator is read, enabled when a reading stops.
-    virtual void setOperaterReadEnabled(bool enabled) = 0;
-    // BtnPorezRead enabled once the tax rates are in.
-    virtual void enablePorezRead() = 0;
+    virtual ~ArticleJobView() = default;
+    // The progress label LblCount.
+    virtual void setLblCount(const QString& text) = 0;
+    // Shows the mirror's rows again in the grid DBGrid1.
+    virtual void refreshGrid() = 0;
 };
 
-// The job counter LblCount of the article transfer window.
-class ArticleCountLink {
+// The code lists window's two "Citanje iz kase" buttons, each on its own while its read runs.
+class CodeListsReadButtons {
 public:
-    virtual ~ArticleCountLink() = default;
-    virtual void clearCount() = 0;
+    virtual ~CodeListsReadButtons() = default;
+    virtual void setOperatorReadEnabled(bool enabled) = 0; // BtnOperaterRead
+    virtual void setTaxRateReadEnabled(bool enabled) = 0;  // BtnPorezRead
+};
+
+// The device link window's label Labela, where a long job shows the number it is at.
+class LinkLabel {
+public:
+    virtual ~LinkLabel() = default;
+    virtual void setLabela(const QString& text) = 0;
 };
 
 // The configuration window.
@@ -136,9 +145,11 @@ struct LinkWindows {
     StartWindowState* start = nullptr;
     StartWindowLink* startWindow = nullptr;
     ArticleMirrorLink* mirror = nullptr;
-    // Left unset, the printer's readings and refusals leave these alone.
-    CodeListsReadLink* codeListsRead = nullptr;
-    ArticleCountLink* articleCount = nullptr;
+    // The article jobs' view, the code lists' read buttons and the link window's label; while
+    // a window does not exist its pointer stays null and nothing is shown on it.
+    ArticleJobView* articleJobs = nullptr;
+    CodeListsReadButtons* codeListsRead = nullptr;
+    LinkLabel* linkLabel = nullptr;
 };
 
 } // namespace kasomir

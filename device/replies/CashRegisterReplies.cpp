@@ -2,8 +2,10 @@
 
 #include "device/check/ArticleCheck.h"
 #include "device/link/TForm1.h"
+#include "device/replies/ArticleJobs.h"
 #include "device/replies/ReplyFrames.h"
 #include "device/replies/StartupAnswers.h"
+#include "device/replies/TableReads.h"
 
 #include <algorithm>
 
@@ -15,6 +17,9 @@ constexpr quint8 FiscalMemoryReply = 0x7F;
 constexpr quint8 StepReply = 0x1F;
 constexpr quint8 ClosedReply = 0x1C;
 constexpr quint8 ArticleWrittenReply = 0x74;
+constexpr quint8 OperatorReply = 0x75;
+constexpr quint8 TaxRateReply = 0x6B;
+constexpr quint8 ArticleReply = 0x73;
 
 } // namespace
 
@@ -23,6 +28,12 @@ void CashRegisterReplies::connectBills(TfrmArtMain& dm, BillBooks& books, Articl
     dm_ = &dm;
     books_ = &books;
     check_ = &check;
+}
+
+void CashRegisterReplies::connectJobs(TableReads& tables, ArticleJobs& articles)
+{
+    tables_ = &tables;
+    articles_ = &articles;
 }
 
 void CashRegisterReplies::handle()
@@ -34,7 +45,11 @@ void CashRegisterReplies::handle()
         fiscalMemory();
         return;
     }
-    if (code != StepReply && code != ClosedReply && code != ArticleWrittenReply)
+    if (commandReplyHandled(code)) {
+        commandAnswered(code);
+        return;
+    }
+    if (code != StepReply && code != ClosedReply)
         return;
     if (!books_)
         return;
@@ -42,17 +57,10 @@ void CashRegisterReplies::handle()
         link_.emptyRx();
         return;
     }
-    switch (code) {
-    case StepReply:
+    if (code == StepReply)
         stepAnswered();
-        break;
-    case ClosedReply:
+    else
         receiptClosed();
-        break;
-    default:
-        articleWritten();
-        break;
-    }
 }
 
 void CashRegisterReplies::take()
@@ -91,21 +99,54 @@ void CashRegisterReplies::fiscalMemory()
         startupCheckFailed(link_, notFiscalisedText());
 }
 
-void CashRegisterReplies::articleWritten()
+bool CashRegisterReplies::commandReplyHandled(quint8 code) const
 {
-    // The article jobs of the article window answer here too; they go on elsewhere.
-    if (link_.emptyDeviceJob || link_.writeAllJob || link_.writeTableJob)
+    switch (code) {
+    case OperatorReply:
+    case TaxRateReply:
+        return tables_ != nullptr;
+    case ArticleReply:
+        return articles_ != nullptr;
+    case ArticleWrittenReply:
+        return ArticleJobs::running(link_) ? articles_ != nullptr : books_ != nullptr;
+    default:
+        return false;
+    }
+}
+
+void CashRegisterReplies::commandAnswered(quint8 code)
+{
+    if (stale()) {
+        link_.emptyRx();
         return;
-    // Only the write the article check is waiting for goes on with the sale. A write the
-    // time-out gave up (the time-out is off then, and the line was taken back) sells nothing
-    // when its answer comes at last.
-    const bool awaited = link_.TimerKasa.enabled() && link_.awaitingReply == 1
-                         && link_.savedCommandFrame[7] == ArticleWrittenReply;
+    }
+    // Only the command in flight goes on with its job or its sale. A command the time-out
+    // gave up (the time-out is off then, and its frame forgotten) goes on with nothing when
+    // its answer comes at last.
+    const bool awaited = link_.TimerKasa.enabled() && link_.awaitingReply == 1 && link_.savedCommandFrame[7] == code;
+    const RxFrame reply = link_.rxFrame;
     take();
     link_.emptyRx();
     link_.awaitingReply = 0;
-    if (awaited)
-        check_->completeSaleWrite();
+    if (!awaited)
+        return;
+    switch (code) {
+    case OperatorReply:
+        tables_->operatorRead(reply);
+        break;
+    case TaxRateReply:
+        tables_->taxRateRead(reply);
+        break;
+    case ArticleReply:
+        articles_->articleRead(reply);
+        break;
+    default:
+        if (ArticleJobs::running(link_))
+            articles_->articleWritten();
+        else
+            check_->completeSaleWrite();
+        break;
+    }
 }
 
 void CashRegisterReplies::send(racun& step)

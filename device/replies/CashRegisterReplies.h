@@ -8,14 +8,18 @@
 namespace kasomir {
 
 class ArticleCheck;
+class ArticleJobs;
 class BillBooks;
+class TableReads;
 class TForm1;
 class TfrmArtMain;
 
 // The replies of the cash registers (models 1 and 5): every binary request is answered by
 // one binary reply, chosen here by its reply code. Bill steps are answered 0x1F, except the
 // payment that completes the receipt, which the device answers 0x1C with the fiscal receipt
-// number; the article write of the article check is answered 0x74.
+// number. The single commands that read an entry of the operator, tax-rate or article table
+// are answered 0x75, 0x6B and 0x73, an article write 0x74 (an article job's, or the article
+// check's at sale time).
 class CashRegisterReplies {
 public:
     explicit CashRegisterReplies(TForm1& link) : link_(link) {}
@@ -23,6 +27,9 @@ public:
     // The bill's database work and the article check, which the bill replies go on with.
     // Until they are connected the bill replies stay in the buffer untouched.
     void connectBills(TfrmArtMain& dm, BillBooks& books, ArticleCheck& check);
+    // The operator and tax-rate reads and the article jobs. Until they are connected their
+    // replies stay in the buffer untouched.
+    void connectJobs(TableReads& tables, ArticleJobs& articles);
 
     // Takes the reply in rxFrame when it is complete and its code is one answered here; any
     // other frame stays in the buffer untouched.
@@ -49,8 +56,10 @@ private:
     // 0x1C, the completing payment closed the receipt.
     void receiptClosed();
     void bookCompletingPayment(const racun& line);
-    // 0x74, an article written.
-    void articleWritten();
+    // Whether a reply to a single command (0x75, 0x6B, 0x73, 0x74) has its handler here.
+    bool commandReplyHandled(quint8 code) const;
+    // 0x75, 0x6B, 0x73 and 0x74: an entry of a device table read, an article written.
+    void commandAnswered(quint8 code);
 
     // Sends a step record by its kind.
     void send(racun& step);
@@ -60,6 +69,8 @@ private:
     TfrmArtMain* dm_ = nullptr;
     BillBooks* books_ = nullptr;
     ArticleCheck* check_ = nullptr;
+    TableReads* tables_ = nullptr;
+    ArticleJobs* articles_ = nullptr;
 };
 
 } // namespace kasomir

@@ -81,7 +81,7 @@ void PrinterReplies::taxRates()
 {
     take();
     if (link_.windows.codeListsRead)
-        link_.windows.codeListsRead->enablePorezRead();
+        link_.windows.codeListsRead->setTaxRateReadEnabled(true);
     std::array<quint16, TaxGroups> rates{};
     for (int i = 0; i < TaxGroups; ++i)
         rates[size_t(i)] = qFromLittleEndian<quint16>(link_.rxFrame.data() + 3 + 2 * i);
@@ -100,9 +100,9 @@ void PrinterReplies::taxRates()
 void PrinterReplies::operatorRead()
 {
     take();
-    CodeListsReadLink* buttons = link_.windows.codeListsRead;
+    CodeListsReadButtons* buttons = link_.windows.codeListsRead;
     if (buttons)
-        buttons->setOperaterReadEnabled(true);
+        buttons->setOperatorReadEnabled(true);
     const quint8 number = replyByte(link_, 3);
     const bool empty = replyByte(link_, 4) == 0xFF && replyByte(link_, 5) == 0xFF;
     if (!empty) {
@@ -122,7 +122,7 @@ void PrinterReplies::operatorRead()
     }
     if (number < LastOperator) {
         if (buttons)
-            buttons->setOperaterReadEnabled(false);
+            buttons->setOperatorReadEnabled(false);
         link_.emptyRx();
         link_.CitanjeOperatera(number + 1);
     }
@@ -137,8 +137,8 @@ void PrinterReplies::textRefused()
     link_.emptyRx();
     inform(QStringLiteral("Obavestenje!"), dialog.tekst.text());
     OslobodiArtikle();
-    if (link_.windows.articleCount)
-        link_.windows.articleCount->clearCount();
+    if (link_.windows.articleJobs)
+        link_.windows.articleJobs->setLblCount(QString());
 }
 
 void PrinterReplies::fiscalMemoryInfo()

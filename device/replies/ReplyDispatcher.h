@@ -26,6 +26,8 @@ public:
     void connectSales(SalesState& sales, OpenBillDialog openBill) { printer_.connectSales(sales, openBill); }
     // The article mirror, for the programming jobs of the Mirast device.
     void connectMirror(ArticleMirror& mirror) { mirast_.connectMirror(mirror); }
+    // The cash registers' table reads and article jobs.
+    void connectJobs(TableReads& tables, ArticleJobs& articles) { cashRegister_.connectJobs(tables, articles); }
 
     void ObradiOdgovorStampaca() override;
     void serialReply() override;

@@ -7,11 +7,12 @@ namespace kasomir::test {
 namespace {
 
 // The code lists' read buttons and the article window's counter, as the readings leave them.
-struct ReadButtons : CodeListsReadLink, ArticleCountLink {
+struct ReadButtons : CodeListsReadButtons, ArticleJobView {
     QStringList log;
-    void setOperaterReadEnabled(bool on) override { log << (on ? QStringLiteral("oper+") : QStringLiteral("oper-")); }
-    void enablePorezRead() override { log << QStringLiteral("porez+"); }
-    void clearCount() override { log << QStringLiteral("count"); }
+    void setOperatorReadEnabled(bool on) override { log << (on ? QStringLiteral("oper+") : QStringLiteral("oper-")); }
+    void setTaxRateReadEnabled(bool on) override { log << (on ? QStringLiteral("porez+") : QStringLiteral("porez-")); }
+    void setLblCount(const QString& text) override { log << (text.isEmpty() ? QStringLiteral("count") : text); }
+    void refreshGrid() override { log << QStringLiteral("grid"); }
 };
 
 } // namespace
@@ -22,7 +23,7 @@ protected:
     {
         PrinterTest::SetUp();
         link.windows.codeListsRead = &buttons;
-        link.windows.articleCount = &buttons;
+        link.windows.articleJobs = &buttons;
     }
     ReadButtons buttons;
 };
