@@ -1,4 +1,5 @@
 #include "tests/device/books/BooksFixture.h"
+#include "tests/support/StoredRows.h"
 
 #include "data/Statement.h"
 #include "tools/InitDb.h"
@@ -37,11 +38,7 @@ void BooksTest::SetUp()
 
 QVariant BooksTest::stored(const QString& sql, const QVariantMap& params) const
 {
-    Database db;
-    db.open(int(GetParam()), dir.path());
-    Statement st(db.handle(), sql);
-    bindParameters(st, params);
-    return st.step() ? st.value(0) : QVariant();
+    return stored::value(int(GetParam()), dir.path(), sql, params);
 }
 
 racun BooksTest::sale(const QString& sifra, double kolicina, double cena, const QString& naziv)

@@ -1,4 +1,5 @@
 #include "tests/device/replies/BillFixture.h"
+#include "tests/support/StoredRows.h"
 
 #include "core/SilentAbort.h"
 #include "data/Statement.h"
@@ -129,26 +130,12 @@ void BillTest::settle(int ms) { clock.advance(ms); }
 
 QVariant BillTest::stored(const QString& sql, const QVariantMap& params) const
 {
-    Database db;
-    db.open(int(kind()), dir.path());
-    Statement st(db.handle(), sql);
-    bindParameters(st, params);
-    return st.step() ? st.value(0) : QVariant();
+    return stored::value(int(kind()), dir.path(), sql, params);
 }
 
 QStringList BillTest::rows(const QString& sql) const
 {
-    Database db;
-    db.open(int(kind()), dir.path());
-    Statement st(db.handle(), sql);
-    QStringList out;
-    while (st.step()) {
-        QStringList values;
-        for (int i = 0; i < st.columnCount(); ++i)
-            values << st.value(i).toString();
-        out << values.join(u'|');
-    }
-    return out;
+    return stored::rows(int(kind()), dir.path(), sql);
 }
 
 int BillTest::count(const QString& table) const

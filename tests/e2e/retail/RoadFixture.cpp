@@ -1,4 +1,5 @@
 #include "tests/e2e/retail/RoadFixture.h"
+#include "tests/support/StoredRows.h"
 
 #include "data/Database.h"
 #include "data/Statement.h"
@@ -38,26 +39,12 @@ void RoadTest::restart()
 
 QVariant RoadTest::stored(const QString& sql, const QVariantMap& params) const
 {
-    Database db;
-    db.open(int(kind()), dir.path());
-    Statement st(db.handle(), sql);
-    bindParameters(st, params);
-    return st.step() ? st.value(0) : QVariant();
+    return stored::value(int(kind()), dir.path(), sql, params);
 }
 
 QStringList RoadTest::rows(const QString& sql) const
 {
-    Database db;
-    db.open(int(kind()), dir.path());
-    Statement st(db.handle(), sql);
-    QStringList out;
-    while (st.step()) {
-        QStringList values;
-        for (int i = 0; i < st.columnCount(); ++i)
-            values << st.value(i).toString();
-        out << values.join(u'|');
-    }
-    return out;
+    return stored::rows(int(kind()), dir.path(), sql);
 }
 
 double RoadTest::lager(const QString& sifra) const
