@@ -293,7 +293,7 @@ void TForm2::addLine(double amount)
     sgArtikli.setCell(Stopa, row, QString::number(artikli.field("stopa").asInteger()));
 
     racun& line = ctx_.link.TekucaStavka;
-    cardPending_ = false;
+    dropCardWait();
     line.vrsta = 200;
     line.kolicina = number(sgArtikli.cell(Kolicina, row));
     line.storno = line.kolicina < 0 ? 1 : 0;

@@ -10,10 +10,10 @@ namespace {
 
 class RetailProgramTest : public ProgramTest {
 protected:
-    void startModel(int model)
+    void startModel(int model, bool tcp = false)
     {
-        writeSettings(settingsFor(model));
-        start(model);
+        writeSettings(settingsFor(model, tcp));
+        start(model, {}, tcp);
         activate();
         ASSERT_TRUE(kasaEnabled());
     }
@@ -93,6 +93,49 @@ TEST_F(RetailProgramTest, LoggedInOperatorSellsAndPaysABillThatEndsInTheDatabase
     EXPECT_EQ(rows(QStringLiteral("SELECT NACIN, IZNOS FROM RATE WHERE BROJ=1 AND GODINA=2025")), QStringList{"0|50"});
     EXPECT_EQ(program->front.sales.BrojRacuna, 2);
     EXPECT_EQ(program->setArtikli.count(), 2);
+}
+
+TEST_F(RetailProgramTest, FiscalPrinterOnTcpSignsOnSellsAndClosesTheReceiptWithItsFiscalNumber)
+{
+    startModel(4, true);
+    ASSERT_TRUE(ports->tcpConnected());
+    const quint32 before = device->state().lastReceiptNumber;
+    const auto sentBefore = ports->writes().size();
+
+    expectLogIn(QStringLiteral("2"));
+    QString lineAfterSale;
+    service.expect(QStringLiteral("TForm2"), [&](ModalModel& m) {
+        TForm2& f = program->Form2;
+        // The status answer finds no open bill, signs the operator on and opens the receipt.
+        clock.advance(1500);
+        ASSERT_TRUE(f.edtUnos.enabled());
+        f.edtUnos.setText(QStringLiteral("1"));
+        press(RetailKey::Enter);
+        clock.advance(1000);
+        lineAfterSale = f.sgArtikli.cell(TForm2::Artikal, 1);
+        ASSERT_TRUE(f.edtUnos.enabled());
+        press(RetailKey::Enter);
+        clock.advance(1500);
+        m.close();
+    });
+    service.expectMessage();
+    program->frmPocetna.BtnKasomir.click();
+
+    // The status request, the operator's sign-on, the line, the end of the receipt and the
+    // sign-on for the next bill.
+    const QList<QByteArray> frames = ports->writes().mid(sentBefore);
+    QList<int> commands;
+    for (const QByteArray& frame : frames)
+        commands << (frame.size() > 9 ? quint8(frame.at(7)) : -1);
+    ASSERT_EQ(commands, (QList<int>{0x0D, 0x01, 0x03, 0x0B, 0x01}));
+    EXPECT_EQ(frames[1].at(9), 2);
+    EXPECT_EQ(lineAfterSale, QStringLiteral("HLEB"));
+    EXPECT_EQ(service.last().text, QStringLiteral("pritisni ENTER za nastavak"));
+    ASSERT_EQ(device->state().lastReceiptNumber, before + 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT BROJ, STATUS, BRFISIS, SIFOPER, GOTOVINA FROM RACUNI WHERE GODINA=2025")),
+              QStringList{QStringLiteral("1|1|%1|2|50").arg(before + 1)});
+    EXPECT_EQ(rows(QStringLiteral("SELECT NACIN, IZNOS FROM RATE WHERE BROJ=1 AND GODINA=2025")), QStringList{"0|50"});
+    EXPECT_EQ(program->front.sales.BrojRacuna, 2);
 }
 
 TEST_F(RetailProgramTest, TablesThatCannotBeOpenedKeepTheRetailScreenShut)
