@@ -32,15 +32,17 @@ void TForm2::osveziPovracaj()
 
 void TForm2::dropCardWait()
 {
-    if (terminal_ && terminal_->cardPaymentArmed())
-        terminal_->abortWait();
+    if (!terminal_ || !terminal_->cardPaymentArmed())
+        return;
+    terminal_->abortWait();
+    edtKartica.setText(zeroAmountText());
+    osveziPovracaj();
 }
 
 bool TForm2::waitsForTerminal() const { return terminal_ && ctx_.settings.EFTPos != 0; }
 
 void TForm2::sendPayment(qint32 nacin, double iznos, std::optional<double> gotovina)
 {
-    dropCardWait();
     racun& line = ctx_.link.TekucaStavka;
     line.vrsta = 300;
     line.nacinPlacanja = nacin;
@@ -82,6 +84,7 @@ void TForm2::cardOrCheque(bool card)
                     : QStringLiteral("NE MOZETE UNETI PLACANJE CEKOM POSLE GOTOVINE"));
         return;
     }
+    dropCardWait();
     TextField& field = card ? edtKartica : edtCek;
     const double other = number((card ? edtCek : edtKartica).text());
     const bool typed = !edtUnos.text().isEmpty();
@@ -144,6 +147,7 @@ void TForm2::unosGotovina()
         edtStatus.setText(WrongNumberText);
         return;
     }
+    dropCardWait();
     const double x = MyRound(-2, *typed);
     edtGotovina.setText(fixedText(x, 2));
     const double cek = number(edtCek.text());
@@ -160,6 +164,7 @@ void TForm2::unosGotovina()
 void TForm2::ZBIR()
 {
     edtStatus.clear();
+    dropCardWait();
     double due = 0;
     const double povracaj = number(edtPovracaj.text());
     if (povracaj < 0) {
@@ -168,7 +173,6 @@ void TForm2::ZBIR()
         edtGotovina.setText(fixedText(typed ? *typed : due, 2));
     }
     osveziPovracaj();
-    dropCardWait();
     racun& line = ctx_.link.TekucaStavka;
     line.vrsta = 300;
     line.nacinPlacanja = 0;

@@ -227,7 +227,8 @@ private:
     // with a terminal connected, armed for the terminal.
     void sendPayment(qint32 nacin, double iznos, std::optional<double> gotovina);
     // TekucaStavka is about to be something else: a card payment still waiting for the
-    // terminal is given up, so that its late approval cannot send the new record.
+    // terminal is given up and its amount taken back, so that its late approval cannot send
+    // the new record and no other payment is reckoned against a card nobody paid.
     void dropCardWait();
     // A card terminal is configured and attached.
     bool waitsForTerminal() const;
