@@ -1,5 +1,6 @@
 #include "app/KasomirProgram.h"
 
+#include "app/CustomerDisplay.h"
 #include "app/Naslov.h"
 #include "data/mirror/ArticleMirrorFile.h"
 #include "device/link/StartupCheck.h"
@@ -44,6 +45,7 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
     replies_.connectBills(data, books, check);
     replies_.connectSales(front.sales, OpenBillDialog::of(Form5));
     books.fiokaPovezana = [this] { return settings.Fioka == 2; };
+    books.PokreniDisplej = [this] { kasomir::PokreniDisplej(link, settings, Form2.edtUnos); };
     link.attachComPort(&ports.kasa());
     link.attachClient(&ports.tcp());
     Form2.attachPeripherals(terminal, scanner);
