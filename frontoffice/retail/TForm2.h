@@ -50,7 +50,7 @@ struct RetailContext {
 // the device link enables it again.
 //
 // Constructing the screen makes it the retail screen of the link, the bookkeeping and the
-// article check, attaching it the one of the card terminal and the barcode scanner;
+// article check, attachPeripherals that of the card terminal and the barcode scanner;
 // destroying it takes it off again.
 class TForm2 : public ModalModel, public RetailScreenLink, public RetailStatusLine {
     Q_OBJECT
