@@ -1,8 +1,10 @@
 #include "app/KasomirProgram.h"
 
+#include "app/CustomerDisplay.h"
 #include "app/Naslov.h"
 #include "data/mirror/ArticleMirrorFile.h"
 #include "device/link/StartupCheck.h"
+#include "device/replies/OpenBillDialog.h"
 #include "settings/KonfiguracijaFile.h"
 
 namespace kasomir {
@@ -33,6 +35,7 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
       FrmFreeText(*this),
       check(link, setArtikli, ArticleMirrorFile(f)),
       books(data, link, front.sales),
+      terminal(link),
       Form2(RetailContext{link, check, books, data, front.sales, settings, frmPocetna.state, Form5, FrmFreeText}),
       replies_(link)
 {
@@ -40,9 +43,14 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
                     this,   this,     &books,              &frmPocetna.state, this,     this};
     link.replies = &replies_;
     replies_.connectBills(data, books, check);
+    replies_.connectSales(front.sales, OpenBillDialog::of(Form5));
     books.fiokaPovezana = [this] { return settings.Fioka == 2; };
+    books.PokreniDisplej = [this] { kasomir::PokreniDisplej(link, settings, Form2.edtUnos); };
     link.attachComPort(&ports.kasa());
     link.attachClient(&ports.tcp());
+    Form2.attachPeripherals(terminal, scanner);
+    terminal.attachEFTComPort(&ports.terminal());
+    scanner.attachBCComPort(&ports.citac());
     kopirajULink(settings);
 
     data.Podesavanja = [this] { Podesavanja(); };
@@ -64,8 +72,9 @@ KasomirProgram::~KasomirProgram()
 {
     link.attachComPort(nullptr);
     link.attachClient(nullptr);
-    ports.kasa().setReceiver({});
-    ports.tcp().setReceiver({});
+    terminal.attachEFTComPort(nullptr);
+    for (Transport* t : {&ports.kasa(), &ports.tcp(), &ports.citac(), &ports.terminal()})
+        t->setReceiver({});
 }
 
 void KasomirProgram::prikaziGreskeUcitavanja()

@@ -9,6 +9,8 @@
 #include "data/mirror/ArticleMirror.h"
 #include "device/books/BillBooks.h"
 #include "device/check/ArticleCheck.h"
+#include "device/eft/BarcodeScanner.h"
+#include "device/eft/CardTerminal.h"
 #include "device/link/TForm1.h"
 #include "device/replies/ReplyDispatcher.h"
 #include "dialogs/Dialogs.h"
@@ -70,9 +72,12 @@ public:
     TForm5 Form5;
 
     // The bill's engine: the article check before every sale line, the bookkeeping of each
-    // acknowledged step, and the retail screen that works with both.
+    // acknowledged step, the card terminal and the barcode scanner on their own ports, and
+    // the retail screen that works with them.
     ArticleCheck check;
     BillBooks books;
+    CardTerminal terminal;
+    BarcodeScanner scanner;
     TForm2 Form2;
 
     // The start-up at the start window's first activation.

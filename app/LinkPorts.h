@@ -22,6 +22,9 @@ public:
     virtual bool isOpen(Serial port) const = 0;
     // The device's serial link (for the device link), valid for the ports' lifetime.
     virtual Transport& kasa() = 0;
+    // The barcode scanner's and the card terminal's serial links, valid for the ports' lifetime.
+    virtual Transport& citac() = 0;
+    virtual Transport& terminal() = 0;
 
     // Connects the fiscal printer's TCP link and starts its reader; throws TransportError.
     virtual void connectTcp(const QString& host, quint16 port, int timeoutMs) = 0;

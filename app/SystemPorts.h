@@ -6,12 +6,15 @@
 
 namespace kasomir {
 
-// The computer's serial ports and the TCP client.
+// The computer's serial ports (the device's at 57600 baud, the scanner's and the card
+// terminal's at 9600) and the TCP client.
 class SystemPorts : public LinkPorts {
 public:
     void open(Serial port, int com, const LinkSettings& settings) override;
     bool isOpen(Serial port) const override;
     Transport& kasa() override { return kasa_; }
+    Transport& citac() override { return citac_; }
+    Transport& terminal() override { return terminal_; }
 
     void connectTcp(const QString& host, quint16 port, int timeoutMs) override;
     void disconnectTcp() override { tcp_.disconnect(); }
@@ -23,8 +26,8 @@ private:
     const SerialTransport& serial(Serial port) const;
 
     SerialTransport kasa_;
-    SerialTransport citac_;
-    SerialTransport terminal_;
+    SerialTransport citac_{SerialTransport::PeripheralBaudRate};
+    SerialTransport terminal_{SerialTransport::PeripheralBaudRate};
     TcpTransport tcp_;
 };
 

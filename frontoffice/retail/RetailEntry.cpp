@@ -287,13 +287,13 @@ void TForm2::addLine(double amount)
     sgArtikli.setCell(Artikal, row, artikli.field("naziv").asString());
     sgArtikli.setCell(Kolicina, row, gridCell(edtKol.text()));
     sgArtikli.setCell(Cena, row, gridCell(shortestText(artikli.field("cena").asFloat())));
+    dropCardWait();
     lblUkupno.setCaption(fixedText(number(lblUkupno.caption()) + amount, 2));
     osveziPovracaj();
     sgArtikli.setCell(Ukupno, row, gridCell(fixedText(amount, 2)));
     sgArtikli.setCell(Stopa, row, QString::number(artikli.field("stopa").asInteger()));
 
     racun& line = ctx_.link.TekucaStavka;
-    cardPending_ = false;
     line.vrsta = 200;
     line.kolicina = number(sgArtikli.cell(Kolicina, row));
     line.storno = line.kolicina < 0 ? 1 : 0;

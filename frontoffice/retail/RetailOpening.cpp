@@ -71,7 +71,7 @@ void TForm2::resetScreen()
         for (int col = Sifra; col <= Ukupno; ++col)
             sgArtikli.setCell(col, row, {});
     }
-    cardPending_ = false;
+    dropCardWait();
 }
 
 qint32 TForm2::nextBillNumber()

@@ -4,6 +4,7 @@
 #include "core/Numbers.h"
 #include "data/TfrmArtMain.h"
 #include "device/books/AmountText.h"
+#include "device/eft/CardTerminal.h"
 #include "device/link/TForm1.h"
 #include "frontoffice/TFrmFreeText.h"
 #include "settings/SetKonfiguracija.h"
@@ -29,6 +30,17 @@ void TForm2::osveziPovracaj()
     edtPovracaj.setText(fixedText(*cek + *kartica + *gotovina - *ukupno, 2));
 }
 
+void TForm2::dropCardWait()
+{
+    if (!terminal_ || !terminal_->cardPaymentArmed())
+        return;
+    terminal_->abortWait();
+    edtKartica.setText(zeroAmountText());
+    osveziPovracaj();
+}
+
+bool TForm2::waitsForTerminal() const { return terminal_ && ctx_.settings.EFTPos != 0; }
+
 void TForm2::sendPayment(qint32 nacin, double iznos, std::optional<double> gotovina)
 {
     racun& line = ctx_.link.TekucaStavka;
@@ -37,10 +49,9 @@ void TForm2::sendPayment(qint32 nacin, double iznos, std::optional<double> gotov
     line.iznosPlacanja = iznos;
     if (gotovina)
         line.gotovina = *gotovina;
-    cardPending_ = false;
     // A card waits for the terminal when one is connected; it sends the payment on approval.
-    if (nacin == 2 && ctx_.settings.EFTPos != 0) {
-        cardPending_ = true;
+    if (nacin == 2 && waitsForTerminal()) {
+        terminal_->armCardPayment();
         return;
     }
     ctx_.link.Placanje(line);
@@ -73,6 +84,7 @@ void TForm2::cardOrCheque(bool card)
                     : QStringLiteral("NE MOZETE UNETI PLACANJE CEKOM POSLE GOTOVINE"));
         return;
     }
+    dropCardWait();
     TextField& field = card ? edtKartica : edtCek;
     const double other = number((card ? edtCek : edtKartica).text());
     const bool typed = !edtUnos.text().isEmpty();
@@ -94,7 +106,7 @@ void TForm2::cardOrCheque(bool card)
         edtPovracaj.setText(zeroAmountText());
     }
     const double iznos = number(field.text());
-    if (card && ctx_.settings.EFTPos != 0 && (!typed || iznos != 0))
+    if (card && waitsForTerminal() && (!typed || iznos != 0))
         edtStatus.setText(QStringLiteral("PROVUCITE KARTICU I SACEKAJTE. UKOLIKO NE ZELITE DA SACEKATE ODGOVOR "
                                          "TERMINALA PRITISNITE TASTER ESC"));
     sendPayment(card ? 2 : 1, iznos, std::nullopt);
@@ -107,6 +119,8 @@ void TForm2::cardOrCheque(bool card)
 
 void TForm2::prekidCekanja()
 {
+    // True only while a card payment was waiting: "U redu" sends that one, nothing else.
+    const bool pending = terminal_ && terminal_->abortWait();
     ctx_.start.eftWaitAborted = 1;
     edtStatus.clear();
     beep();
@@ -114,8 +128,6 @@ void TForm2::prekidCekanja()
         QStringLiteral("PREKID"),
         QStringLiteral("Prekinuto cekanje odgovora terminala.Ukoliko zelite da odstampate ovo placanje pritisnite dugme "
                        "U REDU,u suprotnom pritisnite dugme OTKAZ!"));
-    const bool pending = cardPending_;
-    cardPending_ = false;
     if (print) {
         if (pending)
             ctx_.link.Placanje(ctx_.link.TekucaStavka);
@@ -135,6 +147,7 @@ void TForm2::unosGotovina()
         edtStatus.setText(WrongNumberText);
         return;
     }
+    dropCardWait();
     const double x = MyRound(-2, *typed);
     edtGotovina.setText(fixedText(x, 2));
     const double cek = number(edtCek.text());
@@ -151,6 +164,7 @@ void TForm2::unosGotovina()
 void TForm2::ZBIR()
 {
     edtStatus.clear();
+    dropCardWait();
     double due = 0;
     const double povracaj = number(edtPovracaj.text());
     if (povracaj < 0) {
@@ -164,7 +178,6 @@ void TForm2::ZBIR()
     line.nacinPlacanja = 0;
     line.iznosPlacanja = number(edtGotovina.text());
     line.gotovina = due;
-    cardPending_ = false;
     const int m = model();
     if (m == 4)
         edtUnos.setEnabled(false);

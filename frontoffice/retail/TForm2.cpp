@@ -2,6 +2,8 @@
 
 #include "core/SilentAbort.h"
 #include "device/books/BillBooks.h"
+#include "device/eft/BarcodeScanner.h"
+#include "device/eft/CardTerminal.h"
 #include "device/link/TForm1.h"
 
 namespace kasomir {
@@ -54,6 +56,14 @@ TForm2::TForm2(const RetailContext& context)
     ctx_.check.retailStatus = this;
 }
 
+void TForm2::attachPeripherals(CardTerminal& terminal, BarcodeScanner& scanner)
+{
+    terminal_ = &terminal;
+    scanner_ = &scanner;
+    terminal.screens.retail = &cardView_;
+    scanner.targets.retail = &scanView_;
+}
+
 TForm2::~TForm2()
 {
     if (ctx_.link.windows.retail == this)
@@ -62,6 +72,10 @@ TForm2::~TForm2()
         ctx_.books.screens.retail = nullptr;
     if (ctx_.check.retailStatus == this)
         ctx_.check.retailStatus = nullptr;
+    if (terminal_ && terminal_->screens.retail == &cardView_)
+        terminal_->screens.retail = nullptr;
+    if (scanner_ && scanner_->targets.retail == &scanView_)
+        scanner_->targets.retail = nullptr;
 }
 
 int TForm2::model() const { return ctx_.link.ModelKase; }
@@ -92,6 +106,14 @@ void TForm2::run(const std::function<void()>& work)
             // One of the screen's own amount boxes holds no number.
             edtStatus.setText(QStringLiteral("GRESKA"));
         }
+    });
+}
+
+void TForm2::enterCode(const QString& code)
+{
+    run([this, &code] {
+        edtUnos.setText(code);
+        unos();
     });
 }
 

@@ -5,6 +5,8 @@
 #include "core/Scheduler.h"
 #include "device/books/BillScreens.h"
 #include "device/check/ArticleCheck.h"
+#include "device/eft/CardScreens.h"
+#include "device/eft/ScannerTargets.h"
 #include "device/link/LinkWindows.h"
 #include "dialogs/ModalModel.h"
 #include "frontoffice/retail/RetailKeys.h"
@@ -17,7 +19,9 @@
 
 namespace kasomir {
 
+class BarcodeScanner;
 class BillBooks;
+class CardTerminal;
 class TfrmArtMain;
 class TForm1;
 class TForm5;
@@ -46,7 +50,8 @@ struct RetailContext {
 // the device link enables it again.
 //
 // Constructing the screen makes it the retail screen of the link, the bookkeeping and the
-// article check; destroying it takes it off again.
+// article check, attachPeripherals that of the card terminal and the barcode scanner;
+// destroying it takes it off again.
 class TForm2 : public ModalModel, public RetailScreenLink, public RetailStatusLine {
     Q_OBJECT
 public:
@@ -82,8 +87,17 @@ public:
     void unosGotovina();
     // The change: cheque + card + cash - total; "GRESKA" when a box holds no number.
     void osveziPovracaj();
-    // The card terminal has answered the card payment the screen armed (approved or not).
-    void cardWaitEnded() { cardPending_ = false; }
+    // The card terminal a card payment waits for when one is configured, and the scanner
+    // whose codes are typed into the entry while it has the focus. Without them a card is
+    // sent at once and nothing is scanned.
+    void attachPeripherals(CardTerminal& terminal, BarcodeScanner& scanner);
+
+    // The window tells the screen when the entry takes or loses the keyboard focus.
+    void setEdtUnosFocused(bool focused) { entryFocused_ = focused; }
+    // The entry has the focus and takes input: a scanned code goes there.
+    bool edtUnosFocused() const { return entryFocused_ && showing() && edtUnos.enabled(); }
+    // A scanned code: the entry := the code, then the entry interpreter.
+    void enterCode(const QString& code);
 
     // RetailScreenLink, RetailStatusLine.
     bool isVisible() const override { return showing(); }
@@ -158,6 +172,30 @@ private:
         TForm2& f_;
     };
 
+    // The screen as the card terminal serves it.
+    class CardView : public RetailCardScreen {
+    public:
+        explicit CardView(TForm2& f) : f_(f) {}
+        QString edtKartica() const override { return f_.edtKartica.text(); }
+        void setEdtKartica(const QString& text) override { f_.edtKartica.setText(text); }
+        void showStatus(const QString& text) override { f_.showStatus(text); }
+        void recomputeChange() override { f_.osveziPovracaj(); }
+
+    private:
+        TForm2& f_;
+    };
+
+    // The entry as the barcode scanner types into it.
+    class ScanView : public RetailScanTarget {
+    public:
+        explicit ScanView(TForm2& f) : f_(f) {}
+        bool edtUnosFocused() const override { return f_.edtUnosFocused(); }
+        void enterCode(const QString& code) override { f_.enterCode(code); }
+
+    private:
+        TForm2& f_;
+    };
+
     // Where a look-up found the article.
     enum class Path { Code, Barcode, Weight };
     // A text that is not a number where one is read ends the entry with "POGRESAN BROJ".
@@ -188,6 +226,12 @@ private:
     // A payment as TekucaStavka (racun.gotovina only when given), sent at once or, for a card
     // with a terminal connected, armed for the terminal.
     void sendPayment(qint32 nacin, double iznos, std::optional<double> gotovina);
+    // TekucaStavka is about to be something else: a card payment still waiting for the
+    // terminal is given up and its amount taken back, so that its late approval cannot send
+    // the new record and no other payment is reckoned against a card nobody paid.
+    void dropCardWait();
+    // A card terminal is configured and attached.
+    bool waitsForTerminal() const;
     void prekidCekanja();
     void displej();
     void slobodanTekst();
@@ -205,8 +249,11 @@ private:
 
     RetailContext ctx_;
     BooksView booksView_{*this};
-    // A card payment waits for the terminal; Esc with "U redu" then sends it without it.
-    bool cardPending_ = false;
+    CardView cardView_{*this};
+    ScanView scanView_{*this};
+    CardTerminal* terminal_ = nullptr;
+    BarcodeScanner* scanner_ = nullptr;
+    bool entryFocused_ = false;
 };
 
 } // namespace kasomir

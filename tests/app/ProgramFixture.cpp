@@ -8,8 +8,11 @@
 
 namespace kasomir::test {
 
-SimPorts::SimPorts(VirtualScheduler& clock, Simulator& device, bool overTcp)
+SimPorts::SimPorts(VirtualScheduler& clock, Simulator& device, bool overTcp) : cardTerminal(clock), barcodeScanner(clock)
 {
+    terminal_.onWrite = [this](QByteArrayView bytes) { cardTerminal.feed(bytes); };
+    cardTerminal.setOutput([this](const QByteArray& bytes) { terminal_.arrive(bytes); });
+    barcodeScanner.setOutput([this](const QByteArray& bytes) { citac_.arrive(bytes); });
     if (overTcp) {
         serial_ = std::make_unique<MemoryTransport>(clock);
         tcp_ = std::make_unique<SimTransport>(device);

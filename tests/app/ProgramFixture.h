@@ -5,7 +5,9 @@
 #include "core/VirtualScheduler.h"
 #include "device/link/MemoryTransport.h"
 #include "settings/SetKonfiguracija.h"
+#include "sim/ScannerSim.h"
 #include "sim/SimulatorFactory.h"
+#include "sim/TerminalSim.h"
 #include "tests/support/ScriptedDialogService.h"
 #include "tests/support/SimTransport.h"
 
@@ -17,8 +19,22 @@
 
 namespace kasomir::test {
 
+// A serial link to a peripheral simulator: writes go to it, its output arrives.
+class PeripheralWire : public Transport {
+public:
+    std::function<void(QByteArrayView)> onWrite;
+    void write(QByteArrayView bytes) override
+    {
+        if (onWrite)
+            onWrite(bytes);
+    }
+    void ensureReader() override {}
+    void arrive(const QByteArray& bytes) { deliver(bytes); }
+};
+
 // The program's ports with an in-process simulator behind the device's serial port or its
-// TCP link; opens can be made to fail as a missing cable or a switched-off printer would.
+// TCP link, the card terminal's and the scanner's simulators behind theirs; opens can be
+// made to fail as a missing cable or a switched-off printer would.
 class SimPorts : public LinkPorts {
 public:
     SimPorts(VirtualScheduler& clock, Simulator& device, bool overTcp);
@@ -26,6 +42,8 @@ public:
     void open(Serial port, int com, const LinkSettings& settings) override;
     bool isOpen(Serial port) const override { return open_[int(port)]; }
     Transport& kasa() override { return *serial_; }
+    Transport& citac() override { return citac_; }
+    Transport& terminal() override { return terminal_; }
     void connectTcp(const QString& host, quint16 port, int timeoutMs) override;
     void disconnectTcp() override { tcpConnected_ = false; }
     bool tcpConnected() const override { return tcpConnected_; }
@@ -45,7 +63,12 @@ public:
     quint16 tcpPort = 0;
     QString devicePath;
 
+    TerminalSim cardTerminal;
+    ScannerSim barcodeScanner;
+
 private:
+    PeripheralWire citac_;
+    PeripheralWire terminal_;
     std::unique_ptr<Transport> serial_;
     std::unique_ptr<Transport> tcp_;
     bool open_[3] = {false, false, false};

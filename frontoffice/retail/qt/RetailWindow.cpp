@@ -58,7 +58,7 @@ RetailWindow::RetailWindow(TForm2& m, QWidget* owner) : QDialog(owner), model_(m
     };
 
     label(m.lblUnos, "lblUnos", {8, 14, 50, 24});
-    QLineEdit* unos = edit(m.edtUnos, "edtUnos", {60, 8, 300, 36});
+    QLineEdit* unos = unos_ = edit(m.edtUnos, "edtUnos", {60, 8, 300, 36});
     setPointSize(unos, 16);
     label(m.lblKolicina, "lblKolicina", {376, 14, 70, 24});
     edit(m.edtKol, "edtKol", {446, 8, 110, 36})->setAlignment(Qt::AlignRight);
@@ -149,6 +149,7 @@ RetailWindow::RetailWindow(TForm2& m, QWidget* owner) : QDialog(owner), model_(m
 
 void RetailWindow::done(int result)
 {
+    model_.setEdtUnosFocused(false);
     model_.FormClose();
     QDialog::done(result);
 }
@@ -173,6 +174,8 @@ std::optional<RetailKey> RetailWindow::retailKey(const QKeyEvent& e)
 
 bool RetailWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == unos_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        model_.setEdtUnosFocused(event->type() == QEvent::FocusIn);
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);

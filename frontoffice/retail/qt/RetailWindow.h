@@ -7,11 +7,13 @@
 #include <optional>
 
 class QKeyEvent;
+class QLineEdit;
 
 namespace kasomir {
 
 // The retail sales screen "Kasa". It renders its model and hands the keys of the key table
-// to it before any control sees them, so a keypad sign is never typed into the entry.
+// to it before any control sees them, so a keypad sign is never typed into the entry; it
+// tells the model when the entry takes or loses the keyboard focus.
 class RetailWindow : public QDialog {
     Q_OBJECT
 public:
@@ -26,6 +28,7 @@ protected:
 
 private:
     TForm2& model_;
+    QLineEdit* unos_ = nullptr;
 };
 
 } // namespace kasomir

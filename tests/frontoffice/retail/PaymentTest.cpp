@@ -272,6 +272,33 @@ TEST_F(CardTerminalTest, EscWithCancelTakesTheCardAmountBack)
     EXPECT_EQ(sent().size(), frames);
 }
 
+// Whatever overwrites the card payment record gives a waiting card up: its amount is taken
+// back before the new step is reckoned, and a late approval finds nothing armed.
+TEST_F(CardTerminalTest, ALineOrAnotherPaymentGivesTheWaitingCardUp)
+{
+    const struct {
+        const char* what;
+        Key key;
+        const char* entry;
+        const char* povracaj;
+    } cases[] = {
+        {"sale line", Key::Enter, "1", "-150,00"},
+        {"cheque", Key::F3, "30", "-70,00"},
+        {"cash", Key::KeypadPlus, "40", "-60,00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        billOf100(1);
+        pay(Key::F4, "60");
+        ASSERT_TRUE(terminal.cardPaymentArmed());
+        pay(c.key, c.entry);
+        EXPECT_FALSE(terminal.cardPaymentArmed());
+        EXPECT_EQ(form.edtKartica.text(), "0,00");
+        EXPECT_EQ(form.edtPovracaj.text(), c.povracaj);
+        EXPECT_FALSE(link.TekucaStavka.vrsta == 300 && link.TekucaStavka.nacinPlacanja == 2);
+    }
+}
+
 TEST_F(CardTerminalTest, TypedZeroCardShowsNoTerminalText)
 {
     pay(Key::F4, "0");

@@ -40,6 +40,7 @@ void RetailTest::SetUp()
     link.windows.start = &start;
     link.windows.bookkeeping = &books;
     replies.connectBills(dm, books, check);
+    form.attachPeripherals(terminal, scanner);
     sales.BrojOperatera = 1;
     use(1);
 }

@@ -6,6 +6,8 @@
 #include "device/books/BillBooks.h"
 #include "device/books/SalesState.h"
 #include "device/check/ArticleCheck.h"
+#include "device/eft/BarcodeScanner.h"
+#include "device/eft/CardTerminal.h"
 #include "device/link/MemoryTransport.h"
 #include "device/link/TForm1.h"
 #include "device/replies/ReplyDispatcher.h"
@@ -101,6 +103,8 @@ protected:
     TForm5 form5;
     NoFreeTextLink freeTextLink{link};
     TFrmFreeText freeText{freeTextLink};
+    CardTerminal terminal{link};
+    BarcodeScanner scanner;
     TForm2 form{RetailContext{link, check, books, dm, sales, settings, start, form5, freeText}};
     std::unique_ptr<Simulator> device;
     std::unique_ptr<SimTransport> wire;

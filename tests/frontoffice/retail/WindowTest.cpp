@@ -67,5 +67,35 @@ TEST_F(RetailWindowTest, RendersTheScreenAndHandsItTheKeys)
     EXPECT_EQ(link.saleInProgress, 0);
 }
 
+TEST_F(RetailWindowTest, ScannedCodeGoesIntoTheEntryOnlyWhileItHasTheFocus)
+{
+    RetailWindow w(form);
+    open();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* unos = child<QLineEdit>(w, "edtUnos");
+    auto* grid = child<QTableWidget>(w, "sgArtikli");
+    ASSERT_TRUE(unos && grid);
+    ASSERT_TRUE(unos->hasFocus());
+    EXPECT_TRUE(form.edtUnosFocused());
+
+    // Elsewhere the code is not typed anywhere.
+    child<QLineEdit>(w, "edtKol")->setFocus();
+    EXPECT_FALSE(form.edtUnosFocused());
+    scanner.BCComPortRxChar("123456\r");
+    settle();
+    EXPECT_EQ(grid->item(1, TForm2::Artikal)->text(), "");
+
+    unos->setFocus();
+    scanner.BCComPortRxChar("123456\r");
+    settle();
+    EXPECT_EQ(grid->item(1, TForm2::Artikal)->text(), "KOLAC");
+    EXPECT_EQ(unos->text(), "");
+
+    w.close();
+    EXPECT_FALSE(form.edtUnosFocused());
+}
+
 } // namespace
 } // namespace kasomir::test
