@@ -1,6 +1,7 @@
 // The retail bill through the program as the user reaches it: the log-in, the main menu's
 // "&KASOMIR", the retail screen on the simulator, and what the database holds afterwards.
 
+#include "tests/support/StoredRows.h"
 #include "app/CustomerDisplay.h"
 #include "data/Database.h"
 #include "data/Statement.h"
@@ -72,20 +73,7 @@ protected:
         return out;
     }
 
-    QStringList rows(const QString& sql) const
-    {
-        Database db;
-        db.open(int(DatabaseKind::Mdb), dir.path());
-        Statement st(db.handle(), sql);
-        QStringList out;
-        while (st.step()) {
-            QStringList values;
-            for (int i = 0; i < st.columnCount(); ++i)
-                values << st.value(i).toString();
-            out << values.join(u'|');
-        }
-        return out;
-    }
+    QStringList rows(const QString& sql) const { return stored::rows(int(DatabaseKind::Mdb), dir.path(), sql); }
 };
 
 TEST_F(RetailProgramTest, LoggedInOperatorSellsAndPaysABillThatEndsInTheDatabase)

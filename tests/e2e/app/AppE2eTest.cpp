@@ -3,6 +3,7 @@
 // sees it: clicking it opens the log-in window "Operateri" only once the device answered.
 // A retail bill is then sold with the keys alone and read back from the database file.
 
+#include "tests/support/StoredRows.h"
 #include "dialogs/qt/UputstvoWindow.h"
 #include "data/Database.h"
 #include "data/Statement.h"
@@ -272,20 +273,7 @@ protected:
         xdotool(QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"), window} + commands);
     }
 
-    QStringList rows(const QString& sql)
-    {
-        Database db;
-        db.open(int(DatabaseKind::Mdb), dir.path());
-        Statement st(db.handle(), sql);
-        QStringList out;
-        while (st.step()) {
-            QStringList values;
-            for (int i = 0; i < st.columnCount(); ++i)
-                values << st.value(i).toString();
-            out << values.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    QStringList rows(const QString& sql) { return stored::rows(int(DatabaseKind::Mdb), dir.path(), sql); }
 
     int soldLines() { return rows(QStringLiteral("SELECT COUNT(*) FROM prodato")).value(0).toInt(); }
 

@@ -1,4 +1,5 @@
 #include "tests/frontoffice/retail/RetailFixture.h"
+#include "tests/support/StoredRows.h"
 
 #include "data/Statement.h"
 #include "tools/InitDb.h"
@@ -128,11 +129,7 @@ void RetailTest::enter(const QString& text)
 
 QVariant RetailTest::stored(const QString& sql, const QVariantMap& params) const
 {
-    Database db;
-    db.open(int(DatabaseKind::Mdb), dir.path());
-    Statement st(db.handle(), sql);
-    bindParameters(st, params);
-    return st.step() ? st.value(0) : QVariant();
+    return stored::value(int(DatabaseKind::Mdb), dir.path(), sql, params);
 }
 
 QString RetailTest::line(int row) const
