@@ -4,6 +4,7 @@
 #include "device/Barcodes.h"
 #include "device/DeviceCharset.h"
 #include "device/link/TForm1.h"
+#include "device/replies/ArticleJobWindow.h"
 
 #include <QtEndian>
 
@@ -83,7 +84,7 @@ void ArticleJobs::verifyTestArticle(const QString& name)
 void ArticleJobs::readAll(const RxFrame& reply, const QString& name)
 {
     const qint32 number = qFromLittleEndian<quint16>(reply.data() + 9);
-    setLblCount(QString::number(number + 1));
+    articlejob::showCount(link_, QString::number(number + 1));
     if (!name.isEmpty()) {
         const QString barkod = BCDToBarkod(QByteArrayView(reply.data() + BarcodeFirst, BarcodeBytes));
         const double cena = qFromLittleEndian<quint32>(reply.data() + PriceFirst) / 100.0;
@@ -93,11 +94,10 @@ void ArticleJobs::readAll(const RxFrame& reply, const QString& name)
             link_.dialogs.service.error(refused);
     }
     ++link_.stepIndex;
-    if (link_.windows.articleJobs)
-        link_.windows.articleJobs->refreshGrid();
+    articlejob::refreshGrid(link_);
     if (link_.stepIndex > top() || !windowOpen()) {
         enableJobButtons();
-        setLblCount({});
+        articlejob::showCount(link_, {});
         return;
     }
     if (skips(link_.stepIndex))
@@ -137,10 +137,10 @@ void ArticleJobs::emptyDevice()
         changed = true;
     }
     if (changed)
-        saveMirror();
+        articlejob::saveMirror(link_, file_, mirror_);
     ++link_.stepIndex;
     const QString shown = QString::number(link_.stepIndex + 1);
-    setLblCount(shown);
+    articlejob::showCount(link_, shown);
     if (link_.windows.linkLabel)
         link_.windows.linkLabel->setLabela(shown);
     writeEmpty(link_.stepIndex);
@@ -162,10 +162,10 @@ void ArticleJobs::endEmptying()
     enableJobButtons();
     if (link_.windows.cursor)
         link_.windows.cursor->setDefault();
-    setLblCount({});
+    articlejob::showCount(link_, {});
     if (link_.windows.linkLabel)
         link_.windows.linkLabel->setLabela({});
-    saveMirror();
+    articlejob::saveMirror(link_, file_, mirror_);
 }
 
 void ArticleJobs::writeAll()
@@ -192,15 +192,15 @@ void ArticleJobs::writeAll()
         endWriteAll();
         return;
     }
-    setLblCount(QString::number(link_.stepIndex));
-    writeRow(mirror_.current());
+    articlejob::showCount(link_, QString::number(link_.stepIndex));
+    articlejob::writeRow(link_, mirror_.current());
 }
 
 void ArticleJobs::fillEmptySlots()
 {
     link_.fillEmptySlots = 1;
     ++link_.stepIndex;
-    setLblCount(QString::number(link_.stepIndex));
+    articlejob::showCount(link_, QString::number(link_.stepIndex));
     if (link_.stepIndex > top())
         endWriteAll();
     else
@@ -214,8 +214,8 @@ void ArticleJobs::endWriteAll()
     enableJobButtons();
     if (link_.windows.cursor)
         link_.windows.cursor->setDefault();
-    setLblCount({});
-    saveMirror();
+    articlejob::showCount(link_, {});
+    articlejob::saveMirror(link_, file_, mirror_);
 }
 
 void ArticleJobs::writeTable()
@@ -224,40 +224,22 @@ void ArticleJobs::writeTable()
     if (!mirror_.eof() && skips(mirror_.current().SIFRA))
         mirror_.next();
     if (!mirror_.eof() && mirror_.current().SIFRA <= top()) {
-        writeRow(mirror_.current());
+        articlejob::writeRow(link_, mirror_.current());
         return;
     }
     link_.writeTableJob = 0;
     enableJobButtons();
     if (link_.windows.cursor)
         link_.windows.cursor->setDefault();
-    saveMirror();
-}
-
-void ArticleJobs::writeRow(const MirrorRow& row)
-{
-    link_.UpisArtikla(row.SIFRA, row.NAZIV, row.CENA, row.PORESKA_GRUPA, row.BARKOD);
+    articlejob::saveMirror(link_, file_, mirror_);
 }
 
 void ArticleJobs::writeEmpty(qint32 number) { link_.UpisArtikla(number, {}, 0.0, 0, {}); }
-
-void ArticleJobs::setLblCount(const QString& text)
-{
-    if (link_.windows.articleJobs)
-        link_.windows.articleJobs->setLblCount(text);
-}
 
 void ArticleJobs::enableJobButtons()
 {
     if (link_.windows.articles)
         link_.windows.articles->enableJobButtons(false);
-}
-
-void ArticleJobs::saveMirror()
-{
-    const QString failed = file_.save(mirror_);
-    if (!failed.isEmpty())
-        link_.dialogs.service.error(failed);
 }
 
 } // namespace kasomir

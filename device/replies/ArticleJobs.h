@@ -51,15 +51,12 @@ private:
     void fillEmptySlots();
     void writeTable();
 
-    void writeRow(const MirrorRow& row);
     void writeEmpty(qint32 number);
     void putTestRow();
     void endEmptying();
     void endWriteAll();
 
-    void setLblCount(const QString& text);
     void enableJobButtons();
-    void saveMirror();
 
     TForm1& link_;
     ArticleMirror& mirror_;

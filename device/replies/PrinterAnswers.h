@@ -10,6 +10,7 @@ namespace kasomir::printer {
 constexpr quint8 TextInfo = 0x20;
 constexpr quint8 TextDateTime = 0x60;
 constexpr quint8 TextTaxRates = 0x70;
+constexpr quint8 TextArticle = 0x84;
 constexpr quint8 TextOperator = 0x90;
 constexpr quint8 TextRefused = 0xF5;
 

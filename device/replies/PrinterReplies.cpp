@@ -4,6 +4,8 @@
 #include "data/TfrmArtMain.h"
 #include "device/books/BillBooks.h"
 #include "device/link/TForm1.h"
+#include "device/replies/ArticleJobWindow.h"
+#include "device/replies/PrinterArticleJobs.h"
 #include "device/replies/PrinterAnswers.h"
 #include "device/replies/ReplyFrames.h"
 #include "device/replies/StartupAnswers.h"
@@ -38,8 +40,19 @@ void PrinterReplies::ObradiOdgovorStampaca()
         info();
     else if (textReply(link_, TextRefused))
         textRefused();
+    else if (textReply(link_, TextArticle) && jobs_)
+        jobs_->articleRead();
     else if (isCommandClass(link_) && billsConnected())
-        replyByte(link_, CommandAnswered) == StatusCommand ? status() : commandAnswer();
+        replyByte(link_, CommandAnswered) == StatusCommand ? status() : commandThenJob();
+}
+
+void PrinterReplies::commandThenJob()
+{
+    using namespace printer;
+    commandAnswer();
+    // The answers that the command handling took are gone from the buffer; a job's answer stays.
+    if (jobs_ && PrinterArticleJobs::running(link_) && isCommandClass(link_) && replyByte(link_, Result) == Executed)
+        jobs_->commandAnswered();
 }
 
 void PrinterReplies::take()
@@ -58,13 +71,7 @@ void PrinterReplies::takeBinary()
 
 bool PrinterReplies::restaurant() const { return link_.windows.start && link_.windows.start->RezimRestoran; }
 
-void PrinterReplies::OslobodiArtikle()
-{
-    if (link_.windows.articles)
-        link_.windows.articles->enableJobButtons(true);
-    if (link_.windows.cursor)
-        link_.windows.cursor->setDefault();
-}
+void PrinterReplies::OslobodiArtikle() { articlejob::releaseWindow(link_, true); }
 
 void PrinterReplies::focusRetailEntry()
 {

@@ -9,6 +9,7 @@ namespace kasomir {
 
 class ArticleCheck;
 class BillBooks;
+class PrinterArticleJobs;
 class TForm1;
 class TfrmArtMain;
 struct SalesState;
@@ -26,6 +27,9 @@ public:
     void connectBills(TfrmArtMain& dm, BillBooks& books, ArticleCheck& check);
     // The sales screens' bill state and their open-bill dialog, for the status answers.
     void connectSales(SalesState& sales, OpenBillDialog openBill);
+    // The article window's jobs and the sale-time barcode release; until they are connected
+    // their answers stay in the buffer.
+    void connectJobs(PrinterArticleJobs& jobs) { jobs_ = &jobs; }
 
     // Handles at most one complete answer per call; anything else stays in the buffer.
     void ObradiOdgovorStampaca();
@@ -67,7 +71,8 @@ private:
     // The sign-on for a new bill: the restaurant screen's opening, the retail operator.
     void signOnForNewBill();
 
-    // Command answers.
+    // Command answers; an executed one that an article job waits for goes on to the job.
+    void commandThenJob();
     void commandAnswer();
     void auxiliaryAnswered(quint8 command);
     void billStepAnswered(quint8 command);
@@ -87,6 +92,7 @@ private:
     TfrmArtMain* dm_ = nullptr;
     BillBooks* books_ = nullptr;
     ArticleCheck* check_ = nullptr;
+    PrinterArticleJobs* jobs_ = nullptr;
     SalesState* sales_ = nullptr;
     OpenBillDialog openBill_;
     // In retail the operator is signed on again once a finished bill's drawer and display

@@ -28,6 +28,8 @@ public:
     void connectMirror(ArticleMirror& mirror) { mirast_.connectMirror(mirror); }
     // The cash registers' table reads and article jobs.
     void connectJobs(TableReads& tables, ArticleJobs& articles) { cashRegister_.connectJobs(tables, articles); }
+    // The fiscal printer's article jobs.
+    void connectPrinterJobs(PrinterArticleJobs& articles) { printer_.connectJobs(articles); }
 
     void ObradiOdgovorStampaca() override;
     void serialReply() override;
