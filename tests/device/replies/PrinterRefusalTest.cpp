@@ -142,6 +142,21 @@ TEST_P(PrinterRefusal, RefusedLineInOpenReceiptOffersTheOpenReceiptChoices)
     EXPECT_EQ(rows(lines42), QStringList());
 }
 
+// At a table "Nastavi dalje" after a refused sign-on gives the restaurant windows back, and the
+// bill's records are left as they were.
+TEST_P(PrinterRefusal, RefusedSignOnAtATableGivesTheWindowsBack)
+{
+    windows.start.RezimRestoran = 1;
+    link.stepIndex = 0;
+    expectChoice(openReceiptCaptions, &TDialog::BtnRepeat);
+    receive(answer(0x20, 0x00, 2, WrongState, SignOn));
+    for (const char* entry : {"restaurant.enable", "poArtiklima.enable", "poTurama.enable"})
+        EXPECT_EQ(windows.log.count(QString::fromLatin1(entry)), 2) << entry;
+    EXPECT_EQ(link.stepIndex, 0);
+    EXPECT_EQ(sent(), QList<int>());
+    EXPECT_EQ(link.rxCount, 0);
+}
+
 // The drawer, the display and free text refused while a receipt is open or paid: the user is
 // told, the job is given up and the receipt is left as it is.
 TEST_P(PrinterRefusal, RefusedCustomerJobsWithAReceiptOnThePrinter)
