@@ -157,6 +157,41 @@ TEST_P(PrinterRefusal, RefusedSignOnAtATableGivesTheWindowsBack)
     EXPECT_EQ(link.rxCount, 0);
 }
 
+// At a table "Nastavi dalje" after a refused line gives the bill up as far as it got: the order
+// lines of the records sent before it leave the table, the refused one stays.
+TEST_P(PrinterRefusal, RefusedLineAtATableKeepsWhatWasSent)
+{
+    windows.start.RezimRestoran = 1;
+    state.BrojStola = 3;
+    auto& s = link.StavkeRacuna;
+    s = {};
+    s[0].vrsta = 100;
+    s[0].operater = 1;
+    for (int i = 1; i <= 2; ++i) {
+        s[i].vrsta = 200;
+        s[i].rbr = i;
+        s[i].sifra = i == 1 ? "1" : "7";
+        s[i].naziv = i == 1 ? "HLEB" : "PICA CAPRICIOSA";
+        s[i].cena = i == 1 ? 50 : 800;
+        s[i].kolicina = 1;
+        s[i].iznos = s[i].cena;
+    }
+    s[3].vrsta = -1;
+    const QString tableRows = QStringLiteral("SELECT RBR FROM STOST WHERE BRSTOLA=3 ORDER BY RBR");
+    ASSERT_EQ(rows(tableRows), (QStringList{"1", "2"}));
+    printerReceiptOpen();
+    device->faults().refusal = {1, 0, WrongState};
+    expectChoice(openReceiptCaptions, &TDialog::BtnRepeat);
+    runEvent([this] {
+        link.stepIndex = 2;
+        check.Provera(link.StavkeRacuna[2]);
+    });
+    settle();
+    EXPECT_EQ(sent(), QList<int>{Sale});
+    EXPECT_EQ(rows(tableRows), QStringList{"2"});
+    EXPECT_EQ(link.rxCount, 0);
+}
+
 // The drawer, the display and free text refused while a receipt is open or paid: the user is
 // told, the job is given up and the receipt is left as it is.
 TEST_P(PrinterRefusal, RefusedCustomerJobsWithAReceiptOnThePrinter)
