@@ -89,6 +89,19 @@ TEST_P(PrinterRefusal, CreatedArticleJoinsTheMirror)
     EXPECT_EQ(rows(lines42), QStringList{"2|1"});
 }
 
+// A mirror file that cannot be written is reported; the printer has the line, so it is booked.
+TEST_P(PrinterRefusal, UnwritableMirrorFileIsReported)
+{
+    replies.connectPrinterMirror(mirror, ArticleMirrorFile(dir.filePath(QStringLiteral("missing"))));
+    openScreen();
+    service.expectMessage();
+    sell("2", 1);
+    EXPECT_EQ(service.last().window, QStringLiteral("error"));
+    EXPECT_FALSE(service.last().text.isEmpty());
+    EXPECT_EQ(rows(lines42), QStringList{"2|1"});
+    EXPECT_EQ(link.rxCount, 0);
+}
+
 // A changed price reaches only the row of the line's device number; a number the mirror does
 // not hold changes nothing and writes no file.
 TEST_P(PrinterRefusal, ChangedPriceReachesOnlyItsRow)
