@@ -2,6 +2,7 @@
 
 #include "data/DataError.h"
 #include "data/TfrmArtMain.h"
+#include "data/mirror/ArticleMirror.h"
 #include "device/books/BillBooks.h"
 #include "device/books/StepTransaction.h"
 #include "device/check/ArticleCheck.h"
@@ -15,6 +16,10 @@ namespace {
 constexpr int ReportWaitMs = 5000;
 constexpr quint8 ClearTotalsCommand = 0x12;
 constexpr quint8 DisplayCommand = 0x1D;
+constexpr int ArticleNumber = 16;
+constexpr int ArticleFlags = 24;
+constexpr quint8 ArticleCreated = 0x07;
+constexpr quint8 PriceChanged = 0x02;
 
 } // namespace
 
@@ -27,9 +32,10 @@ void PrinterReplies::commandAnswer()
     // The end and the void of a receipt keep the entry until the printer reports the receipt closed.
     if (command != EndCommand && command != VoidReceiptCommand)
         focusRetailEntry();
-    // A refused command stays in the buffer for the next request.
-    if (replyByte(link_, Result) != Executed)
+    if (replyByte(link_, Result) != Executed) {
+        commandRefused(command);
         return;
+    }
 
     if (link_.auxCommandPending) {
         auxiliaryAnswered(command);
@@ -108,8 +114,7 @@ void PrinterReplies::billStepAnswered(quint8 command)
     const auto record = [this](qint32 index) -> racun* {
         return index >= 0 && index < qint32(link_.StavkeRacuna.size()) ? &link_.StavkeRacuna[size_t(index)] : nullptr;
     };
-    const racun* current = table ? record(link_.stepIndex) : &link_.TekucaStavka;
-    const racun line = current ? *current : racun{};
+    const racun line = currentLine();
     // A table bill goes on with its next record: the next line through the article check,
     // the next payment, the end.
     const auto nextRecord = [&]() -> racun* {
@@ -127,6 +132,7 @@ void PrinterReplies::billStepAnswered(quint8 command)
             break;
         case SaleCommand:
         case VoidLineCommand:
+            updateMirror(line);
             link_.emptyRx();
             if (table)
                 if (racun* next = nextRecord())
@@ -162,6 +168,48 @@ void PrinterReplies::billStepAnswered(quint8 command)
         // The printer has the step; the bill goes on, and the user is told what the database refused.
         link_.dialogs.service.error(e.message());
     }
+}
+
+racun PrinterReplies::currentLine() const
+{
+    if (!restaurant())
+        return link_.TekucaStavka;
+    const qint32 i = link_.stepIndex;
+    return i >= 0 && i < qint32(link_.StavkeRacuna.size()) ? link_.StavkeRacuna[size_t(i)] : racun{};
+}
+
+void PrinterReplies::updateMirror(const racun& line)
+{
+    if (!mirror_ || !mirrorFile_)
+        return;
+    const quint8 flags = replyByte(link_, ArticleFlags);
+    QString refused;
+    if ((flags & ArticleCreated) == ArticleCreated) {
+        MirrorRow row;
+        row.KSIFRA = line.sifra;
+        row.SIFRA = qFromLittleEndian<quint16>(link_.rxFrame.data() + ArticleNumber);
+        row.BARKOD = line.barkod;
+        row.NAZIV = line.naziv;
+        row.CENA = line.cena;
+        row.PORESKA_GRUPA = qint16(line.poreskaGrupa);
+        refused = mirror_->append(row);
+    } else if (flags & PriceChanged) {
+        const int pos = mirror_->findSifra(line.sifraKasa);
+        // A device article number the mirror does not hold changes nothing.
+        if (pos < 0)
+            return;
+        mirror_->setPosition(pos);
+        MirrorRow row = mirror_->current();
+        row.CENA = line.cena;
+        refused = mirror_->setCurrent(row);
+    } else {
+        return;
+    }
+    if (refused.isEmpty())
+        refused = mirrorFile_->save(*mirror_);
+    // The printer has the line; the user learns that the mirror does not follow it.
+    if (!refused.isEmpty())
+        link_.dialogs.service.error(refused);
 }
 
 void PrinterReplies::receiptEnded()

@@ -25,6 +25,12 @@ void PrinterReplies::connectSales(SalesState& sales, OpenBillDialog openBill)
     openBill_ = openBill;
 }
 
+void PrinterReplies::connectMirror(ArticleMirror& mirror, ArticleMirrorFile file)
+{
+    mirror_ = &mirror;
+    mirrorFile_ = std::move(file);
+}
+
 void PrinterReplies::ObradiOdgovorStampaca()
 {
     using namespace printer;

@@ -1,18 +1,23 @@
 #pragma once
 
+#include "data/mirror/ArticleMirrorFile.h"
 #include "device/replies/OpenBillDialog.h"
 
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 namespace kasomir {
 
 class ArticleCheck;
+class ArticleMirror;
 class BillBooks;
 class PrinterArticleJobs;
 class TForm1;
 class TfrmArtMain;
 struct SalesState;
+struct racun;
 
 // The replies of the fiscal printer (model 4), on the serial port or the TCP link. Every binary
 // request is answered with one binary answer (a status answer for the status request, a
@@ -30,6 +35,9 @@ public:
     // The article window's jobs and the sale-time barcode release; until they are connected
     // their answers stay in the buffer.
     void connectJobs(PrinterArticleJobs& jobs) { jobs_ = &jobs; }
+    // The local article mirror and its file, which follow the articles the printer creates or
+    // reprices while it sells. Until they are connected the mirror is left as it is.
+    void connectMirror(ArticleMirror& mirror, ArticleMirrorFile file);
 
     // Handles at most one complete answer per call; anything else stays in the buffer.
     void ObradiOdgovorStampaca();
@@ -77,6 +85,26 @@ private:
     void auxiliaryAnswered(quint8 command);
     void billStepAnswered(quint8 command);
     void receiptEnded();
+    // The bill line the answer belongs to: at a table the record at stepIndex, else TekucaStavka.
+    racun currentLine() const;
+    // A sale or void line's answer: the mirror takes the article the printer created (flags
+    // 0x01, 0x02 and 0x04 in byte 24) or the price it changed (0x02), and is saved.
+    void updateMirror(const racun& line);
+
+    // Refused command answers, by the printer's state.
+    void commandRefused(quint8 command);
+    void refusedReceiptToEnd(quint8 command, const QString& mask);
+    void refusedWhileReady(quint8 command, const QString& mask);
+    void refusedReceiptOpen(quint8 command, const QString& mask);
+    void refusedOtherState(quint8 command, const QString& mask);
+    // The refused answer's mirror update: only an answer of class 0x22 carries article flags.
+    void updateMirrorFromRefusal();
+    void clearArticleJobs();
+    // The article jobs given up: the window's buttons back, its count emptied, the flags cleared.
+    void endArticleJobs();
+    void giveRestaurantWindowsBack();
+    // TDialog in error mode with the three choices captioned as given; the choice made.
+    qint32 askChoice(const QString& tekst, const QString& ok, const QString& stop, const QString& repeat);
 
     // The highest bill of the year and its STATUS; a failing look-up counts as 0, finished.
     LastBill lastBill();
@@ -95,6 +123,8 @@ private:
     PrinterArticleJobs* jobs_ = nullptr;
     SalesState* sales_ = nullptr;
     OpenBillDialog openBill_;
+    ArticleMirror* mirror_ = nullptr;
+    std::optional<ArticleMirrorFile> mirrorFile_;
     // In retail the operator is signed on again once a finished bill's drawer and display
     // jobs are over, so that the next bill has its receipt open.
     bool signOnDue_ = false;

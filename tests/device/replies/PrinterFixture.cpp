@@ -15,6 +15,7 @@ void PrinterTest::SetUp()
 {
     BillTest::SetUp();
     replies.connectSales(state, OpenBillDialog::of(form5));
+    replies.connectPrinterMirror(mirror, ArticleMirrorFile(dir.path()));
 }
 
 void PrinterTest::useTcp()
@@ -70,6 +71,19 @@ QByteArray PrinterTest::answer(quint8 klass, quint8 result, quint8 st, quint32 m
     data[6] = char(command);
     for (int i = 0; i < 4; ++i)
         data[12 + i] = char(receipt >> (8 * i));
+    return binaryFrame(frameAddress(4), QStringLiteral("123456"), link.frameSequence, klass, data);
+}
+
+QByteArray PrinterTest::lineAnswer(quint8 klass, quint8 result, quint8 st, quint8 command, quint16 article,
+                                   quint8 flags) const
+{
+    QByteArray data(16, '\0');
+    data[0] = char(result);
+    data[1] = char(st);
+    data[6] = char(command);
+    data[7] = char(article & 0xFF);
+    data[8] = char(article >> 8);
+    data[15] = char(flags);
     return binaryFrame(frameAddress(4), QStringLiteral("123456"), link.frameSequence, klass, data);
 }
 

@@ -24,6 +24,8 @@ protected:
     QList<int> sent();
     // An answer of the printer as it arrives: class, result, state, error mask, command, receipt number.
     QByteArray answer(quint8 klass, quint8 result, quint8 state, quint32 mask, quint8 command, quint32 receipt = 0) const;
+    // A sale or void line's answer: also the article number (bytes 16-17) and the article flags (byte 24).
+    QByteArray lineAnswer(quint8 klass, quint8 result, quint8 state, quint8 command, quint16 article, quint8 flags) const;
     void receive(const QByteArray& bytes);
     // A bill of this year left unfinished: RACUNI (STATUS 0) and one line of article 1.
     void storeUnfinishedBill(int broj);
