@@ -44,6 +44,7 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
     link.replies = &replies_;
     replies_.connectBills(data, books, check);
     replies_.connectSales(front.sales, OpenBillDialog::of(Form5));
+    replies_.connectPrinterMirror(setArtikli, ArticleMirrorFile(f));
     books.fiokaPovezana = [this] { return settings.Fioka == 2; };
     books.PokreniDisplej = [this] { kasomir::PokreniDisplej(link, settings, Form2.edtUnos); };
     link.attachComPort(&ports.kasa());

@@ -134,6 +134,8 @@ TEST_F(RetailProgramTest, FiscalPrinterOnTcpSignsOnSellsAndClosesTheReceiptWithI
               QStringList{QStringLiteral("1|1|%1|2|50").arg(before + 1)});
     EXPECT_EQ(rows(QStringLiteral("SELECT NACIN, IZNOS FROM RATE WHERE BROJ=1 AND GODINA=2025")), QStringList{"0|50"});
     EXPECT_EQ(program->front.sales.BrojRacuna, 2);
+    // The article the printer created for the line joins the local mirror.
+    EXPECT_EQ(program->setArtikli.count(), 2);
 }
 
 TEST_F(RetailProgramTest, FiscalPrinterShowsTheCustomerDisplayLinesAfterTheBillThenSignsOn)
