@@ -95,8 +95,9 @@ TEST_P(MirastProgramming, JobRoad)
     EXPECT_EQ(sent.mid(0, c.writes.size()), c.writes);
     EXPECT_EQ(windows.mirrorEmptied, c.mirrorEmptied);
     // Before the daily report the device never enters programming mode.
-    if (c.dailyReportDue)
+    if (c.dailyReportDue) {
         EXPECT_EQ(link.programmingMode, 0);
+    }
     const bool ended = c.dailyReportDue && c.job != Job::ReadAll;
     if (ended) {
         EXPECT_EQ(link.emptyDeviceJob, 0);
