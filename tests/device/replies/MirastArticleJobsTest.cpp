@@ -331,6 +331,20 @@ TEST_P(MirastBinaryJobs, EmptyDeviceBeforeTheDailyReportEmptiesNothing)
     EXPECT_EQ(mirror.count(), 2);
 }
 
+// A refused log-on sends nothing and shows nothing: the job waits for the window to start it
+// anew.
+TEST_P(MirastBinaryJobs, RefusedJobCommandLeavesTheJobWaiting)
+{
+    device->state().dailyReportDue = true;
+    run(Job::ReadAll);
+
+    EXPECT_EQ(int(writes().size()), firstWrite + 1);
+    EXPECT_EQ(link.readAllJob, 1);
+    EXPECT_EQ(buttonsEnabled(), 0);
+    EXPECT_FALSE(link.TimerKasa.enabled());
+    EXPECT_EQ(link.rxCount, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Code3, MirastBinaryJobs, testing::Values(3));
 
 } // namespace kasomir::test
