@@ -1,9 +1,8 @@
 #include "device/replies/MirastReplies.h"
 
-#include "device/replies/MirastArticleJobs.h"
-
 #include "device/Frames.h"
 #include "device/link/TForm1.h"
+#include "device/replies/MirastArticleJobs.h"
 #include "device/replies/ReplyFrames.h"
 #include "device/replies/StartupAnswers.h"
 

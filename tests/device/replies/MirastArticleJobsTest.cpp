@@ -275,8 +275,10 @@ TEST_P(MirastBinaryJobs, EmptyDeviceWritesTheTestArticleAndEmptiesTheRest)
     auto& articles = device->state().articles;
     for (int n : {1, 5, 2999, 3000})
         articles[n] = simArticle(QStringLiteral("ART"), 100, 0);
-    setMirror({{"1", 1, {}, "ART", 1, 0}, {"5", 5, {}, "ART", 1, 0}, {"9", 2999, {}, "ART", 1, 0},
-               {"10", 3000, {}, "ART", 1, 0}});
+    // A row numbered 0 (left by an earlier emptying) does not stall the walk; the rows of the
+    // numbers emptied last go too.
+    setMirror({{"0000000000000", 0, {}, "NULA", 0, 0}, {"1", 1, {}, "ART", 1, 0}, {"5", 5, {}, "ART", 1, 0},
+               {"9", 2999, {}, "ART", 1, 0}, {"10", 3000, {}, "ART", 1, 0}});
     run(Job::EmptyDevice);
 
     // The test name, read back, then the test article and every other number emptied.
