@@ -1,8 +1,8 @@
 #include "device/replies/MirastReplies.h"
 
-#include "data/mirror/ArticleMirror.h"
 #include "device/Frames.h"
 #include "device/link/TForm1.h"
+#include "device/replies/MirastArticleJobs.h"
 #include "device/replies/ReplyFrames.h"
 #include "device/replies/StartupAnswers.h"
 
@@ -15,8 +15,6 @@ const QLatin1String fiscalMemoryRead("CITANJEFM");
 const QLatin1String signOnAtMenu("PRIJAVA");
 const QLatin1String articleProbe("CITANJEART");
 
-// The highest device article number the programming jobs reach.
-constexpr qint32 LastArticle = 3000;
 // The text command of an article write.
 constexpr quint8 ArticleWriteText = 0x85;
 
@@ -47,6 +45,10 @@ void MirastReplies::code2()
         status();
     else if (leftProgramming(link_))
         programmingLeft(true);
+    else if (textReply(link_, 0x80))
+        textArticle(false);
+    else if (textReply(link_, ArticleWriteText))
+        textArticle(true);
     else if (binaryReply(link_, 0x19))
         fiscalMemory();
     else if (binaryReply(link_, 0x16))
@@ -66,6 +68,8 @@ void MirastReplies::code3()
         status();
     else if (leftProgramming(link_))
         programmingLeft(false);
+    else if (binaryReply(link_, 0x16))
+        binaryArticle();
     else if (link_.saleInProgress == 0 && binaryReply(link_, 0x20))
         programmingAnswer();
     else if (binaryReply(link_, 0x20))
@@ -158,8 +162,8 @@ void MirastReplies::status()
     link_.emptyRx();
     if (!checking()) {
         // Programming mode is on: the article window's job starts unless it was closed.
-        if (link_.articleWindowClosed == 0)
-            startJob();
+        if (link_.articleWindowClosed == 0 && jobs_)
+            jobs_->start();
         return;
     }
     if (fiscalised)
@@ -187,20 +191,6 @@ void MirastReplies::programmingLeft(bool code2)
         link_.programmingMode = 0;
     if (start.deviceReady == 0)
         showStartupError(link_, notFiscalisedText());
-}
-
-void MirastReplies::startJob()
-{
-    if (link_.writeTableJob || link_.writeAllJob) {
-        if (mirror_ && !mirror_->eof() && mirror_->current().SIFRA <= LastArticle) {
-            const MirrorRow row = mirror_->current();
-            link_.UpisArtikla(row.SIFRA, row.NAZIV, row.CENA, row.PORESKA_GRUPA, row.BARKOD);
-        }
-    } else if (link_.emptyDeviceJob) {
-        link_.UpisArtikla(link_.stepIndex, QStringLiteral("ТЕСТ АРТИКАЛ1"), 0, 0, QString());
-    } else {
-        link_.CitanjeArtikla(link_.stepIndex + 1);
-    }
 }
 
 void MirastReplies::fiscalMemory()
@@ -272,7 +262,30 @@ void MirastReplies::programmingAnswer()
     // The main menu's log-on is answered; a later time-out belongs to whatever is awaited then.
     if (link_.windows.start->linkPhase == signOnAtMenu)
         link_.windows.start->linkPhase.clear();
-    link_.emptyRx();
+    if (jobs_)
+        jobs_->jobAnswered();
+    else
+        link_.emptyRx();
+}
+
+void MirastReplies::textArticle(bool written)
+{
+    takeText();
+    if (!jobs_)
+        link_.emptyRx();
+    else if (written)
+        jobs_->textArticleWritten();
+    else
+        jobs_->textArticleRead();
+}
+
+void MirastReplies::binaryArticle()
+{
+    takeBinary();
+    if (jobs_)
+        jobs_->binaryArticleRead();
+    else
+        link_.emptyRx();
 }
 
 void MirastReplies::saleAnswer()

@@ -6,7 +6,7 @@
 
 namespace kasomir {
 
-class ArticleMirror;
+class MirastArticleJobs;
 class TForm1;
 
 // The replies of the Mirast device. Code 2 while it is known only in its text protocol, code 3
@@ -20,8 +20,8 @@ public:
     // The bill's database work and the article check, which the bill replies go on with.
     // Until they are connected a bill step's answer is dropped.
     void connectBills(TfrmArtMain& dm, BillBooks& books, ArticleCheck& check) { bills_.connect(dm, books, check); }
-    // The article mirror whose rows the programming jobs write to the device.
-    void connectMirror(ArticleMirror& mirror) { mirror_ = &mirror; }
+    // The article jobs of the article window; until they are connected their replies are dropped.
+    void connectJobs(MirastArticleJobs& jobs) { jobs_ = &jobs; }
 
     void handle();
 
@@ -43,7 +43,6 @@ private:
     void programmingLeft(bool code2);    // 0x10
 
     // Programming mode of code 2 outside the start-up check.
-    void startJob();
     void jobRefused();
     void showNotice(const QString& naslov, const QString& tekst);
 
@@ -53,6 +52,10 @@ private:
     void generic();      // 0x20
     void signOnAtStartup();
 
+    // Code 2 article replies in the text protocol (0x80, 0x85).
+    void textArticle(bool written);
+    // Code 3 article read (0x16) outside the start-up probe.
+    void binaryArticle();
     // The binary generic answer of code 3 outside a sale.
     void programmingAnswer();
     // The binary generic answer of code 3 while a sales screen is open.
@@ -65,7 +68,7 @@ private:
 
     TForm1& link_;
     MirastBills bills_;
-    ArticleMirror* mirror_ = nullptr;
+    MirastArticleJobs* jobs_ = nullptr;
 };
 
 } // namespace kasomir

@@ -24,10 +24,10 @@ public:
     }
     // The sales screens' bill state and their open-bill dialog, for the fiscal printer's status answers.
     void connectSales(SalesState& sales, OpenBillDialog openBill) { printer_.connectSales(sales, openBill); }
-    // The article mirror, for the programming jobs of the Mirast device.
-    void connectMirror(ArticleMirror& mirror) { mirast_.connectMirror(mirror); }
     // The article mirror and its file, for the articles the fiscal printer creates while it sells.
     void connectPrinterMirror(ArticleMirror& mirror, ArticleMirrorFile file) { printer_.connectMirror(mirror, std::move(file)); }
+    // The article jobs of the Mirast device.
+    void connectJobs(MirastArticleJobs& articles) { mirast_.connectJobs(articles); }
     // The cash registers' table reads and article jobs.
     void connectJobs(TableReads& tables, ArticleJobs& articles) { cashRegister_.connectJobs(tables, articles); }
     // The fiscal printer's article jobs.
