@@ -5,6 +5,7 @@
 #include "device/replies/ArticleJobs.h"
 #include "device/replies/ReplyFrames.h"
 #include "device/replies/StartupAnswers.h"
+#include "device/replies/StepChoices.h"
 #include "device/replies/TableReads.h"
 
 #include <algorithm>
@@ -151,21 +152,11 @@ void CashRegisterReplies::commandAnswered(quint8 code)
 
 void CashRegisterReplies::send(racun& step)
 {
-    switch (step.vrsta) {
-    case 100:
-        link_.Prijava(step);
-        break;
-    case 200:
-        link_.ProdajaArt(step);
-        break;
-    case 300:
-    case -1:
-        // The end record of a table bill goes out as a payment with its own type and amount.
+    // The end record of a table bill goes out as a payment with its own type and amount.
+    if (step.vrsta == -1)
         link_.Placanje(step);
-        break;
-    default:
-        break;
-    }
+    else
+        sendStepRecord(link_, step);
 }
 
 } // namespace kasomir

@@ -142,22 +142,11 @@ void MirastBills::endOfBill()
 
 void MirastBills::send(racun& step)
 {
-    switch (step.vrsta) {
-    case 100:
-        link_.Prijava(step);
-        break;
-    case 200:
-        link_.ProdajaArt(step);
-        break;
-    case 300:
-        link_.Placanje(step);
-        break;
-    case -1:
+    if (step.vrsta == -1) {
         link_.endSent = 1;
         link_.KrajRacuna();
-        break;
-    default:
-        break;
+    } else {
+        sendStepRecord(link_, step);
     }
 }
 
@@ -239,20 +228,7 @@ void MirastBills::sendRefusedAgain()
         link_.KrajRacuna();
         return;
     }
-    racun& step = link_.TekucaStavka;
-    switch (step.vrsta) {
-    case 100:
-        link_.Prijava(step);
-        break;
-    case 200:
-        link_.ProdajaArt(step);
-        break;
-    case 300:
-        link_.Placanje(step);
-        break;
-    default:
-        break;
-    }
+    sendStepRecord(link_, link_.TekucaStavka);
 }
 
 } // namespace kasomir

@@ -28,4 +28,21 @@ void stopAtTable(TForm1& link)
     link.windows.poTurama->enableListsAndEntries();
 }
 
+bool sendStepRecord(TForm1& link, racun& step)
+{
+    switch (step.vrsta) {
+    case 100:
+        link.Prijava(step);
+        return true;
+    case 200:
+        link.ProdajaArt(step);
+        return true;
+    case 300:
+        link.Placanje(step);
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace kasomir

@@ -5,6 +5,7 @@
 namespace kasomir {
 
 class TForm1;
+struct racun;
 
 // What the general dialog's errorChoice holds after a refused step.
 enum StepChoice { Nastavi = 1, Zaustavi = 2, Ponovi = 3 };
@@ -19,5 +20,9 @@ void showStepError(TForm1& link, const QString& tekst);
 // "Zaustavi" at a table: the bill stays as far as it got, "Zaustavi" is hidden again and the
 // restaurant window and both partial-bill windows get their entries back.
 void stopAtTable(TForm1& link);
+
+// Sends a bill record by its kind: 100 the opening, 200 a sale or void line, 300 a payment.
+// Returns false, sending nothing, for any other kind.
+bool sendStepRecord(TForm1& link, racun& step);
 
 } // namespace kasomir
