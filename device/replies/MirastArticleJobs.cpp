@@ -158,11 +158,16 @@ void MirastArticleJobs::textFill()
 
 void MirastArticleJobs::textEndWriteAll()
 {
+    clearWriteAll();
+    leaveProgramming();
+}
+
+void MirastArticleJobs::clearWriteAll()
+{
     link_.writeAllJob = 0;
     link_.fillEmptySlots = 0;
     defaultCursor();
     setLblCount({});
-    leaveProgramming();
 }
 
 void MirastArticleJobs::textEmptyDevice()
@@ -299,10 +304,7 @@ void MirastArticleJobs::writeAll()
 
 void MirastArticleJobs::endWriteAll()
 {
-    link_.writeAllJob = 0;
-    link_.fillEmptySlots = 0;
-    defaultCursor();
-    setLblCount({});
+    clearWriteAll();
     enableJobButtons();
 }
 

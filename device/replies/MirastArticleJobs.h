@@ -48,6 +48,8 @@ private:
     void writeTable();
     void writeAll();
     void endWriteAll();
+    // The write-all job's flags, cursor and counter as before the job.
+    void clearWriteAll();
     void emptyDevice();
 
     void addRow(qint32 number, const QString& barkod, const QString& name, double cena, quint8 poreskaGrupa);
