@@ -126,6 +126,30 @@ void BillTest::pay(int nacin, double iznos, double gotovina)
     settle();
 }
 
+void BillTest::openTableBill()
+{
+    windows.start.RezimRestoran = 1;
+    state.BrojStola = 3;
+    racun& opening = link.StavkeRacuna[0];
+    opening.vrsta = 100;
+    opening.operater = 2;
+    opening.datum = QDateTime(QDate(2025, 3, 5), QTime(0, 0));
+    opening.vreme = clock.currentDateTime();
+}
+
+racun BillTest::tableLine(int rbr, const char* sifra, const char* naziv, double cena)
+{
+    racun r;
+    r.vrsta = 200;
+    r.rbr = rbr;
+    r.sifra = sifra;
+    r.naziv = naziv;
+    r.cena = cena;
+    r.kolicina = 1;
+    r.iznos = cena;
+    return r;
+}
+
 void BillTest::settle(int ms) { clock.advance(ms); }
 
 QVariant BillTest::stored(const QString& sql, const QVariantMap& params) const

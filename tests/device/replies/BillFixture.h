@@ -71,6 +71,11 @@ protected:
     void sell(const QString& sifra, double kolicina, bool storno = false);
     // A payment: cheque (1), card (2) or cash (0; gotovina is the cash part of the bill).
     void pay(int nacin, double iznos, double gotovina = 0);
+    // A table bill at table 3 in the restaurant: its opening by operator 2 as record 0 of
+    // StavkeRacuna; the caller fills the records after it.
+    void openTableBill();
+    // A sale line of a table bill: one piece of the article at the price.
+    static racun tableLine(int rbr, const char* sifra, const char* naziv, double cena);
     // Runs the clock on until the device has answered and the link has handled it.
     void settle(int ms = 500);
 

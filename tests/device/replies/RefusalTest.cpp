@@ -211,26 +211,10 @@ TEST_P(Refusals, ArticleWrittenAfterTheTimeoutGaveUp)
 // cash payment closes it, and the table is emptied and freed.
 TEST_P(Refusals, TableBillWalksItsRecords)
 {
-    windows.start.RezimRestoran = 1;
-    state.BrojStola = 3;
+    openTableBill();
     auto& s = link.StavkeRacuna;
-    s[0].vrsta = 100;
-    s[0].operater = 2;
-    s[0].datum = QDateTime(QDate(2025, 3, 5), QTime(0, 0));
-    s[0].vreme = clock.currentDateTime();
-    const auto line = [](int rbr, const char* sifra, const char* naziv, double cena) {
-        racun r;
-        r.vrsta = 200;
-        r.rbr = rbr;
-        r.sifra = sifra;
-        r.naziv = naziv;
-        r.cena = cena;
-        r.kolicina = 1;
-        r.iznos = cena;
-        return r;
-    };
-    s[1] = line(1, "1", "HLEB", 50);
-    s[2] = line(2, "7", "PICA CAPRICIOSA", 800);
+    s[1] = tableLine(1, "1", "HLEB", 50);
+    s[2] = tableLine(2, "7", "PICA CAPRICIOSA", 800);
     s[3].vrsta = 300;
     s[3].nacinPlacanja = 1;
     s[3].iznosPlacanja = 100;
