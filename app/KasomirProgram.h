@@ -1,9 +1,12 @@
 #pragma once
 
 #include "app/LinkPorts.h"
+#include "app/OdsutanIzborPartnera.h"
 #include "app/OdsutniProzori.h"
 #include "app/TGlavna.h"
 #include "app/TfrmPocetna.h"
+#include "backoffice/racuni/TfrmRacuni.h"
+#include "backoffice/racuni/TfrmRate.h"
 #include "core/Scheduler.h"
 #include "data/TfrmArtMain.h"
 #include "data/mirror/ArticleMirror.h"
@@ -70,6 +73,10 @@ public:
     TForm4 Form4;
     TFrmFreeText FrmFreeText;
     TForm5 Form5;
+    // The bills list, opened by the sales screens, and its instalments.
+    OdsutanIzborPartnera izborPartnera;
+    TfrmRacuni frmRacuni;
+    TfrmRate frmRate;
 
     // The bill's engine: the article check before every sale line, the bookkeeping of each
     // acknowledged step, the card terminal and the barcode scanner on their own ports, and
@@ -127,6 +134,8 @@ public:
 
 private:
     LinkSettings linkSettings() const;
+    // The bills list joined to the sales screens, its instalments and its invoice.
+    void poveziRacune();
     Veza otvoriSerijski(LinkPorts::Serial port, int com);
     Veza poveziTcp(const QString& adresa);
     void prijavaMirast();
