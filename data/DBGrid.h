@@ -11,12 +11,12 @@ namespace kasomir {
 class DataSet;
 
 // One column of a data-aware grid: the field it shows, its title (the field's display label
-// when empty), whether the user may edit it, whether it is shown, and the values its editor
-// offers to pick from (none: typed text).
+// when empty), whether the user may edit it, whether it is shown, the values its editor
+// offers to pick from (none: typed text) and its width in pixels (0: the grid's default).
 struct DBGridColumn {
     DBGridColumn() = default;
-    DBGridColumn(QString f, QString t = {}, bool ro = false, bool shown = true, QStringList picks = {})
-        : field(std::move(f)), title(std::move(t)), readOnly(ro), visible(shown), pickList(std::move(picks))
+    DBGridColumn(QString f, QString t = {}, bool ro = false, bool shown = true, QStringList picks = {}, int w = 0)
+        : field(std::move(f)), title(std::move(t)), readOnly(ro), visible(shown), pickList(std::move(picks)), width(w)
     {
     }
 
@@ -25,6 +25,7 @@ struct DBGridColumn {
     bool readOnly = false;
     bool visible = true;
     QStringList pickList;
+    int width = 0;
 };
 
 // A grid bound to a dataset: the dataset's rows, its current row, and the columns in order.

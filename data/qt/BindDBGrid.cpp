@@ -107,6 +107,8 @@ void bind(DBGrid& model, QTableView* view)
     for (int c = 0; c < model.columns().size(); ++c) {
         const DBGridColumn& column = model.columns()[c];
         view->setColumnHidden(c, !column.visible);
+        if (column.width > 0)
+            view->setColumnWidth(c, column.width);
         if (!column.pickList.isEmpty())
             view->setItemDelegateForColumn(c, new PickListDelegate(column.pickList, view));
     }
