@@ -23,6 +23,7 @@
 #include "frontoffice/TForm5.h"
 #include "frontoffice/TFrmFreeText.h"
 #include "frontoffice/retail/TForm2.h"
+#include "reports/engine/ReportViewer.h"
 #include "settings/KonfEnvironment.h"
 #include "settings/SetKonfiguracija.h"
 #include "settings/TFrmKonf.h"
@@ -77,6 +78,9 @@ public:
     OdsutanIzborPartnera izborPartnera;
     TfrmRacuni frmRacuni;
     TfrmRate frmRate;
+    // The report engine's preview, where every report and invoice is shown; the Qt program
+    // puts its own here.
+    report::ReportViewer* preview = nullptr;
 
     // The bill's engine: the article check before every sale line, the bookkeeping of each
     // acknowledged step, the card terminal and the barcode scanner on their own ports, and

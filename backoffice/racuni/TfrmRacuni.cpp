@@ -130,7 +130,7 @@ void TfrmRacuni::BitBtn1Click()
         return;
     }
     if (prikaziFakturu)
-        prikaziFakturu(broj, godina);
+        prikaziFakturu();
 }
 
 } // namespace kasomir

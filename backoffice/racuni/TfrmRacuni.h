@@ -42,9 +42,9 @@ public:
     // BillsList: shows the list modally.
     void PrikaziRacune() override;
 
-    // Shows the invoice of the bill (BROJ, GODINA) in the report preview, the invoice queries
-    // reopened for it.
-    std::function<void(qint32 broj, qint32 godina)> prikaziFakturu;
+    // Shows the invoice of the current bill in the report preview; the invoice queries are
+    // open on that bill.
+    std::function<void()> prikaziFakturu;
 
     Label Label1{QStringLiteral("RACUNI")};
     DBGrid DBGrid2;

@@ -4,11 +4,11 @@
 #include "core/Numbers.h"
 #include "data/DataError.h"
 #include "data/TfrmArtMain.h"
+#include "reports/engine/RegionalDate.h"
+#include "reports/engine/Report.h"
 #include "reports/racun/MemoLogo.h"
 #include "settings/SetKonfiguracija.h"
 #include "settings/VlasnikFile.h"
-
-#include <QLocale>
 
 namespace kasomir {
 
@@ -20,13 +20,11 @@ constexpr int kSirinaPdvIznosa = 10;
 QString trimmed(const Field& f) { return f.asString().trimmed(); }
 
 // A rate in percent: fixed notation with two decimals.
-QString procenat(double p) { return QLocale().toString(p, 'f', 2); }
+QString procenat(double p) { return report::formatNumber(p, QStringLiteral("0.00")); }
+
+QString iznos(double value) { return report::formatNumber(value, report::AmountFormat); }
 
 } // namespace
-
-QString iznosRacuna(double iznos) { return QLocale().toString(MyRound(-2, iznos), 'f', 2); }
-
-QString kolicinaRacuna(double kolicina) { return QLocale().toString(MyRound(-3, kolicina), 'f', 3); }
 
 PripremaRacuna::PripremaRacuna(TfrmArtMain& dm, const SetKonfiguracija& settings, QString ownerFolder)
     : dm_(dm), settings_(settings), ownerFolder_(std::move(ownerFolder))
@@ -72,7 +70,7 @@ PripremaRacuna::Ishod PripremaRacuna::QuickRepBeforePrint() const
     kupac(r);
     r.mestoPrometa = mesto;
     r.mestoIzdavanja = mesto;
-    r.datumPrometa = QLocale().toString(racun.field(QStringLiteral("datum")).asDate(), QLocale::ShortFormat);
+    r.datumPrometa = report::regionalDateText(racun.field(QStringLiteral("datum")).asDate());
     r.datumIzdavanja = r.datumPrometa;
     if (const int brfisis = racun.field(QStringLiteral("brfisis")).asInteger(); brfisis != 0)
         r.brojIsecka = QString::number(brfisis);
@@ -91,7 +89,6 @@ PripremaRacuna::Ishod PripremaRacuna::QuickRepBeforePrint() const
     else
         r.napomenaOslobodjenja += QStringLiteral("Nema");
 
-    stavke(r);
     pdv(r);
     uplate(r);
     return ishod;
@@ -136,31 +133,19 @@ void PripremaRacuna::kupac(RacunPodaci& r) const
                      trimmed(partner.field(QStringLiteral("ZIRO")))};
 }
 
-void PripremaRacuna::stavke(RacunPodaci& r) const
+QString PripremaRacuna::jedinicaMere(const QString& sifra) const
 {
-    Query& q = dm_.QRacStStampa;
-    double ukupno = 0;
-    for (int i = 1; i <= q.recordCount(); ++i) {
-        q.setRecNo(i);
-        RacunPodaci::Stavka s;
-        s.sifra = trimmed(q.field(QStringLiteral("sifra")));
-        s.naziv = trimmed(q.field(QStringLiteral("naziv")));
-        s.cena = iznosRacuna(q.field(QStringLiteral("cena")).asFloat());
-        s.kolicina = kolicinaRacuna(q.field(QStringLiteral("prodato")).asFloat());
-        const QVariant porez = pogledaj(QStringLiteral("SELECT IZNOS AS Rezultat FROM PORSTOPE WHERE STOPA=:stopa"),
-                                        QStringLiteral("stopa"), q.field(QStringLiteral("stopa")).asInteger());
-        if (!porez.isNull())
-            s.porez = procenat(porez.toDouble());
-        s.jm = pogledaj(QStringLiteral("SELECT JM AS Rezultat FROM artikli WHERE TRIM(sifra)=:sifra"),
-                        QStringLiteral("sifra"), s.sifra)
-                   .toString()
-                   .trimmed();
-        const double iznos = q.field(QStringLiteral("iznos")).asFloat();
-        s.iznos = iznosRacuna(iznos);
-        ukupno += iznos;
-        r.stavke.append(s);
-    }
-    r.ukupno = iznosRacuna(ukupno);
+    return pogledaj(QStringLiteral("SELECT JM AS Rezultat FROM artikli WHERE TRIM(sifra)=:sifra"), QStringLiteral("sifra"),
+                    sifra.trimmed())
+        .toString()
+        .trimmed();
+}
+
+QString PripremaRacuna::porez(int stopa) const
+{
+    const QVariant p =
+        pogledaj(QStringLiteral("SELECT IZNOS AS Rezultat FROM PORSTOPE WHERE STOPA=:stopa"), QStringLiteral("stopa"), stopa);
+    return p.isNull() ? QString() : procenat(p.toDouble());
 }
 
 void PripremaRacuna::pdv(RacunPodaci& r) const
@@ -174,8 +159,8 @@ void PripremaRacuna::pdv(RacunPodaci& r) const
         const double porez = p + 100 == 0 ? 0 : MyRound(-2, a * p / (p + 100));
         natpisiOsnovica << QStringLiteral("Osnovica za PDV (%1%): ").arg(procenat(p));
         natpisiIznosa << QStringLiteral("Iznos PDV (%1%): ").arg(procenat(p));
-        osnovice << iznosRacuna(a - porez).rightJustified(kSirinaPdvIznosa);
-        iznosi << iznosRacuna(porez).rightJustified(kSirinaPdvIznosa);
+        osnovice << iznos(a - porez).rightJustified(kSirinaPdvIznosa);
+        iznosi << iznos(porez).rightJustified(kSirinaPdvIznosa);
     }
     r.pdvNatpisi = natpisiOsnovica + natpisiIznosa;
     r.pdvIznosi = osnovice + iznosi;
@@ -193,7 +178,7 @@ void PripremaRacuna::uplate(RacunPodaci& r) const
         case 2: u.nacin = QStringLiteral("Kartica:"); break;
         default: break;
         }
-        u.iznos = iznosRacuna(q.field(QStringLiteral("IZNOS")).asFloat());
+        u.iznos = iznos(q.field(QStringLiteral("IZNOS")).asFloat());
         r.uplate.append(u);
     }
 }

@@ -34,11 +34,6 @@ struct RacunPodaci {
     QString mestoIzdavanja;
     QString datumIzdavanja;
 
-    struct Stavka {
-        QString sifra, naziv, cena, kolicina, jm, porez, iznos;
-    };
-    QVector<Stavka> stavke;
-    QString ukupno;
     // The VAT per rate: the left label's lines (bases, then amounts) and the right one's.
     QStringList pdvNatpisi;
     QStringList pdvIznosi;
@@ -52,11 +47,6 @@ struct RacunPodaci {
     QString valuta;
     QString statusPdv;
 };
-
-// Amounts and quantities as the invoice prints them: "###,###,###,##0.00" and "##,##0.000"
-// with the locale's separators.
-QString iznosRacuna(double iznos);
-QString kolicinaRacuna(double kolicina);
 
 // The invoice's start handler: reads the bill from the invoice queries of the data module
 // (opened by the bills list for the bill), the owner file and the logo, and builds what the
@@ -76,10 +66,14 @@ public:
     };
     Ishod QuickRepBeforePrint() const;
 
+    // The item row's look-ups: the unit of the article (empty when it is not in the catalogue)
+    // and the rate of the tax group (empty when the group has none).
+    QString jedinicaMere(const QString& sifra) const;
+    QString porez(int stopa) const;
+
 private:
     void zaglavlje(RacunPodaci& r, QString& greskaLoga) const;
     void kupac(RacunPodaci& r) const;
-    void stavke(RacunPodaci& r) const;
     void pdv(RacunPodaci& r) const;
     void uplate(RacunPodaci& r) const;
     // One value of a one-row look-up; an empty value when there is no row.

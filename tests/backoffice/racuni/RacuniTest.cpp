@@ -34,8 +34,11 @@ protected:
     void SetUp() override
     {
         BillTest::SetUp();
-        frm.prikaziFakturu = [this](qint32 broj, qint32 godina) { printed << QStringLiteral("%1/%2").arg(broj).arg(godina); };
+        frm.prikaziFakturu = [this] {
+            printed << QStringLiteral("%1/%2").arg(dm.QRacStampa.field("broj").asInteger()).arg(godina());
+        };
     }
+    int godina() { return dm.racuni.field("GODINA").asInteger(); }
     QStringList storedBill(qint32 broj)
     {
         return stored::rows(tipBaze(), folder(),

@@ -40,7 +40,7 @@ protected:
         BillTest::SetUp();
         settings.putanjaBaza = folder() + QStringLiteral("/");
         owner("Firma doo\nUlica 1\nNovi Sad\n\n");
-        frm.prikaziFakturu = [](qint32, qint32) {};
+        frm.prikaziFakturu = [] {};
     }
     void owner(const QByteArray& text) { testfiles::writeFile(folder() + QStringLiteral("/vlasnik.ini"), text); }
     PripremaRacuna::Ishod invoice(const TestBill& bill)
@@ -66,7 +66,6 @@ TEST_P(RacunPodaciTest, VatPerRateLinesAndTheirPadding)
     EXPECT_EQ(r.pdvNatpisi, (QStringList{"Osnovica za PDV (20,00%): ", "Osnovica za PDV (8,00%): ",
                                          "Iznos PDV (20,00%): ", "Iznos PDV (8,00%): "}));
     EXPECT_EQ(r.pdvIznosi, (QStringList{"  1.000,00", "     50,00", "    200,00", "      4,00"}));
-    EXPECT_EQ(r.ukupno, "1.254,00");
 }
 
 TEST_P(RacunPodaciTest, VatIsRoundedHalfUpAndTheBaseIsTheRest)
@@ -124,7 +123,7 @@ TEST_P(RacunPodaciTest, OwnerFileGivesTheHeaderThePlaceAndTheVatStatus)
         EXPECT_EQ(r.mestoIzdavanja, c.place) << broj;
         EXPECT_EQ(r.mestoPrometa, c.place) << broj;
         EXPECT_EQ(r.statusPdv, c.status) << broj;
-        EXPECT_EQ(r.datumPrometa, QLocale().toString(QDate(2026, 3, 5), QLocale::ShortFormat));
+        EXPECT_EQ(r.datumPrometa, "5.3.2026.");
     }
 
     QFile::remove(folder() + QStringLiteral("/vlasnik.ini"));
@@ -157,28 +156,23 @@ TEST_P(RacunPodaciTest, TermExemptionAndFiscalNumberLines)
     }
 }
 
-// Each line with its article's unit and its group's rate, in the invoice's number formats;
-// the payments by kind.
-TEST_P(RacunPodaciTest, LinesAndPayments)
+// The payments by kind; the item row's look-ups.
+TEST_P(RacunPodaciTest, PaymentsAndItemLookUps)
 {
     setRate(2, 8);
-    const RacunPodaci r = invoice({.brojDok = QStringLiteral(" F-12 "),
-                                   .lines = {{"8", 1, 900, 1.25}, {"ZZ", 7, 3, 1}, {"10", 2, 5, 3}},
-                                   .payments = {{0, 1000}, {1, 50}, {2, 100}, {5, 1}}})
-                             .podaci;
+    const RacunPodaci r = invoice({.brojDok = QStringLiteral(" F-12 "), .payments = {{0, 1000}, {1, 50}, {2, 100}, {5, 1}}})
+                              .podaci;
     EXPECT_EQ(r.brojDokumenta, "F-12");
-    ASSERT_EQ(r.stavke.size(), 3);
-    const RacunPodaci::Stavka& sir = r.stavke[0];
-    EXPECT_EQ((QStringList{sir.sifra, sir.naziv, sir.cena, sir.kolicina, sir.jm, sir.porez, sir.iznos}),
-              (QStringList{"8", "ARTIKAL 8", "900,00", "1,250", "kg", "10,00", "1.125,00"}));
-    // An article that is not in the catalogue has no unit; a group without a rate no rate.
-    EXPECT_EQ(r.stavke[1].jm, "");
-    EXPECT_EQ(r.stavke[1].porez, "0,00");
-    EXPECT_EQ(r.stavke[2].porez, "8,00");
     ASSERT_EQ(r.uplate.size(), 4);
     EXPECT_EQ((QStringList{r.uplate[0].nacin, r.uplate[1].nacin, r.uplate[2].nacin, r.uplate[3].nacin}),
               (QStringList{"Gotovina:", "Ček:", "Kartica:", ""}));
     EXPECT_EQ(r.uplate[0].iznos, "1.000,00");
+
+    const PripremaRacuna priprema(dm, settings, folder());
+    EXPECT_EQ(priprema.jedinicaMere(QStringLiteral("8")), "kg");
+    EXPECT_EQ(priprema.jedinicaMere(QStringLiteral("ZZ")), "");
+    EXPECT_EQ(priprema.porez(2), "8,00");
+    EXPECT_EQ(priprema.porez(9), "");
 }
 
 // The letterhead: with "Memorandum" the logo replaces the owner lines, unless it cannot be
