@@ -30,7 +30,7 @@ struct DBGridColumn {
 
 // A grid bound to a dataset: the dataset's rows, its current row, and the columns in order.
 // Editing a cell edits the dataset's current row, which is posted when the grid moves to
-// another row; a read-only grid edits nothing.
+// another row; a read-only grid edits nothing, and an editable one may be kept from adding rows.
 class DBGrid : public Control {
 public:
     DBGrid(DataSet& dataSet, QVector<DBGridColumn> columns, bool readOnly = false)
@@ -41,11 +41,14 @@ public:
     DataSet& dataSet() const { return dataSet_; }
     const QVector<DBGridColumn>& columns() const { return columns_; }
     bool readOnly() const { return readOnly_; }
+    bool insertsRows() const { return !readOnly_ && insertsRows_; }
+    void setInsertsRows(bool on) { insertsRows_ = on; }
 
 private:
     DataSet& dataSet_;
     QVector<DBGridColumn> columns_;
     bool readOnly_;
+    bool insertsRows_ = true;
 };
 
 } // namespace kasomir

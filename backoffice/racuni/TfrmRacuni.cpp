@@ -37,6 +37,8 @@ TfrmRacuni::TfrmRacuni(TfrmArtMain& dm, Dialogs& dialogs, IzborPartnera& partner
       partneri_(partneri),
       rate_(rate)
 {
+    // Bills are made by the device link only.
+    DBGrid2.setInsertsRows(false);
     connect(&BitBtn1, &Button::clicked, this, [this] { BitBtn1Click(); });
     connect(&btnSifPartner, &Button::clicked, this, [this] { btnSifPartnerClick(); });
     connect(&BitBtn2, &Button::clicked, this, [this] { BitBtn2Click(); });

@@ -64,9 +64,10 @@ protected:
             return false;
         DataSet& ds = model_.dataSet();
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Insert
-            || (key == Qt::Key_Down && ds.state() != DataSetState::Insert
-                && view_->currentIndex().row() == view_->model()->rowCount() - 1)) {
+        if (model_.insertsRows()
+            && (key == Qt::Key_Insert
+                || (key == Qt::Key_Down && ds.state() != DataSetState::Insert
+                    && view_->currentIndex().row() == view_->model()->rowCount() - 1))) {
             guarded([&] { ds.insert(); });
             return true;
         }

@@ -25,32 +25,20 @@ TEST_F(RacuniProgramTest, F9InTheRetailScreenOpensTheBillsListWhichPrintsTheInvo
     RecordingViewer viewer;
     program->preview = &viewer;
 
-    service.expect(QStringLiteral("TForm3"), [this](ModalModel&) {
-        program->Form3.edtSifra.setText(QStringLiteral("2"));
-        program->Form3.BitBtn1.click();
-    });
-    service.expect(QStringLiteral("TGlavna"), [this](ModalModel& m) {
-        program->Glavna.Kasa.click();
-        m.close();
-    });
-    service.expect(QStringLiteral("TForm2"), [this](ModalModel& m) {
-        TForm2& f = program->Form2;
-        clock.advance(500);
+    onRetailScreen([this](TForm2& f) {
         f.edtUnos.setText(QStringLiteral("2"));
         f.keyDown(RetailKey::Enter);
         f.keyUp(RetailKey::Enter);
         clock.advance(500);
         ASSERT_TRUE(f.edtUnos.enabled());
         service.expect(QStringLiteral("TfrmRacuni"), [this](ModalModel& racuni) {
-            TfrmRacuni& list = program->frmRacuni;
             EXPECT_EQ(program->data.racuni.field("BROJ").asInteger(), 1);
             EXPECT_EQ(program->data.prodato.recordCount(), 1);
-            list.BitBtn1.click();
+            program->frmRacuni.BitBtn1.click();
             racuni.close();
         });
         f.keyDown(RetailKey::F9);
         f.keyUp(RetailKey::F9);
-        m.close();
     });
     program->frmPocetna.BtnKasomir.click();
 

@@ -66,6 +66,10 @@ TEST_P(RacuniWindowTest, ShowsTheGridsAndForwardsF5AndF8)
     EXPECT_TRUE(child<QPushButton>(w, "BitBtn1")->text().isEmpty());
 
     racuni->setFocus();
+    // Bills are not made here.
+    QTest::keyClick(racuni, Qt::Key_Insert);
+    QTest::keyClick(racuni, Qt::Key_Down);
+    EXPECT_EQ(dm.racuni.state(), DataSetState::Browse);
     QTest::keyClick(racuni, Qt::Key_F5);
     EXPECT_EQ(dm.racuni.field("NAZIVKUPCA").asString(), "Prodavnica Jug doo");
     service.expect(QStringLiteral("TfrmRate"), [](ModalModel& m) { m.close(); });
