@@ -18,6 +18,19 @@ protected:
         dm.artikli.field("naziv").setValue(naziv);
         dm.artikli.post();
     }
+    // An article whose code, name and unit hold the separator or double quotes.
+    void addOddArticle()
+    {
+        DataSet& a = dm.artikli;
+        a.insert();
+        a.field("sifra").setValue(QStringLiteral("A;1\""));
+        a.field("naziv").setValue(QStringLiteral(u"ČOKOLADA \"MLEČNA\"; 100g"));
+        a.field("cena").setValue(99.99);
+        a.field("stopa").setValue(2);
+        a.field("JM").setValue(QStringLiteral("m\""));
+        a.field("lager").setValue(1.5);
+        a.post();
+    }
     // Exports the catalogue's current view to a file; its path.
     QString exported()
     {
@@ -56,6 +69,7 @@ TEST_P(ArticleCsvTest, ExportReadByPythonsCsvModuleGivesTheStoredValues)
 {
     rename(QStringLiteral("3"), QStringLiteral("JOGURT \"BELI\"; 0,5L"));
     rename(QStringLiteral("9"), QStringLiteral(u"ШУНКА"));
+    addOddArticle();
     const QString path = exported();
 
     const char* const script = R"(
@@ -81,7 +95,7 @@ print(json.dumps(rows, ensure_ascii=False))
         }
         expected << row;
     }
-    EXPECT_EQ(expected.size(), 10);
+    EXPECT_EQ(expected.size(), 11);
     EXPECT_EQ(read, expected);
 }
 
@@ -115,11 +129,12 @@ with open(sys.argv[1], 'w', newline='', encoding='utf-8') as f:
 TEST_P(ArticleCsvTest, ExportThenImportKeepsEveryArticle)
 {
     rename(QStringLiteral("3"), QStringLiteral("JOGURT \"BELI\""));
+    addOddArticle();
     const QStringList before = articles();
     const QString path = exported();
     importFile(path);
     EXPECT_EQ(articles(), before);
-    EXPECT_EQ(dm.artikli.recordCount(), 10);
+    EXPECT_EQ(dm.artikli.recordCount(), 11);
 }
 
 TEST_P(ArticleCsvTest, ImportReplacesOnlyTheCurrentViewAndSkipsLinesWithoutAName)
