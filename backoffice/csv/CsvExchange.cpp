@@ -45,7 +45,8 @@ bool CsvExchange::readChosen(const QString& proposedName, QStringList& lines)
 void deleteView(DataSet& ds)
 {
     ds.checkBrowseMode();
-    ds.first();
+    // From the last row, so that no row is moved up after each deletion.
+    ds.last();
     while (!ds.isEmpty())
         ds.remove();
 }
