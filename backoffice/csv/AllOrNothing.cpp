@@ -101,6 +101,9 @@ bool allOrNothing(Dialogs& dialogs, const QVector<Table*>& tables, const std::fu
     const bool dbf = db.kind() == DatabaseKind::Dbf;
     QVector<StoredRows> copies;
     const bool started = completes(dialogs, [&] {
+        // A row the user left in editing is stored before, not undone with the import.
+        for (Table* t : tables)
+            t->checkBrowseMode();
         if (dbf)
             for (Table* t : tables)
                 copies << readRows(db, t->definition());

@@ -75,16 +75,16 @@ void CsvExchange::btnAFLoadClick()
             if (naziv.isEmpty())
                 continue;
             a.insert();
-            setText(a.field("sifra"), CSVGet(line, 1));
-            setText(a.field("naziv"), naziv);
-            setText(a.field("barkod"), CSVGet(line, 3));
+            setFileText(a.field("sifra"), CSVGet(line, 1));
+            setFileText(a.field("naziv"), naziv);
+            setFileText(a.field("barkod"), CSVGet(line, 3));
             a.field("cena").setValue(numberOrZero(service, CSVGet(line, 4)));
             a.field("lager").setValue(numberOrZero(service, CSVGet(line, 6)));
             a.field("MINLAG").setValue(numberOrZero(service, CSVGet(line, 10)));
             a.field("stopa").setValue(csvWholeNumberOrError(service, CSVGet(line, 5)));
-            setText(a.field("VRSTA"), CSVGet(line, 7).trimmed());
-            setText(a.field("JM"), CSVGet(line, 8).trimmed());
-            setText(a.field("SIFGRUPA"), CSVGet(line, 9).trimmed());
+            setFileText(a.field("VRSTA"), CSVGet(line, 7).trimmed());
+            setFileText(a.field("JM"), CSVGet(line, 8).trimmed());
+            setFileText(a.field("SIFGRUPA"), CSVGet(line, 9).trimmed());
         }
         a.checkBrowseMode();
     });

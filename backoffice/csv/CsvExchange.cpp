@@ -51,7 +51,7 @@ void deleteView(DataSet& ds)
         ds.remove();
 }
 
-void setText(Field& field, const QString& text)
+void setFileText(Field& field, const QString& text)
 {
     if (text.isEmpty())
         field.clear();

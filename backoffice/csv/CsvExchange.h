@@ -49,6 +49,6 @@ private:
 // Deletes every row of the dataset's current view, one by one, so its delete rules run.
 void deleteView(DataSet& ds);
 // A text read from a file into a field: an empty text leaves the field without a value.
-void setText(Field& field, const QString& text);
+void setFileText(Field& field, const QString& text);
 
 } // namespace kasomir

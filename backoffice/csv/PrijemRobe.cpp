@@ -73,13 +73,13 @@ QSet<QString> groupCodes(TfrmArtMain& dm)
 
 void setLineValues(Table& a, const StavkaPrijema& s)
 {
-    setText(a.field("naziv"), s.naziv);
-    setText(a.field("barkod"), s.barkod);
+    setFileText(a.field("naziv"), s.naziv);
+    setFileText(a.field("barkod"), s.barkod);
     a.field("cena").setValue(s.cena->value);
     a.field("stopa").setValue(s.stopa);
-    setText(a.field("VRSTA"), s.vrsta);
-    setText(a.field("JM"), s.jm);
-    setText(a.field("SIFGRUPA"), s.grupa);
+    setFileText(a.field("VRSTA"), s.vrsta);
+    setFileText(a.field("JM"), s.jm);
+    setFileText(a.field("SIFGRUPA"), s.grupa);
     if (s.minimum->value > 0)
         a.field("MINLAG").setValue(s.minimum->value);
 }
@@ -126,7 +126,7 @@ void CsvExchange::BitBtn1Click()
                 lager.setValue(roundToScale(lager.asFloat() + s.kolicina->value, 3));
             } else {
                 a.insert();
-                setText(a.field("sifra"), s.sifra);
+                setFileText(a.field("sifra"), s.sifra);
                 setLineValues(a, s);
                 a.field("lager").setValue(s.kolicina->value);
             }

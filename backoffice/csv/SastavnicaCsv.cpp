@@ -17,9 +17,9 @@ void CsvExchange::sastavnicaLoad()
         deleteView(s);
         for (const QString& line : lines) {
             s.insert();
-            setText(s.field("SIFRA"), CSVGet(line, 1).left(7));
-            setText(s.field("SIFSAS"), CSVGet(line, 2).left(7));
-            setText(s.field("NAZIV"), CSVGet(line, 3).left(36));
+            setFileText(s.field("SIFRA"), CSVGet(line, 1).left(7));
+            setFileText(s.field("SIFSAS"), CSVGet(line, 2).left(7));
+            setFileText(s.field("NAZIV"), CSVGet(line, 3).left(36));
             s.field("KOLICINA").setValue(csvNumberOrError(dialogs_.service, CSVGet(line, 4)));
         }
         s.checkBrowseMode();

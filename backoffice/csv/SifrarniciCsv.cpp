@@ -64,7 +64,7 @@ void CsvExchange::sifrarnikLoad(CsvRazmena::Sifrarnik sifrarnik)
                 Field& f = t.field(QLatin1String(k.field));
                 switch (k.vrsta) {
                 case Kolona::Vrsta::Tekst:
-                    setText(f, text.left(k.sirina));
+                    setFileText(f, text.left(k.sirina));
                     break;
                 case Kolona::Vrsta::CeoBroj:
                     f.setValue(csvWholeNumberOrError(dialogs_.service, text));

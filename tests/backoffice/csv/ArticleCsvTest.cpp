@@ -195,6 +195,17 @@ TEST_P(ArticleCsvTest, ADamagedFileIsRefusedWithItsMessageAndNothingChanges)
     }
 }
 
+TEST_P(ArticleCsvTest, AnArticleLeftInEditingIsStoredBeforeAnImportThatFails)
+{
+    ASSERT_TRUE(dm.artikli.locate(QStringLiteral("sifra"), QStringLiteral("1")));
+    dm.artikli.edit();
+    dm.artikli.field("lager").setValue(77);
+    service.expectFile(file(QStringLiteral("a.csv"), "11;\"NOVO\";\"\";x;0;1;\"\";\"\";\"\";0\r\n")).expectMessage();
+    csv.uvozArtikala();
+    EXPECT_EQ(stored(QStringLiteral("SELECT lager FROM artikli WHERE sifra='1'")), QStringList{QStringLiteral("77")});
+    EXPECT_EQ(dm.artikli.recordCount(), 10);
+}
+
 TEST_P(ArticleCsvTest, AFileInAnotherEncodingOrACancelledDialogChangesNothing)
 {
     const QStringList before = articles();
