@@ -5,6 +5,7 @@
 #include "app/OdsutniProzori.h"
 #include "app/TGlavna.h"
 #include "app/TfrmPocetna.h"
+#include "backoffice/csv/CsvExchange.h"
 #include "backoffice/racuni/TfrmRacuni.h"
 #include "backoffice/racuni/TfrmRate.h"
 #include "core/Scheduler.h"
@@ -90,6 +91,10 @@ public:
     CardTerminal terminal;
     BarcodeScanner scanner;
     TForm2 Form2;
+
+    // The CSV exchange behind the buttons of the catalogue, its bill-of-materials window and
+    // the code lists.
+    CsvExchange csv{data, dialogs};
 
     // The start-up at the start window's first activation.
     void pokretanje();
