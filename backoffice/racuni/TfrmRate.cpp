@@ -9,13 +9,13 @@ namespace kasomir {
 TfrmRate::TfrmRate(TfrmArtMain& dm)
     : DBGridRate(dm.rate, {{QStringLiteral("BROJ"), {}, false, false},
                            {QStringLiteral("GODINA"), {}, false, false},
-                           {QStringLiteral("RBR")},
-                           {QStringLiteral("IZNOS")},
-                           {QStringLiteral("DATUM")},
-                           {QStringLiteral("NACIN")},
-                           {QStringLiteral("TIPKART"), QStringLiteral("TIP")},
-                           {QStringLiteral("BROJKART"), QStringLiteral("CEK/KARTICA")},
-                           {QStringLiteral("BRTRANS"), QStringLiteral("BROJ TRANSAKCIJE")}}),
+                           {QStringLiteral("RBR"), {}, false, true, {}, 35},
+                           {QStringLiteral("IZNOS"), {}, false, true, {}, 75},
+                           {QStringLiteral("DATUM"), {}, false, true, {}, 120},
+                           {QStringLiteral("NACIN"), {}, false, true, {}, 50},
+                           {QStringLiteral("TIPKART"), QStringLiteral("TIP"), false, true, {}, 65},
+                           {QStringLiteral("BROJKART"), QStringLiteral("CEK/KARTICA"), false, true, {}, 90},
+                           {QStringLiteral("BRTRANS"), QStringLiteral("BROJ TRANSAKCIJE"), false, true, {}, 125}}),
       dm_(dm)
 {
 }

@@ -4,6 +4,7 @@
 #include "tests/backoffice/racuni/BillFixture.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
@@ -98,6 +99,8 @@ TEST_P(RacuniWindowTest, InstalmentsWindowStaysOpenWhileItsRowIsRefused)
     w.show();
     EXPECT_EQ(w.windowTitle(), "Dospece");
     auto* grid = child<QTableView>(w, "DBGridRate");
+    QDir().mkpath(QStringLiteral(KASOMIR_SCREENSHOT_DIR));
+    EXPECT_TRUE(w.grab().save(QStringLiteral(KASOMIR_SCREENSHOT_DIR "/dospece.png")));
     EXPECT_EQ(visibleTitles(grid), (QStringList{"RBR", "IZNOS", "DATUM", "NACIN", "TIP", "CEK/KARTICA", "BROJ TRANSAKCIJE"}));
 
     grid->setFocus();

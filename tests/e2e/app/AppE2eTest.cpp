@@ -431,7 +431,8 @@ TEST_F(AppE2eTest, F9InTheRetailScreenOpensTheBillsList)
         keys(retail, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), QStringLiteral("2"),
                       QStringLiteral("Return")});
     };
-    ASSERT_TRUE(retrying(sell, [&] { return soldLines() == 1; }));
+    // A repeat of a sale the device was slow to answer may sell the line twice: count at least.
+    ASSERT_TRUE(retrying(sell, [&] { return soldLines() >= 1; }));
 
     QString racuni;
     ASSERT_TRUE(retrying([&] { keys(retail, {QStringLiteral("key"), QStringLiteral("F9")}); },
@@ -449,7 +450,8 @@ TEST_F(AppE2eTest, F9InTheRetailScreenOpensTheBillsList)
     ASSERT_TRUE(retrying([&] { keys(racuni, {QStringLiteral("key"), QStringLiteral("Escape")}); },
                          [&] { return window(QStringLiteral("Racuni")).isEmpty(); }));
 
-    ASSERT_TRUE(retrying(sell, [&] { return soldLines() == 2; })) << "the retail screen took no line after the list";
+    const int before = soldLines();
+    ASSERT_TRUE(retrying(sell, [&] { return soldLines() > before; })) << "the retail screen took no line after the list";
     EXPECT_EQ(rows(QStringLiteral("SELECT BROJ, TRIM(BROJ_DOK) FROM RACUNI")), QStringList{QStringLiteral("1|1")});
 }
 
