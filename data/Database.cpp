@@ -111,7 +111,11 @@ void Database::openDbf(const QString& folder)
     try {
         registerDbfModule(db_, folder);
         for (const TableDef& t : storeSchema()) {
-            Statement st(db_, QStringLiteral("CREATE VIRTUAL TABLE temp.\"%1\" USING dbf(%1)").arg(t.name));
+            // The keys the statements look rows up by are indexed in memory.
+            QString arguments = t.name;
+            for (const QStringList& key : t.uniqueKeys + t.indexes)
+                arguments += QStringLiteral(", '%1'").arg(key.join(u' '));
+            Statement st(db_, QStringLiteral("CREATE VIRTUAL TABLE temp.\"%1\" USING dbf(%2)").arg(t.name, arguments));
             st.step();
         }
     } catch (const DataError& e) {

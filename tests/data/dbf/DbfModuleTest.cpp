@@ -129,7 +129,7 @@ TEST_F(DbfModuleTest, CreateFailsForMissingOrDamagedFilesAndPaths)
         {"'../ok'", QStringLiteral("bare name")},
         {"\"sub/ok\"", QStringLiteral("bare name")},
         {"", QStringLiteral("bare name")},
-        {"ok, ok", QStringLiteral("bare name")},
+        {"ok, 'nema'", QStringLiteral("no field nema to index")},
     };
     for (const Case& c : cases) {
         const Result r = run(QStringLiteral("CREATE VIRTUAL TABLE temp.t USING dbf(%1)").arg(QLatin1String(c.argument)));
