@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace kasomir::test::writekiller {
+
+// This test program's own pwrite, which every write of the database engines goes through:
+// after arm(folder, n) the n-th write to a file of that folder kills the process with SIGKILL
+// before it is made, as a program killed between two of its writes would be.
+// With n = 0 the writes are only counted.
+void arm(const QString& folder, int n);
+int writes();
+
+} // namespace kasomir::test::writekiller
