@@ -102,6 +102,8 @@ bool Statement::step()
     throw DataError(sqliteErrorText(db_, rc));
 }
 
+void Statement::reset() { sqlite3_reset(stmt_); }
+
 int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
 
 QString Statement::columnName(int column) const { return QString::fromUtf8(sqlite3_column_name(stmt_, column)); }

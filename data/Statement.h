@@ -26,6 +26,8 @@ public:
 
     // Runs one step: true when a row is ready.
     bool step();
+    // Back to before the first step, the bound values kept, to run the statement again.
+    void reset();
 
     int columnCount() const;
     QString columnName(int column) const;

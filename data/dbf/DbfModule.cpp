@@ -234,8 +234,10 @@ IndexUse planFor(DbfTable& table, int index, sqlite3_index_info* info)
     if (use.upper >= 0)
         rows /= 4;
     use.rows = qMax(1.0, rows);
+    // An index that neither narrows nor orders is of no use; one that only orders costs a
+    // little less than the scan and its sorting, so that a max() stops at its first row.
     const bool narrows = e > 0 || use.lower >= 0 || use.upper >= 0;
-    use.cost = (narrows ? std::log2(n + 1) : 0) + use.rows + (narrows || use.ordered ? 0 : 2 * n);
+    use.cost = narrows ? std::log2(n + 1) + use.rows : use.ordered ? n / 2 + 1 : 2 * n + 20;
     return use;
 }
 
@@ -244,7 +246,9 @@ int bestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
     DbfTable& table = tableOf(vtab);
     const double rows = double(table.recordCount()) + 1;
     info->idxNum = FullScan;
-    info->estimatedCost = rows;
+    // A little more than the rows, so that a key is used on a small table too: a statement
+    // prepared then may run again when the table has grown.
+    info->estimatedCost = rows + 10;
     info->estimatedRows = sqlite3_int64(rows);
     for (int i = 0; i < info->nConstraint; ++i) {
         const auto& c = info->aConstraint[i];

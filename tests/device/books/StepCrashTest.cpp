@@ -1,9 +1,11 @@
 #include "tests/device/books/BooksFixture.h"
 #include "tests/device/books/WriteKiller.h"
 #include "tests/support/StoredRows.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/wait.h>
 
@@ -74,7 +76,54 @@ TEST_P(StepCrashTest, KilledBeforeAnyWriteTheStepLandsWholeOrNotAtAll)
         EXPECT_EQ(found[i], i < landed ? before : after) << "killed before write " << i + 1;
 }
 
+// Killed after the step's journal entry was written and before any table was: the next start
+// completes the step from the entry; an entry cut short or damaged (a write the disk never
+// finished) is no entry, and nothing of the step lands.
+using StepJournalTest = BooksTest;
+
+TEST_P(StepJournalTest, EntryIsCompletedOnlyWhenWhole)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const int kind = int(GetParam());
+    dm.kasadb.close();
+    QTemporaryDir killed;
+    copyFolder(dir.path(), killed.path());
+    EXPECT_EXIT(
+        {
+            dm.OtvoriBazu(kind, killed.path());
+            state.BrojRacuna = 1;
+            writekiller::arm(killed.path(), 2);
+            books.UpisStavke(sale("7", 2, 800, "PICA CAPRICIOSA"));
+            _exit(0);
+        },
+        testing::KilledBySignal(SIGKILL), "");
+    const QByteArray entry = testfiles::readFile(QDir(killed.path()).filePath("kasomir.journal"));
+    ASSERT_GT(entry.size(), 100);
+
+    QByteArray damaged = entry;
+    damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x55);
+    const struct {
+        const char* what;
+        QByteArray journal;
+        const char* found;
+    } cases[] = {
+        {"whole", entry, "1|1|-2 12.3 8.09"},
+        {"cut short", entry.left(entry.size() - 1), "0|0|0 12.5 8.25"},
+        {"damaged", damaged, "0|0|0 12.5 8.25"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        copyFolder(dir.path(), folder.path());
+        testfiles::writeFile(QDir(folder.path()).filePath("kasomir.journal"), c.journal);
+        EXPECT_EQ(storeState(kind, folder.path()), c.found);
+        EXPECT_EQ(QFileInfo(QDir(folder.path()).filePath("kasomir.journal")).size(), 0) << "the journal is emptied";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, StepCrashTest, testing::Values(DatabaseKind::Mdb, DatabaseKind::Dbf), kindName);
+// The MDB kind's journal is SQLite's own.
+INSTANTIATE_TEST_SUITE_P(Kinds, StepJournalTest, testing::Values(DatabaseKind::Dbf), kindName);
 
 } // namespace
 } // namespace kasomir::test
