@@ -1,4 +1,5 @@
-// The program's cost of one acknowledged retail sale line on a cash register, SQLite kind:
+// The program's cost of one acknowledged retail sale line on a cash register, SQLite kind
+// (and once on the DBF kind):
 // the code typed into the retail screen and Enter, the article check, the frame built and
 // written, the in-process simulator's answer handled by the reply handler, and the line
 // booked (PRODATO, RACUNI, stock of the article and of its components). The clock is
@@ -32,13 +33,13 @@ QString benchFolderTemplate(bool inMemory)
                                                                          : QString();
 }
 
-void saleLine(benchmark::State& state, const char* code, bool inMemory)
+void saleLine(benchmark::State& state, const char* code, bool inMemory, DatabaseKind kind = DatabaseKind::Mdb)
 {
     QTemporaryDir dir(benchFolderTemplate(inMemory));
-    e2e::createRetailDatabase(DatabaseKind::Mdb, dir.path());
+    e2e::createRetailDatabase(kind, dir.path());
     VirtualScheduler clock{QDateTime(QDate(2025, 3, 5), QTime(14, 7))};
     bench::SilentDialogs service;
-    e2e::RetailEngine e(clock, service, DatabaseKind::Mdb, dir.path(), 1);
+    e2e::RetailEngine e(clock, service, kind, dir.path(), 1);
     e.open();
 
     int lines = 0;
@@ -82,11 +83,14 @@ void BM_SaleLineDisk(benchmark::State& state) { saleLine(state, "1", false); }
 void BM_SaleLineMemory(benchmark::State& state) { saleLine(state, "1", true); }
 void BM_SaleLineWithComponentsDisk(benchmark::State& state) { saleLine(state, "7", false); }
 void BM_SaleLineWithComponentsMemory(benchmark::State& state) { saleLine(state, "7", true); }
+// The same on the DBF kind, each line's step through the step journal.
+void BM_SaleLineWithComponentsDbfDisk(benchmark::State& state) { saleLine(state, "7", false, DatabaseKind::Dbf); }
 
 BENCHMARK(BM_SaleLineDisk)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaleLineMemory)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaleLineWithComponentsDisk)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaleLineWithComponentsMemory)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaleLineWithComponentsDbfDisk)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareInsertCommitDisk)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareInsertCommitMemory)->Unit(benchmark::kMicrosecond);
 

@@ -79,6 +79,21 @@ TEST_P(StepCrashTest, KilledBeforeAnyWriteTheStepLandsWholeOrNotAtAll)
 // Killed after the step's journal entry was written and before any table was: the next start
 // completes the step from the entry; an entry cut short or damaged (a write the disk never
 // finished) is no entry, and nothing of the step lands.
+// Each booked step costs one sync of the database folder, whatever tables it writes: SQLite's
+// write-ahead log, or the DBF kind's step journal. (SQLite syncs a new log's header once more
+// when the log starts, so counting begins after the first step.)
+TEST_P(StepCrashTest, EachStepIsOneSync)
+{
+    state.BrojRacuna = 1;
+    books.UpisStavke(sale("1", 1, 50, "HLEB"));
+    writekiller::arm(dir.path(), 0);
+    books.UpisStavke(sale("7", 2, 800, "PICA CAPRICIOSA"));
+    books.UpisStavke(voidOf(sale("1", 1, 50, "HLEB")));
+    books.UpisUplate(payment(0, 1600, 1600));
+    EXPECT_EQ(writekiller::syncs(), 3);
+    EXPECT_GT(writekiller::writes(), 3);
+}
+
 using StepJournalTest = BooksTest;
 
 TEST_P(StepJournalTest, EntryIsCompletedOnlyWhenWhole)

@@ -15,6 +15,7 @@ namespace {
 std::string folder;
 int killAt = 0;
 int count = 0;
+int syncCount = 0;
 
 bool inFolder(int fd)
 {
@@ -32,6 +33,13 @@ ssize_t counted(int fd, const void* buffer, size_t length, off_t offset)
     return syscall(SYS_pwrite64, fd, buffer, length, offset);
 }
 
+int countedSync(int fd, long call)
+{
+    if (!folder.empty() && inFolder(fd))
+        ++syncCount;
+    return int(syscall(call, fd));
+}
+
 } // namespace
 
 void arm(const QString& f, int n)
@@ -39,9 +47,11 @@ void arm(const QString& f, int n)
     folder = QFileInfo(f).canonicalFilePath().toStdString() + '/';
     killAt = n;
     count = 0;
+    syncCount = 0;
 }
 
 int writes() { return count; }
+int syncs() { return syncCount; }
 
 } // namespace kasomir::test::writekiller
 
@@ -54,3 +64,7 @@ extern "C" ssize_t pwrite64(int fd, const void* buffer, size_t length, off64_t o
 {
     return kasomir::test::writekiller::counted(fd, buffer, length, offset);
 }
+
+extern "C" int fsync(int fd) { return kasomir::test::writekiller::countedSync(fd, SYS_fsync); }
+
+extern "C" int fdatasync(int fd) { return kasomir::test::writekiller::countedSync(fd, SYS_fdatasync); }
