@@ -1,6 +1,7 @@
 #include "sim/PrinterSim.h"
 
 #include "device/ByteFields.h"
+#include "device/DeviceRange.h"
 #include "device/Encodings.h"
 
 #include <map>
@@ -165,6 +166,8 @@ Simulator::Outcome PrinterSim::saleLine(const ParsedBinaryFrame& r)
         return refuse(r, kZeroPriceOrQuantity);
     if (number > kLastArticle)
         return refuse(r, kBadArticleNumber);
+    if (!lineInDeviceRange(*state_.receipt, quantity, lineAmount(price, quantity)))
+        return refuse(r, kAmountTooLarge);
 
     // An article the printer does not know is created (under the next free number when the
     // line carries none); a known one sold at another price takes the new price.
@@ -198,6 +201,8 @@ Simulator::Outcome PrinterSim::voidLine(const ParsedBinaryFrame& r)
     const QByteArray barcode(d.sliced(2, 7).data(), 7);
     if (quantity == 0 || state_.receipt->soldQuantity(number, barcode) < quantity)
         return refuse(r, kVoidNotFound);
+    if (!lineInDeviceRange(*state_.receipt, quantity, lineAmount(price, -quantity)))
+        return refuse(r, kAmountTooLarge);
     state_.receipt->lines.append({number, -quantity, lineAmount(price, -quantity), barcode});
     return done(r, number);
 }
@@ -213,6 +218,8 @@ Simulator::Outcome PrinterSim::payment(const ParsedBinaryFrame& r)
     const std::int64_t amount = std::int64_t(readLE32(d, 1)) * 100 + quint8(d.at(5));
     if (type > 2)
         return refuse(r, kWrongPaymentType);
+    if (amount > MaxAmountHundredths)
+        return refuse(r, kAmountTooLarge);
     if (type != 0 && amount > state_.receipt->due())
         return refuse(r, kNonCashOverTotal);
     state_.receipt->payments.append({type, amount});

@@ -26,6 +26,7 @@ public:
     static constexpr std::uint32_t kWrongCommand = 1u << 8;
     static constexpr std::uint32_t kBadArticleNumber = 1u << 11;
     static constexpr std::uint32_t kZeroPriceOrQuantity = 1u << 12;
+    static constexpr std::uint32_t kAmountTooLarge = 1u << 13;
     static constexpr std::uint32_t kVoidNotFound = 1u << 18;
     static constexpr std::uint32_t kWrongPaymentType = 1u << 22;
     static constexpr std::uint32_t kNonCashOverTotal = 1u << 23;

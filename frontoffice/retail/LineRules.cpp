@@ -55,6 +55,15 @@ std::optional<QString> quantityText(const QString& text)
     return plainLocale().toString(*q, 'f', 3);
 }
 
+bool ruleQuantity(double kolicina)
+{
+    if (!std::isfinite(kolicina))
+        return false;
+    const double magnitude = std::fabs(kolicina);
+    const std::optional<QString> again = quantityText(plainLocale().toString(magnitude, 'f', 3));
+    return again && readNumber(*again) == magnitude;
+}
+
 double IznosStavke(double cena, double kolicina, bool truncating)
 {
     if (!truncating)
