@@ -37,7 +37,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        auto* button = static_cast<QAbstractButton*>(watched);
+        if (event->type() != QEvent::Shortcut && event->type() != QEvent::KeyPress)
+            return false;
+        // Events also come while a button is being destroyed, when it is no button any more.
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button)
+            return false;
         if (event->type() == QEvent::Shortcut) {
             const QKeySequence accelerator = static_cast<QShortcutEvent*>(event)->key();
             QAbstractButton* first = firstWithAccelerator(button->window(), accelerator);
