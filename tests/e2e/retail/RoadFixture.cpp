@@ -34,7 +34,7 @@ void RoadTest::SetUp()
 void RoadTest::restart()
 {
     e.reset();
-    e = std::make_unique<RetailEngine>(clock, service, kind(), dir.path(), model());
+    e = std::make_unique<RetailEngine>(clock, service, kind(), dir.path(), model(), overTcp());
 }
 
 QVariant RoadTest::stored(const QString& sql, const QVariantMap& params) const

@@ -19,8 +19,7 @@ namespace kasomir::test {
 using Key = RetailKey;
 using e2e::RetailEngine;
 
-// A retail bill on a cash register (model 1 or 5, with the database kind the test's
-// parameter): the whole engine on a demo database that holds an earlier bill 41 of this
+// A retail bill on a device (the model, with the database kind, the test's parameter): the whole engine on a demo database that holds an earlier bill 41 of this
 // year and a higher bill 99 of last year, a line each. The clock stands at 5 March 2025, 14:07.
 class RoadTest : public testing::TestWithParam<std::tuple<int, DatabaseKind>> {
 protected:
@@ -29,6 +28,8 @@ protected:
 
     int model() const { return std::get<0>(GetParam()); }
     DatabaseKind kind() const { return std::get<1>(GetParam()); }
+    // The fiscal printer on its TCP link instead of the serial line.
+    virtual bool overTcp() const { return false; }
 
     // A fresh engine on the same folder, as the program started again.
     void restart();
