@@ -271,8 +271,8 @@ protected:
         return sent > 0 && sent == frames(false).size();
     }
 
-    // Repeats the action until the condition holds: a key the window did not take yet (the
-    // retail entry takes none while a step is with the device) is sent again.
+    // Repeats the action until the condition holds: a key the window did not take yet (one
+    // sent before the window had the keyboard) is sent again.
     bool retrying(const std::function<void()>& action, const std::function<bool()>& condition)
     {
         return waitFor([&] {
@@ -295,10 +295,13 @@ protected:
         pipe.write(command + '\n');
     }
 
-    // The log-in with code 1 and "&KASOMIR" (Alt+K) in the main menu, until the retail screen
-    // has its opening answered.
-    void openRetail(const QString& start, QString& menu, QString& retail)
+    // The program starts, the device answers, the log-in with code 1 and "&KASOMIR" (Alt+K)
+    // in the main menu, until the retail screen has its opening answered.
+    void openRetail(QString& start, QString& menu, QString& retail)
     {
+        startProgram();
+        ASSERT_NO_FATAL_FAILURE(expectKasaEnabled());
+        start = window(QStringLiteral("Kasomir v5.7.1"));
         // The code field is emptied first, so a repeat types the code once.
         const QString login = window(QStringLiteral("Operateri"));
         ASSERT_TRUE(retrying(
@@ -402,13 +405,9 @@ TEST_F(AppE2eTest, RetailBillSoldWithTheKeysIsInTheDatabaseWithItsFiscalNumber)
 {
     prepare(1, 0);
     startSimulator(1, false, true);
-    startProgram();
-    ASSERT_NO_FATAL_FAILURE(expectKasaEnabled());
     XDisplay x(display);
     ASSERT_TRUE(x.ok());
-    const QString start = window(QStringLiteral("Kasomir v5.7.1"));
-    QString menu;
-    QString retail;
+    QString start, menu, retail;
     ASSERT_NO_FATAL_FAILURE(openRetail(start, menu, retail));
 
     const QString codes[] = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1")};
@@ -450,13 +449,9 @@ TEST_F(AppE2eTest, ScannedCodeSoldAndPaidByCardAtTheSimulatedTerminal)
 {
     prepare(1, 0, true);
     startSimulator(1, false, true, true);
-    startProgram();
-    ASSERT_NO_FATAL_FAILURE(expectKasaEnabled());
     XDisplay x(display);
     ASSERT_TRUE(x.ok());
-    const QString start = window(QStringLiteral("Kasomir v5.7.1"));
-    QString menu;
-    QString retail;
+    QString start, menu, retail;
     ASSERT_NO_FATAL_FAILURE(openRetail(start, menu, retail));
 
     keys(retail, {});

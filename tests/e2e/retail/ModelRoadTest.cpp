@@ -36,15 +36,7 @@ void ModelRoad::sellTheBill()
     EXPECT_EQ(e->sales.BrojRacuna, 42);
     ASSERT_TRUE(e->form.edtUnos.enabled());
 
-    e->type("2");
-    e->press(Key::KeypadMultiply);
-    e->enter("1");
-    EXPECT_EQ(rows("SELECT BROJ, STATUS FROM RACUNI WHERE GODINA=2025 ORDER BY BROJ"), (QStringList{"41|1", "42|0"}));
-    e->enter("8601234567899");
-    e->enter("2345678012505");
-    e->enter("7");
-    e->press(Key::KeypadMinus);
-    e->enter("2");
+    keyTheRoadLines();
     EXPECT_EQ(line(5), "2|8601234567899|MLEKO 1L|-1,000|120|-120,00");
     EXPECT_EQ(e->form.lblUkupno.caption(), "2150,00");
     ASSERT_TRUE(e->device->state().receipt.has_value());
@@ -73,16 +65,7 @@ void ModelRoad::sellTheBill()
     EXPECT_EQ(rows("SELECT STATUS, COALESCE(BRFISIS, 0), CEK, KARTICA, GOTOVINA FROM RACUNI WHERE BROJ=42 AND "
                    "GODINA=2025"),
               QStringList{printer ? "1|300|200|0|1950" : "1|0|200|0|1950"});
-    EXPECT_EQ(billLines(42),
-              (QStringList{"1|2|100|0", "2|1|120|0", "11|1.25|1250|0", "7|1|800|0", "2|-1|-120|1"}));
-    EXPECT_EQ(rows("SELECT RBR, NACIN, IZNOS FROM RATE WHERE BROJ=42 AND GODINA=2025 ORDER BY RBR"),
-              (QStringList{"1|1|200", "2|0|1950"}));
-    const struct {
-        const char* sifra;
-        double lager;
-    } stock[] = {{"1", 98}, {"2", 40}, {"11", 98.75}, {"7", -1}, {"8", 12.4}, {"9", 8.17}, {"3", 30}};
-    for (const auto& s : stock)
-        EXPECT_DOUBLE_EQ(lager(s.sifra), s.lager) << s.sifra;
+    expectRoadBillBooked();
     EXPECT_EQ(e->sales.BrojRacuna, 43);
     // The fiscal printer has the operator signed on again for the next bill.
     EXPECT_EQ(e->device->state().receipt.has_value(), printer);

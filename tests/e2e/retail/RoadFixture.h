@@ -44,6 +44,13 @@ protected:
     // The lines booked for a bill of this year as "sifra|quantity|amount|storno", in order.
     QStringList billLines(int broj) const;
 
+    // The road's lines as the cashier keys them: two loaves by code ("2", "*", "1"), milk by
+    // its barcode, cheese by a weight barcode, a pizza, and the milk voided by its line number.
+    void keyTheRoadLines();
+    // Bill 42 of the road holds its five lines and its cheque and cash, and the stock of the
+    // articles and their components is lowered by what it sold.
+    void expectRoadBillBooked() const;
+
     // Answers the refusal box with a button, checking its text.
     void expectError(const QString& tekst, Button TDialog::*button);
 

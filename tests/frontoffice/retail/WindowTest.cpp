@@ -21,7 +21,17 @@ W* child(QWidget& window, const char* name)
     return w;
 }
 
-class RetailWindowTest : public RetailTest {};
+class RetailWindowTest : public RetailTest {
+protected:
+    // The screen opens and its window is shown and active.
+    void showActive(RetailWindow& w)
+    {
+        open();
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+};
 
 TEST_F(RetailWindowTest, RendersTheScreenAndHandsItTheKeys)
 {
@@ -71,10 +81,7 @@ TEST_F(RetailWindowTest, RendersTheScreenAndHandsItTheKeys)
 TEST_F(RetailWindowTest, ScannedCodeGoesIntoTheEntryOnlyWhileItHasTheFocus)
 {
     RetailWindow w(form);
-    open();
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_NO_FATAL_FAILURE(showActive(w));
     auto* unos = child<QLineEdit>(w, "edtUnos");
     auto* grid = child<QTableWidget>(w, "sgArtikli");
     ASSERT_TRUE(unos && grid);
@@ -104,10 +111,7 @@ TEST_F(RetailWindowTest, ScannedCodeGoesIntoTheEntryOnlyWhileItHasTheFocus)
 TEST_F(RetailWindowTest, KeysTypedWhileALineIsUnansweredWaitForTheEntry)
 {
     RetailWindow w(form);
-    open();
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_NO_FATAL_FAILURE(showActive(w));
     auto* unos = child<QLineEdit>(w, "edtUnos");
     auto* kol = child<QLineEdit>(w, "edtKol");
     ASSERT_TRUE(unos && kol);
