@@ -3,15 +3,22 @@
 namespace kasomir::test {
 namespace {
 
+struct Cursor : MouseCursor {
+    void setHourglass() override {}
+    void setDefault() override {}
+};
+
 class ReportsWindowTest : public ReportsTest {
 protected:
     void SetUp() override
     {
         ReportsTest::SetUp();
+        link.windows.cursor = &cursor;
         link.ModelKase = 4;
         izvestaji.frmIzvestaji.podesi(4);
     }
     TfrmIzvestaji& w = izvestaji.frmIzvestaji;
+    Cursor cursor;
 };
 
 TEST_P(ReportsWindowTest, TheDevicePanelsAndTheWidthFollowTheModel)
@@ -69,8 +76,8 @@ TEST_P(ReportsWindowTest, AcceptedDeviceReportsStartOnThePrinter)
     EXPECT_EQ(link.reportRunning, 1);
     ASSERT_EQ(port.written.size(), 1);
     const QByteArray frame = port.written[0].bytes;
-    EXPECT_EQ(quint8(frame[8]), 4) << "kind";
-    EXPECT_EQ(frame.mid(9, 8), QByteArray::fromHex("0000001000000003")) << "departments 16 to 3";
+    EXPECT_EQ(quint8(frame[9]), 4) << "kind";
+    EXPECT_EQ(frame.mid(10, 8), QByteArray::fromHex("1000000003000000")) << "departments 16 to 3";
 
     link.reportRunning = 0;
     w.BtnDnevni.click();
