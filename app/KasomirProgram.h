@@ -20,6 +20,7 @@
 #include "frontoffice/TForm5.h"
 #include "frontoffice/TFrmFreeText.h"
 #include "frontoffice/retail/TForm2.h"
+#include "reports/Izvestaji.h"
 #include "settings/KonfEnvironment.h"
 #include "settings/SetKonfiguracija.h"
 #include "settings/TFrmKonf.h"
@@ -80,6 +81,9 @@ public:
     BarcodeScanner scanner;
     TForm2 Form2;
 
+    // The back office's reports window with its dialogs and reports.
+    Izvestaji izvestaji{data, dialogs, link, scheduler};
+
     // The start-up at the start window's first activation.
     void pokretanje();
     // Opens the scanner, card-terminal and device ports or the TCP link; false when start-up
@@ -89,6 +93,8 @@ public:
     void Podesavanja();
     // The main menu's "&KASOMIR": the retail screen's tables opened afresh, then the screen.
     void Maloprodaja();
+    // The main menu's "I&ZVESTAJI": the reports window.
+    void prikaziIzvestaje();
     // The start window closes: the model-5 printer mode is left when the user wants, and
     // the TCP link is closed.
     void zatvaranje();

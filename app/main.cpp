@@ -9,6 +9,7 @@
 #include "core/RealScheduler.h"
 #include "dialogs/qt/QtDialogService.h"
 #include "frontoffice/qt/FreeTextWindow.h"
+#include "reports/qt/ReportPreview.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,6 +31,8 @@ int main(int argc, char** argv)
     program.link.windows.cursor = &cursor;
 
     PocetnaWindow pocetna(program.frmPocetna);
+    report::ReportPreview preview;
+    program.izvestaji.setViewer(&preview);
     FreeTextWindow freeText(program.FrmFreeText, &pocetna);
     pocetna.show();
     return app.exec();

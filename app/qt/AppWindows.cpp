@@ -4,6 +4,7 @@
 #include "dialogs/qt/QtDialogService.h"
 #include "frontoffice/qt/FrontofficeWindows.h"
 #include "frontoffice/retail/qt/RetailWindow.h"
+#include "reports/qt/ReportsWindows.h"
 #include "settings/qt/SettingsWindows.h"
 
 namespace kasomir {
@@ -12,6 +13,7 @@ void registerAppWindows(QtDialogService& service)
 {
     registerSettingsWindows(service);
     registerFrontofficeWindows(service);
+    registerReportsWindows(service);
     service.registerWindow<GlavnaWindow, TGlavna>(QStringLiteral("TGlavna"));
     service.registerWindow<RetailWindow, TForm2>(QStringLiteral("TForm2"));
 }
