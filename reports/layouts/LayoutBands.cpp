@@ -49,6 +49,31 @@ Band& addColumnHeader(Report& r, const QVector<Column>& columns)
     return b;
 }
 
+Band& addDetail(Report& r, const QVector<Column>& columns)
+{
+    Band& b = r.band(BandKind::Detail, RowHeight);
+    for (const Column& c : columns) {
+        if (c.field == QStringLiteral("#"))
+            b.add(Element::rowNumber(c.name, cellRect(c), c.alignment));
+        else if (!c.field.isEmpty())
+            b.add(Element::field(c.name, cellRect(c), c.field, c.format, c.alignment));
+        else
+            b.add(Element::label(c.name, cellRect(c), {}, c.alignment));
+    }
+    return b;
+}
+
+Band& addSummary(Report& r, std::vector<Element> totals)
+{
+    Band& b = r.band(BandKind::Summary, RowHeight + 3);
+    b.add(Element::line(QStringLiteral("rule"), {0, 1, 190, 0}));
+    for (Element& e : totals) {
+        e.rect.translate(0, 2);
+        b.add(std::move(e)).bold();
+    }
+    return b;
+}
+
 QRectF cellRect(const Column& c, double top, double height) { return {c.left, top, c.width, height}; }
 
 void closeAsker(ModalModel* asker)

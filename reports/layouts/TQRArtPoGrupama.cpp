@@ -29,12 +29,12 @@ TQRArtPoGrupama::TQRArtPoGrupama(TfrmArtMain& dm, ModalModel* asker)
 {
     setDataSet(&dm.QGrupaArt);
     const QVector<Column> columns = {
-        {"sifra", "SIFRA", 0, 17},
-        {"naziv", "NAZIV", 17, 78},
+        {"sifra", "SIFRA", 0, 17, Qt::AlignLeft, "SIFRA"},
+        {"naziv", "NAZIV", 17, 78, Qt::AlignLeft, "NAZIV"},
         {"jm", "JM", 95, 12},
         {"stopa", "STOPA(%)", 107, 23, Qt::AlignRight},
-        {"kol", "KOLICINA", 130, 28, Qt::AlignRight},
-        {"suma", "SUMA", 158, 32, Qt::AlignRight},
+        {"kol", "KOLICINA", 130, 28, Qt::AlignRight, "KOL", QuantityFormat},
+        {"suma", "SUMA", 158, 32, Qt::AlignRight, "SUMA", AmountFormat},
     };
     layouts::addPageNumber(band(BandKind::PageHeader, layouts::RowHeight + 1), QStringLiteral("Strana"));
     layouts::addTitle(*this);
@@ -49,13 +49,7 @@ TQRArtPoGrupama::TQRArtPoGrupama(TfrmArtMain& dm, ModalModel* asker)
         return true;
     };
 
-    Band& row = band(BandKind::Detail, layouts::RowHeight);
-    row.add(Element::field("sifra", layouts::cellRect(columns[0]), "SIFRA"));
-    row.add(Element::field("naziv", layouts::cellRect(columns[1]), "NAZIV"));
-    row.add(Element::label("jm", layouts::cellRect(columns[2]), {}));
-    row.add(Element::label("stopa", layouts::cellRect(columns[3]), {}, Qt::AlignRight));
-    row.add(Element::field("kol", layouts::cellRect(columns[4]), "KOL", QuantityFormat, Qt::AlignRight));
-    row.add(Element::field("suma", layouts::cellRect(columns[5]), "SUMA", AmountFormat, Qt::AlignRight));
+    Band& row = layouts::addDetail(*this, columns);
     row.beforePrint = [&dm](Band& b) {
         const std::optional<double> p = poreskaStopa(dm, dm.QGrupaArt.field(QStringLiteral("STOPA")).asInteger());
         b.element("stopa").text = p ? formatNumber(*p, QStringLiteral("0.00")) : QString();

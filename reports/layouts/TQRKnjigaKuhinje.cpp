@@ -18,28 +18,19 @@ TQRKnjigaKuhinje::TQRKnjigaKuhinje(TfrmArtMain& dm, ModalModel* asker)
 {
     setDataSet(&dm.KKPrint);
     const QVector<Column> columns = {
-        {"rbr", {}, 0, 8},
-        {"sifra", "Sifra", 8, 15},
+        {"rbr", {}, 0, 8, Qt::AlignLeft, "#"},
+        {"sifra", "Sifra", 8, 15, Qt::AlignLeft, "sifra"},
         {"naziv", "Naziv", 23, 68},
         {"cena", "Cena", 91, 22, Qt::AlignRight},
         {"jm", "JM", 115, 10},
-        {"prodato", "Prodato", 125, 22, Qt::AlignRight},
+        {"prodato", "Prodato", 125, 22, Qt::AlignRight, "ukupno", "###,###,##0.000"},
         {"iznos", "Iznos", 147, 23, Qt::AlignRight},
         {"lager", "Lager", 170, 20, Qt::AlignRight},
     };
     layouts::addTitle(*this);
     layouts::addColumnHeader(*this, columns);
 
-    Band& row = band(BandKind::Detail, layouts::RowHeight);
-    row.add(Element::rowNumber("rbr", layouts::cellRect(columns[0])));
-    row.add(Element::field("sifra", layouts::cellRect(columns[1]), "sifra"));
-    row.add(Element::label("naziv", layouts::cellRect(columns[2]), {}));
-    row.add(Element::label("cena", layouts::cellRect(columns[3]), {}, Qt::AlignRight));
-    row.add(Element::label("jm", layouts::cellRect(columns[4]), {}));
-    row.add(Element::field("prodato", layouts::cellRect(columns[5]), "ukupno", QStringLiteral("###,###,##0.000"),
-                           Qt::AlignRight));
-    row.add(Element::label("iznos", layouts::cellRect(columns[6]), {}, Qt::AlignRight));
-    row.add(Element::label("lager", layouts::cellRect(columns[7]), {}, Qt::AlignRight));
+    Band& row = layouts::addDetail(*this, columns);
     row.beforePrint = [this, &dm](Band& b) {
         const double ukupno = dm.KKPrint.field(QStringLiteral("ukupno")).asFloat();
         if (ukupno == 0)
@@ -63,11 +54,9 @@ TQRKnjigaKuhinje::TQRKnjigaKuhinje(TfrmArtMain& dm, ModalModel* asker)
         return true;
     };
 
-    Band& summary = band(BandKind::Summary, layouts::RowHeight + 3);
-    summary.add(Element::line("rule", {0, 1, 190, 0}));
-    summary.add(Element::expression("ukupno", {147, 2, 23, layouts::RowHeight},
-                                    [this] { return formatNumber(ukupno_, AmountFormat); }, Qt::AlignRight))
-        .bold();
+    layouts::addSummary(*this, {Element::expression("ukupno", layouts::cellRect(columns[6]),
+                                                    [this] { return formatNumber(ukupno_, AmountFormat); },
+                                                    Qt::AlignRight)});
 
     onStart = [this, asker, &row] {
         layouts::closeAsker(asker);

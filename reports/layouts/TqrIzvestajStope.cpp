@@ -15,15 +15,12 @@ TqrIzvestajStope::TqrIzvestajStope(TfrmArtMain& dm, ModalModel* asker)
     const QVector<Column> columns = {
         {"stopa", "STOPA", 0, 50},
         {"pdv", "PDV", 60, 50, Qt::AlignRight},
-        {"iznos", "IZNOS", 120, 50, Qt::AlignRight},
+        {"iznos", "IZNOS", 120, 50, Qt::AlignRight, "iznos", AmountFormat},
     };
     layouts::addTitle(*this);
     layouts::addColumnHeader(*this, columns);
 
-    Band& row = band(BandKind::Detail, layouts::RowHeight);
-    row.add(Element::label("stopa", layouts::cellRect(columns[0]), {}));
-    row.add(Element::label("pdv", layouts::cellRect(columns[1]), {}, Qt::AlignRight));
-    row.add(Element::field("iznos", layouts::cellRect(columns[2]), "iznos", AmountFormat, Qt::AlignRight));
+    Band& row = layouts::addDetail(*this, columns);
     row.beforePrint = [this, &dm](Band& b) {
         const int grupa = dm.QIzvestajStope.field(QStringLiteral("stopa")).asInteger();
         const std::optional<double> p = poreskaStopa(dm, grupa);
@@ -40,13 +37,11 @@ TqrIzvestajStope::TqrIzvestajStope(TfrmArtMain& dm, ModalModel* asker)
         return true;
     };
 
-    Band& summary = band(BandKind::Summary, layouts::RowHeight + 3);
-    summary.add(Element::line("rule", {0, 1, 190, 0}));
-    summary.add(Element::label("caption", layouts::cellRect(columns[0], 2), "UKUPNO")).bold();
-    summary.add(Element::expression("pdv", layouts::cellRect(columns[1], 2),
-                                    [this] { return formatNumber(ukupanPdv_, AmountFormat); }, Qt::AlignRight))
-        .bold();
-    summary.add(Element::sum("iznos", layouts::cellRect(columns[2], 2), "iznos", AmountFormat)).bold();
+    layouts::addSummary(*this, {Element::label("caption", layouts::cellRect(columns[0]), "UKUPNO"),
+                                Element::expression("pdv", layouts::cellRect(columns[1]),
+                                                    [this] { return formatNumber(ukupanPdv_, AmountFormat); },
+                                                    Qt::AlignRight),
+                                Element::sum("iznos", layouts::cellRect(columns[2]), "iznos", AmountFormat)});
 
     onStart = [this, asker] {
         layouts::closeAsker(asker);

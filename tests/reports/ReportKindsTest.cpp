@@ -59,8 +59,8 @@ TEST_P(ReportsTest, TaxRateReportLabelsEachGroupWithItsLetterAndRateAndSumsTheVa
 {
     dm.Query.setSql("UPDATE PORSTOPE SET IZNOS=8 WHERE STOPA=2");
     dm.Query.execSql();
-    clock.advance(24LL * 3600 * 1000);
-    bill(1, 0, {sale("1", "HLEB", 2.4, 50, 0), sale("10", "KESA", 21.6, 5, 2)}, {payment(0, 228)});
+    clock.setCurrentDateTime(QDateTime(QDate(2025, 3, 11), QTime(9, 0)));
+    bill(1, 0, {line("1", "HLEB", 2.4, 50, 0), line("10", "KESA", 21.6, 5, 2)}, {cash(228)});
 
     stampaj(4, {}, "11.3.2025.");
     EXPECT_EQ(viewer.last.bands("Title")[0]->text("title"), "Presek stanja na dan: 11.3.2025.");
@@ -101,12 +101,8 @@ TEST_P(ReportsTest, KitchenAndBarBooksAddDirectSalesAndComponentsOfTheirKind)
 {
     dm.Query.setSql("INSERT INTO artikli (sifra,naziv,cena,stopa,lager,VRSTA) VALUES ('22','KROFNA',60,0,5,'J')");
     dm.Query.execSql();
-    racun krofna = sale("22", "KROFNA", 1, 60, 0);
-    racun storno = krofna;
-    storno.storno = 1;
-    storno.kolicina = -1;
-    storno.iznos = -60;
-    bill(1, 0, {krofna, storno}, {});
+    const racun krofna = line("22", "KROFNA", 1, 60, 0);
+    bill(1, 0, {krofna, voidOf(krofna)}, {});
 
     stampaj(8, {}, "10.3.2025.");
     EXPECT_EQ(viewer.last.bands("Title")[0]->text("title"), "Dnevni obracun prometa kuhinje na dan: 10.3.2025.");

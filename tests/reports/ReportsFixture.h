@@ -1,21 +1,8 @@
 #pragma once
 
-#include "core/VirtualScheduler.h"
-#include "data/TfrmArtMain.h"
-#include "device/books/BillBooks.h"
-#include "device/link/MemoryTransport.h"
-#include "device/link/TForm1.h"
 #include "reports/Izvestaji.h"
+#include "tests/device/books/BooksFixture.h"
 #include "tests/reports/RecordingViewer.h"
-#include "tests/support/ScriptedDialogService.h"
-
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace kasomir::test {
 
@@ -30,13 +17,13 @@ namespace kasomir::test {
 //                   SUNKA 0,08, TESTO 0,2 (kitchen), LIMUN 0,5 (bar)), PLJESKAVICA 2 x 450,
 //                   KAFA 2 x 150, TESTO 1 x 100; cheque 700, cash 3000.
 // Besides, bill 2 of 2024 holds a voided line of -999 (another year, the same number).
-class ReportsTest : public testing::TestWithParam<DatabaseKind> {
+class ReportsTest : public BooksTest {
 protected:
     void SetUp() override;
-    void TearDown() override { service.verify(); }
+    void seed(Database& db) override;
 
-    static racun sale(const QString& sifra, const QString& naziv, double kolicina, double cena, int grupa);
-    static racun payment(int nacin, double iznos);
+    static racun line(const QString& sifra, const QString& naziv, double kolicina, double cena, int grupa);
+    static racun cash(double iznos) { return payment(0, iznos, iznos); }
     // Books one bill of the current day: its lines, then its payments.
     void bill(int operater, int table, const QVector<racun>& lines, const QVector<racun>& payments);
 
@@ -45,20 +32,8 @@ protected:
     // Expects the message box with that text and answers it.
     void expectMessage(const QString& title, const QString& text);
 
-    QTemporaryDir dir;
-    ScriptedDialogService service;
-    Dialogs dialogs{service, [] { return 1; }};
-    TfrmArtMain dm{dialogs};
-    VirtualScheduler clock{QDateTime(QDate(2025, 3, 9), QTime(12, 0))};
-    TForm1 link{clock, dialogs};
-    MemoryTransport port{clock};
-    StartWindowState start;
-    SalesState state;
-    BillBooks books{dm, link, state};
     RecordingViewer viewer;
     Izvestaji izvestaji{dm, dialogs, link, clock};
 };
-
-std::string kindName(const testing::TestParamInfo<DatabaseKind>& info);
 
 } // namespace kasomir::test
