@@ -10,6 +10,4 @@ Izvestaji::Izvestaji(TfrmArtMain& dm, Dialogs& dialogs, TForm1& link, Scheduler&
 {
 }
 
-void Izvestaji::izvozPrometa() { frmIzvestaji.pokreniPromet(11, true); }
-
 } // namespace kasomir

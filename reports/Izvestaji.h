@@ -34,9 +34,6 @@ public:
     TfrmPromet frmPromet;
     TForm6 Form6;
     TfrmIzvestaji frmIzvestaji;
-
-    // The catalogue's sales export: kind 11 and the date dialog for a period.
-    void izvozPrometa();
 };
 
 } // namespace kasomir

@@ -69,7 +69,8 @@ public:
     // After every database connection: the width and the panels by the device model code.
     void podesi(int modelKase);
 
-    // A database report of the date dialog: the kind, and one date or a period.
+    // A database report of the date dialog: the kind, and one date or a period (the catalogue's
+    // sales export is kind 11 over a period).
     void pokreniPromet(qint32 kind, bool period);
     void BtnLagerListaClick();
     void BtnMinLagerClick();
