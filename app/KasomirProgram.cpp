@@ -70,6 +70,7 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
     frmPocetna.zatvaranje = [this] { zatvaranje(); };
     Glavna.prikazan = [this] { prijavaMirast(); };
     Glavna.maloprodaja = [this] { Maloprodaja(); };
+    Glavna.izvestaji = [this] { prikaziIzvestaje(); };
 }
 
 KasomirProgram::~KasomirProgram()

@@ -25,6 +25,7 @@
 #include "frontoffice/TFrmFreeText.h"
 #include "frontoffice/retail/TForm2.h"
 #include "reports/engine/ReportViewer.h"
+#include "reports/Izvestaji.h"
 #include "settings/KonfEnvironment.h"
 #include "settings/SetKonfiguracija.h"
 #include "settings/TFrmKonf.h"
@@ -95,6 +96,8 @@ public:
     // The CSV exchange behind the buttons of the catalogue, its bill-of-materials window and
     // the code lists.
     CsvExchange csv{data, dialogs};
+    // The back office's reports window with its dialogs and reports.
+    Izvestaji izvestaji{data, dialogs, link, scheduler};
 
     // The start-up at the start window's first activation.
     void pokretanje();
@@ -105,6 +108,8 @@ public:
     void Podesavanja();
     // The main menu's "&KASOMIR": the retail screen's tables opened afresh, then the screen.
     void Maloprodaja();
+    // The main menu's "I&ZVESTAJI": the reports window.
+    void prikaziIzvestaje();
     // The start window closes: the model-5 printer mode is left when the user wants, and
     // the TCP link is closed.
     void zatvaranje();

@@ -32,6 +32,8 @@ int main(int argc, char** argv)
     report::ReportPreview preview;
     program.preview = &preview;
 
+    program.izvestaji.setViewer(&preview);
+
     PocetnaWindow pocetna(program.frmPocetna);
     FreeTextWindow freeText(program.FrmFreeText, &pocetna);
     pocetna.show();

@@ -5,6 +5,7 @@
 #include "dialogs/qt/QtDialogService.h"
 #include "frontoffice/qt/FrontofficeWindows.h"
 #include "frontoffice/retail/qt/RetailWindow.h"
+#include "reports/qt/ReportsWindows.h"
 #include "settings/qt/SettingsWindows.h"
 
 namespace kasomir {
@@ -14,6 +15,7 @@ void registerAppWindows(QtDialogService& service)
     registerSettingsWindows(service);
     registerFrontofficeWindows(service);
     registerRacuniWindows(service);
+    registerReportsWindows(service);
     service.registerWindow<GlavnaWindow, TGlavna>(QStringLiteral("TGlavna"));
     service.registerWindow<RetailWindow, TForm2>(QStringLiteral("TForm2"));
 }
