@@ -19,6 +19,8 @@
 #include "frontoffice/TForm4.h"
 #include "frontoffice/TForm5.h"
 #include "frontoffice/TFrmFreeText.h"
+#include "frontoffice/restoran/TfrmOtvSto.h"
+#include "frontoffice/restoran/TfrmRestoran.h"
 #include "frontoffice/retail/TForm2.h"
 #include "settings/KonfEnvironment.h"
 #include "settings/SetKonfiguracija.h"
@@ -79,6 +81,9 @@ public:
     CardTerminal terminal;
     BarcodeScanner scanner;
     TForm2 Form2;
+    // The restaurant screen and its free-tables picker.
+    TfrmOtvSto frmOtvSto;
+    TfrmRestoran frmRestoran;
 
     // The start-up at the start window's first activation.
     void pokretanje();
@@ -89,6 +94,8 @@ public:
     void Podesavanja();
     // The main menu's "&KASOMIR": the retail screen's tables opened afresh, then the screen.
     void Maloprodaja();
+    // The main menu's "&RESTORAN": restaurant mode, the logged-in waiter's tables, the screen.
+    void Restoran();
     // The start window closes: the model-5 printer mode is left when the user wants, and
     // the TCP link is closed.
     void zatvaranje();

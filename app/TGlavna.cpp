@@ -17,6 +17,7 @@ void run(const std::function<void()>& action)
 TGlavna::TGlavna()
 {
     connect(&Kasa, &Button::clicked, this, [this] { run(maloprodaja); });
+    connect(&BtnRestoran, &Button::clicked, this, [this] { run(restoran); });
 }
 
 void TGlavna::onShow() { run(prikazan); }

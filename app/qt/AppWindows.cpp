@@ -3,6 +3,7 @@
 #include "app/qt/GlavnaWindow.h"
 #include "dialogs/qt/QtDialogService.h"
 #include "frontoffice/qt/FrontofficeWindows.h"
+#include "frontoffice/restoran/qt/RestoranWindows.h"
 #include "frontoffice/retail/qt/RetailWindow.h"
 #include "settings/qt/SettingsWindows.h"
 
@@ -12,6 +13,7 @@ void registerAppWindows(QtDialogService& service)
 {
     registerSettingsWindows(service);
     registerFrontofficeWindows(service);
+    registerRestoranWindows(service);
     service.registerWindow<GlavnaWindow, TGlavna>(QStringLiteral("TGlavna"));
     service.registerWindow<RetailWindow, TForm2>(QStringLiteral("TForm2"));
 }

@@ -1,0 +1,93 @@
+#include "frontoffice/restoran/TfrmRestoran.h"
+
+#include "core/SilentAbort.h"
+#include "data/DataError.h"
+#include "device/link/TForm1.h"
+#include "frontoffice/FrontofficeState.h"
+
+namespace kasomir {
+
+namespace {
+
+const QString SendFailedText = QStringLiteral("DOSLO JE DO PROBLEMA PRILIKOM SLANJA RACUNA NA KASU");
+const QString TooLongText = QStringLiteral("PREVISE STAVKI ZA JEDAN RACUN. RACUN STOLA PODELITE RASTAVLJANJEM");
+
+} // namespace
+
+void TfrmRestoran::refuseTooLong()
+{
+    edtStatusRest.setText(TooLongText);
+    ctx_.link.dialogs.service.beep();
+}
+
+void TfrmRestoran::ZBIR()
+{
+    QVector<StavkaStola> stavke;
+    try {
+        stavke = stavkeStola(ctx_.dm, brojStola());
+    } catch (const DataError&) {
+        edtStatusRest.setText(SendFailedText);
+        return;
+    }
+    // What the queue will be is known before anything changes: a bill too long for it is
+    // refused with the panel as it was.
+    const racun otvaranje =
+        otvaranjeRacuna(ctx_.front.TekuciKonobar.RBR, ctx_.link.scheduler.currentDateTime());
+    if (!NapuniRacunStola(model(), otvaranje, stavke, panel.iznosi())) {
+        refuseTooLong();
+        return;
+    }
+
+    ctx_.start.eftWaitAborted = 0;
+    ctx_.link.StavkeRacuna.fill(racun{});
+    edtStatusRest.clear();
+    panel.dopuniGotovinu();
+    PlacanjeRacuna placanje = panel.iznosi();
+    placanje.tipKartice = edtTipKart.text();
+    placanje.brojKartice = edtBrojKart.text();
+    placanje.brojTransakcije = edtTransakcija.text();
+    DBGridStolovi.setEnabled(false);
+    edtUnosRest.setEnabled(false);
+    for (TextField* f : {&edtBrojKart, &edtTipKart, &edtTransakcija})
+        f->clear();
+    posalji(NapuniRacunStola(model(), otvaranje, stavke, placanje), model() == 4 ? 0 : 1, true);
+}
+
+void TfrmRestoran::IsprazniSto()
+{
+    QVector<StavkaStola> stavke;
+    try {
+        stavke = stavkeStola(ctx_.dm, brojStola());
+    } catch (const DataError&) {
+        edtStatusRest.setText(SendFailedText);
+        return;
+    }
+    const racun otvaranje =
+        otvaranjeRacuna(ctx_.front.TekuciKonobar.RBR, ctx_.link.scheduler.currentDateTime());
+    const std::optional<RedRacuna> queue = NapuniIsprazniSto(model(), otvaranje, stavke, panel.iznosi().gotovina);
+    if (!queue) {
+        refuseTooLong();
+        return;
+    }
+    ctx_.link.StavkeRacuna.fill(racun{});
+    edtStatusRest.clear();
+    DBGridStolovi.setEnabled(false);
+    edtUnosRest.setEnabled(false);
+    // The fiscal printer opens its receipt with the sign-on: the emptying bill starts there too.
+    posalji(queue, model() == 4 ? 0 : 1, false);
+}
+
+void TfrmRestoran::posalji(const std::optional<RedRacuna>& queue, qint32 checkIndex, bool billSending)
+{
+    try {
+        predajRacunStola(ctx_.link, ctx_.check, *queue, checkIndex, billSending);
+    } catch (const SilentAbort&) {
+        edtStatusRest.setText(SendFailedText);
+        enableTablesAndEntry();
+    } catch (const DataError&) {
+        edtStatusRest.setText(SendFailedText);
+        enableTablesAndEntry();
+    }
+}
+
+} // namespace kasomir
