@@ -154,10 +154,11 @@ std::optional<RedRacuna> NapuniIsprazniSto(int model, const racun& otvaranje, co
     return queueOf(records);
 }
 
-void predajRacunStola(TForm1& link, ArticleCheck& check, const RedRacuna& queue, qint32 checkIndex, bool billSending)
+void predajRacunStola(TForm1& link, ArticleCheck& check, const RedRacuna& queue, qint32 checkIndex, qint32 stepIndex,
+                      bool billSending)
 {
     link.StavkeRacuna = queue;
-    link.stepIndex = 0;
+    link.stepIndex = stepIndex;
     link.checkIndex = checkIndex;
     if (billSending)
         link.billSending = 1;

@@ -61,9 +61,10 @@ std::optional<RedRacuna> NapuniRacunStola(int model, const racun& otvaranje, con
 std::optional<RedRacuna> NapuniIsprazniSto(int model, const racun& otvaranje, const QVector<StavkaStola>& stavke,
                                            double gotovina);
 
-// Hands a built table bill to the device link: the queue becomes StavkeRacuna, stepIndex
-// starts at 0, and the article check starts the bill from record checkIndex. A failing
-// frame write goes on to the caller.
-void predajRacunStola(TForm1& link, ArticleCheck& check, const RedRacuna& queue, qint32 checkIndex, bool billSending);
+// Hands a built table bill to the device link: the queue becomes StavkeRacuna and the
+// article check starts the bill from record checkIndex, the link sending from record
+// stepIndex. A failing frame write goes on to the caller.
+void predajRacunStola(TForm1& link, ArticleCheck& check, const RedRacuna& queue, qint32 checkIndex, qint32 stepIndex,
+                      bool billSending);
 
 } // namespace kasomir

@@ -50,7 +50,7 @@ void TfrmRestoran::ZBIR()
     edtUnosRest.setEnabled(false);
     for (TextField* f : {&edtBrojKart, &edtTipKart, &edtTransakcija})
         f->clear();
-    posalji(NapuniRacunStola(model(), otvaranje, stavke, placanje), model() == 4 ? 0 : 1, true);
+    posalji(NapuniRacunStola(model(), otvaranje, stavke, placanje), true);
 }
 
 void TfrmRestoran::IsprazniSto()
@@ -73,14 +73,21 @@ void TfrmRestoran::IsprazniSto()
     edtStatusRest.clear();
     DBGridStolovi.setEnabled(false);
     edtUnosRest.setEnabled(false);
-    // The fiscal printer opens its receipt with the sign-on: the emptying bill starts there too.
-    posalji(queue, model() == 4 ? 0 : 1, false);
+    posalji(queue, false);
 }
 
-void TfrmRestoran::posalji(const std::optional<RedRacuna>& queue, qint32 checkIndex, bool billSending)
+void TfrmRestoran::posalji(const std::optional<RedRacuna>& queue, bool billSending)
 {
+    // The cash registers check every sale line before the bill starts at its opening. The
+    // fiscal printer starts at the opening and checks each line as it goes, unless the
+    // screen's opening sign-on left its receipt open: then the bill starts at its first line.
+    qint32 checkIndex = 1;
+    qint32 stepIndex = 0;
+    if (model() == 4) {
+        checkIndex = stepIndex = std::exchange(prijavaOtvorilaRacun_, false) ? 1 : 0;
+    }
     try {
-        predajRacunStola(ctx_.link, ctx_.check, *queue, checkIndex, billSending);
+        predajRacunStola(ctx_.link, ctx_.check, *queue, checkIndex, stepIndex, billSending);
     } catch (const SilentAbort&) {
         edtStatusRest.setText(SendFailedText);
         enableTablesAndEntry();

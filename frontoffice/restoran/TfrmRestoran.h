@@ -191,13 +191,16 @@ private:
     void prikaziRacune();
 
     // Bills.
-    void posalji(const std::optional<RedRacuna>& queue, qint32 checkIndex, bool billSending);
+    void posalji(const std::optional<RedRacuna>& queue, bool billSending);
     void refuseTooLong();
 
     RestoranContext ctx_;
     BooksView booksView_{*this};
     CardView cardView_{*this};
     CardTerminal* terminal_ = nullptr;
+    // The fiscal printer signed the waiter on when the screen opened, which opened its
+    // receipt: the next table bill sells into it without a sign-on of its own.
+    bool prijavaOtvorilaRacun_ = false;
 };
 
 } // namespace kasomir

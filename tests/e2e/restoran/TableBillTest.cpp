@@ -1,0 +1,59 @@
+#include "tests/e2e/restoran/RestoranFixture.h"
+
+namespace kasomir::test {
+
+using TableBill = RestoranTest;
+
+// Table 3 as the waiter keys it: a cheque of 100, a card of 200, 1000 in cash, ZBIR. The
+// device receives the whole queue, the bill is booked step by step, the table is emptied
+// and freed.
+TEST_P(TableBill, ChequeCardAndCashPayTheWholeTable)
+{
+    e->device->state().lastReceiptNumber = 299;
+    open();
+    EXPECT_EQ(e->front.sales.BrojStola, 3);
+    EXPECT_EQ(e->screen.lblUkupno.caption(), "900,00");
+    EXPECT_EQ(e->front.sales.BrojRacuna, 1);
+
+    key("100", Key::F3);
+    key("200", Key::F4);
+    key("1000", Key::KeypadPlus);
+    EXPECT_EQ(e->screen.panel.edtPovracaj.text(), "400,00");
+    // Nothing is with the device before ZBIR.
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM PRODATO").toInt(), 0);
+
+    if (informs())
+        service.expectMessage();
+    key({}, Key::Enter);
+    if (informs()) {
+        EXPECT_EQ(service.last().text, "pritisni ENTER za nastavak");
+    }
+
+    EXPECT_FALSE(e->device->state().receipt.has_value());
+    const QString fiscal = informs() ? QStringLiteral("300") : QStringLiteral("0");
+    EXPECT_EQ(rows("SELECT BROJ, STATUS, BRFISIS, REZIM, BRSTOLA, SIFOPER, CEK, KARTICA, GOTOVINA FROM RACUNI"),
+              QStringList{"1|1|" + fiscal + "|1|3|2|100|200|600"});
+    EXPECT_EQ(rows("SELECT sifra, prodato, iznos, storno FROM prodato WHERE brrac=1 ORDER BY rbr"),
+              (QStringList{"1|2|100|0", "7|1|800|0", "1|1|50|0", "1|-1|-50|1"}));
+    // The cash part is booked where the model's receipt carries it as a payment of its own.
+    const QStringList payments = model() == 2 || model() == 3 ? QStringList{"1|1|100", "2|2|200"}
+                                                              : QStringList{"1|1|100", "2|2|200", "3|0|600"};
+    EXPECT_EQ(rows("SELECT RBR, NACIN, IZNOS FROM RATE WHERE BROJ=1 ORDER BY RBR"), payments);
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM STOST").toInt(), 0);
+    EXPECT_EQ(stored("SELECT SIFKONOB FROM STOLOVI WHERE BRSTOLA=3").toInt(), -1);
+    EXPECT_DOUBLE_EQ(lager("1"), 98);
+    EXPECT_DOUBLE_EQ(lager("7"), -1);
+    EXPECT_DOUBLE_EQ(lager("8"), 12.4);
+    EXPECT_DOUBLE_EQ(lager("9"), 8.17);
+
+    // The screen is back for the next table: no table left to the waiter, the amounts at zero.
+    EXPECT_TRUE(e->screen.edtUnosRest.enabled());
+    EXPECT_TRUE(e->screen.DBGridStolovi.enabled());
+    EXPECT_EQ(e->front.sales.BrojStola, 0);
+    EXPECT_EQ(e->screen.lblUkupno.caption(), "0,00");
+    EXPECT_EQ(e->front.sales.BrojRacuna, 2);
+}
+
+KASOMIR_RESTORAN_CASES(TableBill, 1, 2, 3, 4, 5);
+
+} // namespace kasomir::test
