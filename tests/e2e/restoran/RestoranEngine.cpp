@@ -48,7 +48,7 @@ RestoranEngine::RestoranEngine(VirtualScheduler& clock_, DialogService& service,
     link.TekucaStavka.operater = quint8(front.TekuciKonobar.RBR);
 
     device = makeSimulator(model, clock, SimOptions{});
-    wire = std::make_unique<SimTransport>(*device);
+    wire = std::make_unique<HookedWire>(*device);
     link.attachComPort(wire.get());
 
     (void)mirror.replaceAll({{"1", 1, {}, "HLEB", 50.0, 0}, {"7", 7, {}, "PICA CAPRICIOSA", 800.0, 0}});

@@ -42,6 +42,20 @@ private:
     TForm1& link_;
 };
 
+// The serial link to the simulator, with a hook that sees every frame before the device does
+// (to script a fault for a given step).
+class HookedWire : public SimTransport {
+public:
+    using SimTransport::SimTransport;
+    std::function<void(const QByteArray&)> beforeDevice;
+    void write(QByteArrayView bytes) override
+    {
+        if (beforeDevice)
+            beforeDevice(bytes.toByteArray());
+        SimTransport::write(bytes);
+    }
+};
+
 // The program's engine as it bills tables, on any device model (code 3 is the Mirast
 // device's binary protocol): the data module on the database folder, the device link with
 // the real reply handlers, the bookkeeping, the article check with its mirror and
@@ -83,7 +97,7 @@ public:
     TfrmOtvSto otvSto{dm};
     TfrmRestoran screen{RestoranContext{link, check, books, dm, front, settings, start, otvSto, freeText}};
     std::unique_ptr<Simulator> device;
-    std::unique_ptr<SimTransport> wire;
+    std::unique_ptr<HookedWire> wire;
 };
 
 } // namespace kasomir::e2e
