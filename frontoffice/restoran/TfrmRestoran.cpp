@@ -23,9 +23,9 @@ QVector<DataGrid::Column> stavkeKolone()
 {
     const auto hidden = [](const char* field) { return DataGrid::Column{QLatin1String(field), {}, 0, false}; };
     return {{QStringLiteral("RBR"), {}, 35},      hidden("BRSTOLA"),
-            {QStringLiteral("SIFRA"), {}, 0},     {QStringLiteral("BARKOD"), {}, 100},
+            {QStringLiteral("SIFRA"), {}, 55},    {QStringLiteral("BARKOD"), {}, 100},
             {QStringLiteral("NAZIV"), {}, 170},   hidden("STOPA"),
-            {QStringLiteral("CENA"), {}, 0},      {QStringLiteral("KOLICINA"), {}, 70},
+            {QStringLiteral("CENA"), {}, 75},     {QStringLiteral("KOLICINA"), {}, 70},
             {QStringLiteral("IZNOS"), {}, 95},    hidden("STORNO"),
             hidden("TURA")};
 }
