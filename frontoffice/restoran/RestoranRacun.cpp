@@ -11,13 +11,20 @@ namespace {
 
 const QString SendFailedText = QStringLiteral("DOSLO JE DO PROBLEMA PRILIKOM SLANJA RACUNA NA KASU");
 const QString TooLongText = QStringLiteral("PREVISE STAVKI ZA JEDAN RACUN. RACUN STOLA PODELITE RASTAVLJANJEM");
+const QString NoLinesText = QStringLiteral("NA STOLU NEMA STAVKI ZA RACUN");
 
 } // namespace
 
-void TfrmRestoran::refuseTooLong()
+bool TfrmRestoran::refused(const QVector<StavkaStola>& stavke, bool fits)
 {
-    edtStatusRest.setText(TooLongText);
+    // A fiscal device closes no receipt without a line; a bill too long for the queue is
+    // not started. Either is refused with the panel as it was.
+    const QString& why = stavke.isEmpty() ? NoLinesText : TooLongText;
+    if (!stavke.isEmpty() && fits)
+        return false;
+    edtStatusRest.setText(why);
     ctx_.link.dialogs.service.beep();
+    return true;
 }
 
 void TfrmRestoran::ZBIR()
@@ -29,14 +36,10 @@ void TfrmRestoran::ZBIR()
         edtStatusRest.setText(SendFailedText);
         return;
     }
-    // What the queue will be is known before anything changes: a bill too long for it is
-    // refused with the panel as it was.
     const racun otvaranje =
         otvaranjeRacuna(ctx_.front.TekuciKonobar.RBR, ctx_.link.scheduler.currentDateTime());
-    if (!NapuniRacunStola(model(), otvaranje, stavke, panel.iznosi())) {
-        refuseTooLong();
+    if (refused(stavke, NapuniRacunStola(model(), otvaranje, stavke, panel.iznosi()).has_value()))
         return;
-    }
 
     ctx_.start.eftWaitAborted = 0;
     ctx_.link.StavkeRacuna.fill(racun{});
@@ -65,10 +68,8 @@ void TfrmRestoran::IsprazniSto()
     const racun otvaranje =
         otvaranjeRacuna(ctx_.front.TekuciKonobar.RBR, ctx_.link.scheduler.currentDateTime());
     const std::optional<RedRacuna> queue = NapuniIsprazniSto(model(), otvaranje, stavke, panel.iznosi().gotovina);
-    if (!queue) {
-        refuseTooLong();
+    if (refused(stavke, queue.has_value()))
         return;
-    }
     ctx_.link.StavkeRacuna.fill(racun{});
     edtStatusRest.clear();
     DBGridStolovi.setEnabled(false);

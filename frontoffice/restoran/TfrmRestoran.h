@@ -192,7 +192,9 @@ private:
 
     // Bills.
     void posalji(const std::optional<RedRacuna>& queue, bool billSending);
-    void refuseTooLong();
+    // True, with the reason in the status line, when the table's bill cannot be sent: no
+    // order line, or more than the queue holds (fits false).
+    bool refused(const QVector<StavkaStola>& stavke, bool fits);
 
     RestoranContext ctx_;
     BooksView booksView_{*this};

@@ -54,6 +54,54 @@ TEST_P(TableBill, ChequeCardAndCashPayTheWholeTable)
     EXPECT_EQ(e->front.sales.BrojRacuna, 2);
 }
 
+// A table taken before anything was ordered has no bill: a fiscal device closes no receipt
+// without a line. Neither ZBIR nor the emptying bill sends anything.
+TEST_P(TableBill, ATableWithoutLinesIsNotBilled)
+{
+    open();
+    key("5", Key::F8);
+    const int requests = e->device->executedRequests();
+    for (const bool emptying : {false, true}) {
+        e->type({});
+        if (emptying)
+            e->screen.BtnIsprazni.click();
+        else
+            e->screen.keyDown(Key::Enter);
+        EXPECT_EQ(e->screen.edtStatusRest.text(), "NA STOLU NEMA STAVKI ZA RACUN");
+        EXPECT_TRUE(e->screen.edtUnosRest.enabled());
+        e->settle();
+    }
+    EXPECT_EQ(e->device->executedRequests(), requests);
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM RACUNI").toInt(), 0);
+    EXPECT_EQ(stored("SELECT SIFKONOB FROM STOLOVI WHERE BRSTOLA=5").toInt(), 2);
+}
+
+// A bill that needs more records than the queue holds is refused before anything changes.
+TEST_P(TableBill, ATableTooLongForOneBillIsRefused)
+{
+    {
+        Database db;
+        db.open(int(kind()), dir.path());
+        for (int rbr = 5; rbr <= 260; ++rbr)
+            db.execute("INSERT INTO STOST (RBR, BRSTOLA, SIFRA, NAZIV, STOPA, CENA, KOLICINA, IZNOS, STORNO, TURA) "
+                       "VALUES (:rbr, 3, '1', 'HLEB', 0, 50, 1, 50, 0, 3)",
+                       {{"rbr", rbr}});
+    }
+    open();
+    const int requests = e->device->executedRequests();
+    key("100", Key::F3);
+    e->screen.keyDown(Key::Enter);
+    EXPECT_EQ(e->screen.edtStatusRest.text(), "PREVISE STAVKI ZA JEDAN RACUN. RACUN STOLA PODELITE RASTAVLJANJEM");
+    EXPECT_EQ(e->screen.panel.edtCek.text(), "100,00");
+    EXPECT_EQ(e->screen.panel.edtGotovina.text(), "0,00");
+    EXPECT_TRUE(e->screen.edtUnosRest.enabled());
+    e->screen.BtnIsprazni.click();
+    EXPECT_TRUE(e->screen.edtUnosRest.enabled());
+    e->settle();
+    EXPECT_EQ(e->device->executedRequests(), requests);
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM STOST").toInt(), 260);
+}
+
 KASOMIR_RESTORAN_CASES(TableBill, 1, 2, 3, 4, 5);
 
 } // namespace kasomir::test
