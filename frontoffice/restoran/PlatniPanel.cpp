@@ -29,7 +29,12 @@ void PlatniPanel::attachTerminal(CardTerminal& terminal, std::function<bool()> t
 
 bool PlatniPanel::waitsForTerminal() const { return terminal_ && terminalConfigured_ && terminalConfigured_(); }
 
-void PlatniPanel::beep() { link_.dialogs.service.beep(); }
+void PlatniPanel::amountTaken()
+{
+    edtUnosRest.clear();
+    edtUnosRest.setFocus();
+    link_.dialogs.service.beep();
+}
 
 void PlatniPanel::resetAmounts()
 {
@@ -72,9 +77,7 @@ void PlatniPanel::chequeOrCard(TextField& field, const TextField& other)
         field.setText(fixedText(*a, 2));
         edtPovracaj.setText(fixedText(diff, 2));
     }
-    edtUnosRest.clear();
-    edtUnosRest.setFocus();
-    beep();
+    amountTaken();
 }
 
 void PlatniPanel::btnCekClick() { chequeOrCard(edtCek, edtKartica); }
@@ -104,9 +107,7 @@ void PlatniPanel::unosGotovina()
     edtGotovina.setText(fixedText(*a, 2));
     const PlacanjeRacuna p = iznosi();
     edtPovracaj.setText(fixedText(p.cek + *a + p.kartica - p.ukupno, 2));
-    edtUnosRest.clear();
-    edtUnosRest.setFocus();
-    beep();
+    amountTaken();
 }
 
 void PlatniPanel::prekidCekanja()
@@ -115,7 +116,7 @@ void PlatniPanel::prekidCekanja()
         terminal_->abortWait();
     start_.eftWaitAborted = 1;
     edtStatusRest.clear();
-    beep();
+    link_.dialogs.service.beep();
     const bool keep = link_.dialogs.ask(
         QStringLiteral("PREKID"),
         QStringLiteral("Prekinuto cekanje odgovora terminala.Ukoliko zelite da odstampate ovo placanje pritisnite dugme "

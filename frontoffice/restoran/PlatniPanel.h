@@ -58,7 +58,8 @@ public:
 
 private:
     void chequeOrCard(TextField& field, const TextField& other);
-    void beep();
+    // A typed amount was taken: the entry emptied and focused, a beep.
+    void amountTaken();
     bool waitsForTerminal() const;
 
     TForm1& link_;

@@ -27,53 +27,57 @@ bool TfrmRestoran::refused(const QVector<StavkaStola>& stavke, bool fits)
     return true;
 }
 
-void TfrmRestoran::ZBIR()
+std::optional<QVector<StavkaStola>> TfrmRestoran::stavkeZaRacun()
 {
-    QVector<StavkaStola> stavke;
     try {
-        stavke = stavkeStola(ctx_.dm, brojStola());
+        return stavkeStola(ctx_.dm, brojStola());
     } catch (const DataError&) {
         edtStatusRest.setText(SendFailedText);
-        return;
+        return std::nullopt;
     }
+}
+
+void TfrmRestoran::zauzmiEkran()
+{
+    ctx_.link.StavkeRacuna.fill(racun{});
+    edtStatusRest.clear();
+    DBGridStolovi.setEnabled(false);
+    edtUnosRest.setEnabled(false);
+}
+
+void TfrmRestoran::ZBIR()
+{
+    const std::optional<QVector<StavkaStola>> stavke = stavkeZaRacun();
+    if (!stavke)
+        return;
     const racun otvaranje =
         otvaranjeRacuna(ctx_.front.TekuciKonobar.RBR, ctx_.link.scheduler.currentDateTime());
-    if (refused(stavke, NapuniRacunStola(model(), otvaranje, stavke, panel.iznosi()).has_value()))
+    if (refused(*stavke, NapuniRacunStola(model(), otvaranje, *stavke, panel.iznosi()).has_value()))
         return;
 
     ctx_.start.eftWaitAborted = 0;
-    ctx_.link.StavkeRacuna.fill(racun{});
-    edtStatusRest.clear();
+    zauzmiEkran();
     panel.dopuniGotovinu();
     PlacanjeRacuna placanje = panel.iznosi();
     placanje.tipKartice = edtTipKart.text();
     placanje.brojKartice = edtBrojKart.text();
     placanje.brojTransakcije = edtTransakcija.text();
-    DBGridStolovi.setEnabled(false);
-    edtUnosRest.setEnabled(false);
     for (TextField* f : {&edtBrojKart, &edtTipKart, &edtTransakcija})
         f->clear();
-    posalji(NapuniRacunStola(model(), otvaranje, stavke, placanje), true);
+    posalji(NapuniRacunStola(model(), otvaranje, *stavke, placanje), true);
 }
 
 void TfrmRestoran::IsprazniSto()
 {
-    QVector<StavkaStola> stavke;
-    try {
-        stavke = stavkeStola(ctx_.dm, brojStola());
-    } catch (const DataError&) {
-        edtStatusRest.setText(SendFailedText);
+    const std::optional<QVector<StavkaStola>> stavke = stavkeZaRacun();
+    if (!stavke)
         return;
-    }
     const racun otvaranje =
         otvaranjeRacuna(ctx_.front.TekuciKonobar.RBR, ctx_.link.scheduler.currentDateTime());
-    const std::optional<RedRacuna> queue = NapuniIsprazniSto(model(), otvaranje, stavke, panel.iznosi().gotovina);
-    if (refused(stavke, queue.has_value()))
+    const std::optional<RedRacuna> queue = NapuniIsprazniSto(model(), otvaranje, *stavke, panel.iznosi().gotovina);
+    if (refused(*stavke, queue.has_value()))
         return;
-    ctx_.link.StavkeRacuna.fill(racun{});
-    edtStatusRest.clear();
-    DBGridStolovi.setEnabled(false);
-    edtUnosRest.setEnabled(false);
+    zauzmiEkran();
     posalji(queue, false);
 }
 

@@ -191,6 +191,10 @@ private:
     void prikaziRacune();
 
     // Bills.
+    // The table's order lines; none, with the reason in the status line, when unreadable.
+    std::optional<QVector<StavkaStola>> stavkeZaRacun();
+    // The queue emptied, the status line too, the tables grid and the entry disabled.
+    void zauzmiEkran();
     void posalji(const std::optional<RedRacuna>& queue, bool billSending);
     // True, with the reason in the status line, when the table's bill cannot be sent: no
     // order line, or more than the queue holds (fits false).

@@ -275,6 +275,26 @@ protected:
 
     QStringList rows(const QString& sql) { return stored::rows(int(DatabaseKind::Mdb), dir.path(), sql); }
 
+    // Types the code into the open log-in window; the main menu that opens (empty when none).
+    // The code field is emptied first, so a repeat types the code once.
+    QString logIn(const QString& start, const QString& code)
+    {
+        const QString login = window(QStringLiteral("Operateri"));
+        QString menu;
+        retrying(
+            [&] {
+                keys(login, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), code,
+                             QStringLiteral("Return")});
+            },
+            [&] {
+                for (const QString& w : windows(QStringLiteral("Kasomir v5.7.1")))
+                    if (w != start)
+                        menu = w;
+                return !menu.isEmpty();
+            });
+        return menu;
+    }
+
     int soldLines() { return rows(QStringLiteral("SELECT COUNT(*) FROM prodato")).value(0).toInt(); }
 
     QTemporaryDir dir;
@@ -342,22 +362,8 @@ TEST_F(AppE2eTest, RetailBillSoldWithTheKeysIsInTheDatabaseWithItsFiscalNumber)
     XDisplay x(display);
     ASSERT_TRUE(x.ok());
     const QString start = window(QStringLiteral("Kasomir v5.7.1"));
-
-    // The code field is emptied first, so a repeat types the code once.
-    const QString login = window(QStringLiteral("Operateri"));
-    QString menu;
-    ASSERT_TRUE(retrying(
-        [&] {
-            keys(login, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), QStringLiteral("1"),
-                         QStringLiteral("Return")});
-        },
-        [&] {
-            for (const QString& w : windows(QStringLiteral("Kasomir v5.7.1")))
-                if (w != start)
-                    menu = w;
-            return !menu.isEmpty();
-        }))
-        << "no main menu";
+    const QString menu = logIn(start, QStringLiteral("1"));
+    ASSERT_FALSE(menu.isEmpty()) << "no main menu";
 
     QString retail;
     ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("alt+k")}); },
@@ -429,20 +435,8 @@ TEST_F(AppE2eTest, TableBillPaidWithTheKeysIsInTheDatabase)
     XDisplay x(display);
     ASSERT_TRUE(x.ok());
     const QString start = window(QStringLiteral("Kasomir v5.7.1"));
-    const QString login = window(QStringLiteral("Operateri"));
-    QString menu;
-    ASSERT_TRUE(retrying(
-        [&] {
-            keys(login, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), QStringLiteral("2"),
-                         QStringLiteral("Return")});
-        },
-        [&] {
-            for (const QString& w : windows(QStringLiteral("Kasomir v5.7.1")))
-                if (w != start)
-                    menu = w;
-            return !menu.isEmpty();
-        }))
-        << "no main menu";
+    const QString menu = logIn(start, QStringLiteral("2"));
+    ASSERT_FALSE(menu.isEmpty()) << "no main menu";
     QString restoran;
     ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("alt+r")}); },
                          [&] { return !(restoran = window(QStringLiteral("Restoran"))).isEmpty(); }))

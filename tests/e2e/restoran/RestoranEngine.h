@@ -18,6 +18,7 @@
 #include "frontoffice/retail/TForm2.h"
 #include "settings/SetKonfiguracija.h"
 #include "sim/SimulatorFactory.h"
+#include "tests/e2e/retail/RetailEngine.h"
 #include "tests/support/SimTransport.h"
 #include "tools/InitDb.h"
 
@@ -30,17 +31,6 @@ namespace kasomir::e2e {
 // The demo database with table 3 held by waiter 2 ("Konobar") with four order lines in two
 // rounds: 2 x HLEB and a pizza, then one HLEB more and its cancellation (900,00 in all).
 void createRestoranDatabase(DatabaseKind kind, const QString& folder);
-
-// The free-text link of an engine without the free-text window's document.
-class FreeTextOff : public FreeTextLink {
-public:
-    explicit FreeTextOff(TForm1& link) : link_(link) {}
-    void clearBillSending() override { link_.billSending = 0; }
-    void beginFreeText(const QVector<FreeTextLine>&) override {}
-
-private:
-    TForm1& link_;
-};
 
 // The serial link to the simulator, with a hook that sees every frame before the device does
 // (to script a fault for a given step).
@@ -90,7 +80,7 @@ public:
     BillBooks books{dm, link, front.sales};
     CardTerminal terminal{link};
     TForm5 form5;
-    FreeTextOff freeTextLink{link};
+    NoFreeText freeTextLink{link};
     TFrmFreeText freeText{freeTextLink};
     // The retail screen is there as in the program; it stays closed.
     TForm2 retail{RetailContext{link, check, books, dm, front.sales, settings, start, form5, freeText}};
