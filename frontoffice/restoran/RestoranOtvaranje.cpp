@@ -38,7 +38,13 @@ void TfrmRestoran::FormShow()
     });
 }
 
-void TfrmRestoran::FormActivate() { ctx_.front.sales.BrojRacuna = ctx_.books.SledeciBrojRacuna(); }
+void TfrmRestoran::FormActivate()
+{
+    // While a bill is with the device its number stays: the window becomes active again
+    // whenever one of the bill's messages closes.
+    if (edtUnosRest.enabled())
+        ctx_.front.sales.BrojRacuna = ctx_.books.SledeciBrojRacuna();
+}
 
 std::optional<qint32> TfrmRestoran::scalar(const QString& sql, const QVariantMap& params)
 {

@@ -70,7 +70,7 @@ public:
     void onShow() override { FormShow(); }
     void FormShow();
     // The screen becomes active again (also back from the free-text window): the next bill
-    // number.
+    // number, unless a bill is with the device.
     void FormActivate();
     // Closing: refused while a bill is with the device; otherwise the restaurant mode ends
     // and the tables are no longer filtered to one waiter.

@@ -93,6 +93,33 @@ TEST_F(RestoranProgramTest, ACardApprovedByTheTerminalIsPartOfTheTableBill)
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM STOST")), QStringList{"0"});
 }
 
+// DEL stops the wait and "U redu" keeps the card amount: the card goes with the bill without
+// card data, and the terminal's late approval changes nothing.
+TEST_F(RestoranProgramTest, ACardKeptAfterTheWaitWasStoppedGoesWithoutCardData)
+{
+    startModel(5, 2);
+    onRestaurant(QStringLiteral("2"), [this](TfrmRestoran& f) {
+        press(f, {}, RestoranKey::F4);
+        EXPECT_EQ(f.panel.edtKartica.text(), QStringLiteral("400,00"));
+        ports->cardTerminal.startPayment();
+        clock.advance(100);
+        service.expect(QStringLiteral("TDialogMain"), [](ModalModel& m) {
+            auto& box = static_cast<TDialogMain&>(m);
+            EXPECT_EQ(box.Naslov.caption(), QStringLiteral("PREKID"));
+            box.Button1.click();
+        });
+        press(f, {}, RestoranKey::Delete);
+        clock.advance(2500);
+        EXPECT_EQ(f.edtTipKart.text(), QString());
+        service.expectMessage();
+        press(f, {}, RestoranKey::Enter);
+        clock.advance(2000);
+    });
+    EXPECT_EQ(rows(QStringLiteral("SELECT NACIN, IZNOS, TIPKART, BROJKART, BRTRANS FROM RATE ORDER BY RBR")),
+              QStringList{"2|400|||"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT STATUS, KARTICA, GOTOVINA FROM RACUNI")), QStringList{"1|400|0"});
+}
+
 // An operator who holds no table sees none; ESC switches to waiter 2, whose table is shown.
 TEST_F(RestoranProgramTest, TheWaiterSwitchShowsTheNewWaitersTables)
 {

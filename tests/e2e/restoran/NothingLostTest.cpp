@@ -67,6 +67,21 @@ TEST_P(NothingLost, ASilentDeviceGivenUpKeepsTheRestOnTheTable)
     expectTwoLinesBilled();
 }
 
+// The link to the device fails as the bill starts: the failure is reported, the screen is
+// given back and nothing is booked or taken off the table.
+TEST_P(NothingLost, AFailedWriteGivesTheScreenBack)
+{
+    open();
+    e->wire->beforeDevice = [](const QByteArray&) { throw TransportError(QStringLiteral("Problem u komunikaciji sa kasom")); };
+    service.expectMessage();
+    pay();
+    EXPECT_EQ(e->screen.edtStatusRest.text(), "DOSLO JE DO PROBLEMA PRILIKOM SLANJA RACUNA NA KASU");
+    EXPECT_TRUE(e->screen.edtUnosRest.enabled());
+    EXPECT_TRUE(e->screen.DBGridStolovi.enabled());
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM RACUNI").toInt(), 0);
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM STOST").toInt(), 4);
+}
+
 KASOMIR_RESTORAN_CASES(NothingLost, 1, 2, 5);
 
 } // namespace kasomir::test
