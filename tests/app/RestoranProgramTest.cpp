@@ -19,13 +19,14 @@ protected:
                    "(1, 3, '1', 'HLEB', 0, 50, 2, 100, 0, 1), (2, 3, '4', 'KAFA ESPRESO', 0, 150, 2, 300, 0, 1)");
     }
 
-    void startModel(int model, int eftPos = 0)
+    void startModel(int model, int eftPos = 0, bool textFirmware = false)
     {
         SetKonfiguracija s = settingsFor(model);
         s.EFTPos = eftPos;
         writeSettings(s);
-        start(model);
-        activate();
+        start(model, {}, false, textFirmware);
+        // The older Mirast firmware is found out through its text protocol first.
+        activate(textFirmware ? 20000 : 200);
         ASSERT_TRUE(kasaEnabled());
     }
 
@@ -38,6 +39,8 @@ protected:
             program->Form3.BitBtn1.click();
         });
         service.expect(QStringLiteral("TGlavna"), [this](ModalModel& m) {
+            // The Mirast device's sign-on as the menu shows.
+            clock.advance(2000);
             program->Glavna.BtnRestoran.click();
             EXPECT_EQ(program->frmPocetna.state.RezimRestoran, 0) << "the screen was closed";
             m.close();
@@ -118,6 +121,29 @@ TEST_F(RestoranProgramTest, ACardKeptAfterTheWaitWasStoppedGoesWithoutCardData)
     EXPECT_EQ(rows(QStringLiteral("SELECT NACIN, IZNOS, TIPKART, BROJKART, BRTRANS FROM RATE ORDER BY RBR")),
               QStringList{"2|400|||"});
     EXPECT_EQ(rows(QStringLiteral("SELECT STATUS, KARTICA, GOTOVINA FROM RACUNI")), QStringList{"1|400|0"});
+}
+
+// The Mirast device whose older firmware programs in the text protocol stays code 2 through
+// start-up and the main menu, and bills the table in its binary protocol.
+TEST_F(RestoranProgramTest, TheMirastTextFirmwareBillsATable)
+{
+    ASSERT_NO_FATAL_FAILURE(startModel(2, 0, true));
+    // The device's article table and the local mirror hold the table's two articles.
+    ASSERT_EQ(program->setArtikli.replaceAll({{"1", 1, {}, "HLEB", 50.0, 0}, {"4", 4, {}, "KAFA ESPRESO", 150.0, 0}}),
+              QString());
+    device->state().articles[1] = {QByteArrayLiteral("HLEB"), 5000, 0, QByteArray(7, char(0xFF))};
+    device->state().articles[4] = {QByteArrayLiteral("KAFA ESPRESO"), 15000, 0, QByteArray(7, char(0xFF))};
+    onRestaurant(QStringLiteral("2"), [this](TfrmRestoran& f) {
+        EXPECT_EQ(program->link.ModelKase, 2);
+        press(f, QStringLiteral("100"), RestoranKey::F3);
+        press(f, {}, RestoranKey::Enter);
+        clock.advance(2000);
+        EXPECT_TRUE(f.edtUnosRest.enabled());
+    });
+    EXPECT_EQ(rows(QStringLiteral("SELECT STATUS, BRSTOLA, CEK, GOTOVINA FROM RACUNI")), QStringList{"1|3|100|300"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT TRIM(sifra), prodato FROM prodato ORDER BY rbr")), (QStringList{"1|2", "4|2"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT NACIN, IZNOS FROM RATE")), QStringList{"1|100"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT SIFKONOB FROM STOLOVI WHERE BRSTOLA=3")), QStringList{"-1"});
 }
 
 // An operator who holds no table sees none; ESC switches to waiter 2, whose table is shown.
