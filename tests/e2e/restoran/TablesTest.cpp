@@ -144,6 +144,20 @@ TEST_P(Tables, FreeingTablesAndTheCommandsThatNeedOne)
     e->press(Key::Insert);
 }
 
+TEST_P(Tables, AnAmountThatIsNoNumberChangesNothing)
+{
+    for (const Key k : {Key::F3, Key::F4, Key::KeypadPlus}) {
+        e->screen.edtStatusRest.clear();
+        e->type("12,5x");
+        e->screen.keyDown(k);
+        EXPECT_EQ(e->screen.edtStatusRest.text(), "POGRESAN BROJ");
+        EXPECT_EQ(e->screen.panel.edtCek.text() + e->screen.panel.edtKartica.text() + e->screen.panel.edtGotovina.text()
+                      + e->screen.panel.edtPovracaj.text(),
+                  "0,000,000,000,00");
+    }
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM RACUNI").toInt(), 0);
+}
+
 KASOMIR_RESTORAN_CASES(Tables, 1);
 
 } // namespace kasomir::test
