@@ -38,6 +38,7 @@ RestoranEngine::RestoranEngine(VirtualScheduler& clock_, DialogService& service,
     link.windows.bookkeeping = &books;
     replies.connectBills(dm, books, check);
     replies.connectSales(front.sales, OpenBillDialog::of(form5));
+    replies.connectPrinterMirror(mirror, ArticleMirrorFile(folder));
     screen.attachTerminal(terminal);
     screen.podesiZaModel(model);
 

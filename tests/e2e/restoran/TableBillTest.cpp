@@ -54,6 +54,45 @@ TEST_P(TableBill, ChequeCardAndCashPayTheWholeTable)
     EXPECT_EQ(e->front.sales.BrojRacuna, 2);
 }
 
+// An order line of an article the device does not know yet: the article check writes it to
+// the device (and the mirror) before the bill goes, and the table is billed whole; code 2
+// refuses it.
+TEST_P(TableBill, AnArticleNewToTheDeviceIsWrittenFirst)
+{
+    {
+        Database db;
+        db.open(int(kind()), dir.path());
+        db.execute("INSERT INTO STOST (RBR, BRSTOLA, SIFRA, BARKOD, NAZIV, STOPA, CENA, KOLICINA, IZNOS, STORNO, TURA) "
+                   "VALUES (5, 3, '2', '8601234567899', 'MLEKO 1L', 0, 120, 1, 120, 0, 2)");
+    }
+    open();
+    EXPECT_EQ(e->screen.lblUkupno.caption(), "1020,00");
+    if (model() == 2) {
+        // The Mirast device programs articles only in its own programming mode: the bill is
+        // refused before anything goes.
+        service.expect("TDialogMain", [](ModalModel& m) {
+            EXPECT_EQ(static_cast<TDialogMain&>(m).tekst.text(), "Artikal sa sa sifrom 2 se ne nalazi u bazi kase!");
+            static_cast<TDialogMain&>(m).Button1.click();
+        });
+        key({}, Key::Enter);
+        EXPECT_TRUE(e->screen.edtUnosRest.enabled());
+        EXPECT_EQ(stored("SELECT COUNT(*) FROM PRODATO").toInt(), 0);
+        EXPECT_EQ(stored("SELECT COUNT(*) FROM STOST").toInt(), 5);
+        return;
+    }
+    if (informs())
+        service.expectMessage();
+    key({}, Key::Enter);
+    e->settle();
+    EXPECT_EQ(rows("SELECT STATUS, GOTOVINA FROM RACUNI"), QStringList{"1|1020"});
+    EXPECT_EQ(rows("SELECT sifra, prodato FROM prodato WHERE brrac=1 ORDER BY rbr"),
+              (QStringList{"1|2", "7|1", "1|1", "1|-1", "2|1"}));
+    EXPECT_EQ(e->mirror.count(), 3);
+    EXPECT_EQ(e->mirror.at(2).KSIFRA, "2");
+    EXPECT_EQ(e->device->state().articles.count(e->mirror.at(2).SIFRA), 1u);
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM STOST").toInt(), 0);
+}
+
 // A table taken before anything was ordered has no bill: a fiscal device closes no receipt
 // without a line. Neither ZBIR nor the emptying bill sends anything.
 TEST_P(TableBill, ATableWithoutLinesIsNotBilled)
@@ -82,10 +121,12 @@ TEST_P(TableBill, ATableTooLongForOneBillIsRefused)
     {
         Database db;
         db.open(int(kind()), dir.path());
+        db.execute("BEGIN");
         for (int rbr = 5; rbr <= 260; ++rbr)
             db.execute("INSERT INTO STOST (RBR, BRSTOLA, SIFRA, NAZIV, STOPA, CENA, KOLICINA, IZNOS, STORNO, TURA) "
                        "VALUES (:rbr, 3, '1', 'HLEB', 0, 50, 1, 50, 0, 3)",
                        {{"rbr", rbr}});
+        db.execute("COMMIT");
     }
     open();
     const int requests = e->device->executedRequests();
