@@ -31,7 +31,7 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
       settings(ucitajPodesavanja(f, greskeUcitavanja_)),
       FrmKonf(settings, f, dialogs, *this),
       Form3(data, dialogs, settings, frmPocetna.state, front, link.TekucaStavka, *this),
-      Form4(data, dialogs, front, odsutni, [] { return false; }),
+      Form4(data, dialogs, front, frmRestoran, [] { return false; }),
       FrmFreeText(*this),
       frmRacuni(data, dialogs, izborPartnera, frmRate),
       frmRate(data),
@@ -39,9 +39,11 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
       books(data, link, front.sales),
       terminal(link),
       Form2(RetailContext{link, check, books, data, front.sales, settings, frmPocetna.state, Form5, FrmFreeText}),
+      frmOtvSto(data),
+      frmRestoran(RestoranContext{link, check, books, data, front, settings, frmPocetna.state, frmOtvSto, FrmFreeText}),
       replies_(link)
 {
-    link.windows = {&Form2, &odsutni, &odsutni.poArtiklima, &odsutni.poTurama, &odsutni, &odsutni,
+    link.windows = {&Form2, &frmRestoran, &odsutni.poArtiklima, &odsutni.poTurama, &odsutni, &odsutni,
                     this,   this,     &books,              &frmPocetna.state, this,     this};
     link.replies = &replies_;
     replies_.connectBills(data, books, check);
@@ -52,6 +54,8 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
     link.attachComPort(&ports.kasa());
     link.attachClient(&ports.tcp());
     Form2.attachPeripherals(terminal, scanner);
+    frmRestoran.attachTerminal(terminal);
+    frmRestoran.promenaKonobara = &Form4;
     terminal.attachEFTComPort(&ports.terminal());
     scanner.attachBCComPort(&ports.citac());
     kopirajULink(settings);
@@ -71,6 +75,7 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
     Glavna.prikazan = [this] { prijavaMirast(); };
     Glavna.maloprodaja = [this] { Maloprodaja(); };
     Glavna.izvestaji = [this] { prikaziIzvestaje(); };
+    Glavna.restoran = [this] { Restoran(); };
 }
 
 KasomirProgram::~KasomirProgram()

@@ -23,6 +23,8 @@
 #include "frontoffice/TForm4.h"
 #include "frontoffice/TForm5.h"
 #include "frontoffice/TFrmFreeText.h"
+#include "frontoffice/restoran/TfrmOtvSto.h"
+#include "frontoffice/restoran/TfrmRestoran.h"
 #include "frontoffice/retail/TForm2.h"
 #include "reports/engine/ReportViewer.h"
 #include "reports/Izvestaji.h"
@@ -92,6 +94,9 @@ public:
     CardTerminal terminal;
     BarcodeScanner scanner;
     TForm2 Form2;
+    // The restaurant screen and its free-tables picker.
+    TfrmOtvSto frmOtvSto;
+    TfrmRestoran frmRestoran;
 
     // The CSV exchange behind the buttons of the catalogue, its bill-of-materials window and
     // the code lists.
@@ -110,6 +115,8 @@ public:
     void Maloprodaja();
     // The main menu's "I&ZVESTAJI": the reports window.
     void prikaziIzvestaje();
+    // The main menu's "&RESTORAN": restaurant mode, the logged-in waiter's tables, the screen.
+    void Restoran();
     // The start window closes: the model-5 printer mode is left when the user wants, and
     // the TCP link is closed.
     void zatvaranje();

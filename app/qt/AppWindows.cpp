@@ -4,6 +4,7 @@
 #include "backoffice/racuni/qt/RacuniWindows.h"
 #include "dialogs/qt/QtDialogService.h"
 #include "frontoffice/qt/FrontofficeWindows.h"
+#include "frontoffice/restoran/qt/RestoranWindows.h"
 #include "frontoffice/retail/qt/RetailWindow.h"
 #include "reports/qt/ReportsWindows.h"
 #include "settings/qt/SettingsWindows.h"
@@ -16,6 +17,7 @@ void registerAppWindows(QtDialogService& service)
     registerFrontofficeWindows(service);
     registerRacuniWindows(service);
     registerReportsWindows(service);
+    registerRestoranWindows(service);
     service.registerWindow<GlavnaWindow, TGlavna>(QStringLiteral("TGlavna"));
     service.registerWindow<RetailWindow, TForm2>(QStringLiteral("TForm2"));
 }

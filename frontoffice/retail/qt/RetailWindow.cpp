@@ -3,6 +3,7 @@
 #include "core/bind/Bind.h"
 #include "core/bind/BindChoices.h"
 #include "core/bind/HeldKeys.h"
+#include "frontoffice/qt/ScreenLook.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -18,22 +19,6 @@ namespace {
 
 constexpr int WindowWidth = 1000;
 constexpr int WindowHeight = 660;
-
-void makeRed(QWidget* w)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, Qt::red);
-    p.setColor(QPalette::Text, Qt::red);
-    w->setPalette(p);
-}
-
-void setPointSize(QWidget* w, int points, bool bold = false)
-{
-    QFont f = w->font();
-    f.setPointSize(points);
-    f.setBold(bold);
-    w->setFont(f);
-}
 
 } // namespace
 
