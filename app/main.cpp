@@ -29,10 +29,11 @@ int main(int argc, char** argv)
     KasomirProgram program(scheduler, dialogService, ports, QDir::currentPath());
     QtCursor cursor;
     program.link.windows.cursor = &cursor;
+    report::ReportPreview preview;
+    program.preview = &preview;
+    program.izvestaji.setViewer(&preview);
 
     PocetnaWindow pocetna(program.frmPocetna);
-    report::ReportPreview preview;
-    program.izvestaji.setViewer(&preview);
     FreeTextWindow freeText(program.FrmFreeText, &pocetna);
     pocetna.show();
     return app.exec();

@@ -1,6 +1,7 @@
 #include "app/qt/AppWindows.h"
 
 #include "app/qt/GlavnaWindow.h"
+#include "backoffice/racuni/qt/RacuniWindows.h"
 #include "dialogs/qt/QtDialogService.h"
 #include "frontoffice/qt/FrontofficeWindows.h"
 #include "frontoffice/retail/qt/RetailWindow.h"
@@ -13,6 +14,7 @@ void registerAppWindows(QtDialogService& service)
 {
     registerSettingsWindows(service);
     registerFrontofficeWindows(service);
+    registerRacuniWindows(service);
     registerReportsWindows(service);
     service.registerWindow<GlavnaWindow, TGlavna>(QStringLiteral("TGlavna"));
     service.registerWindow<RetailWindow, TForm2>(QStringLiteral("TForm2"));
