@@ -31,7 +31,6 @@ int main(int argc, char** argv)
     program.link.windows.cursor = &cursor;
     report::ReportPreview preview;
     program.preview = &preview;
-
     program.izvestaji.setViewer(&preview);
 
     PocetnaWindow pocetna(program.frmPocetna);
