@@ -473,5 +473,43 @@ TEST_F(AppE2eTest, ScannedCodeSoldAndPaidByCardAtTheSimulatedTerminal)
               QStringList{"2|1|120"});
 }
 
+// In the retail screen F9 opens the bills list with the bill being sold; Esc closes it and
+// the screen sells on.
+TEST_F(AppE2eTest, F9InTheRetailScreenOpensTheBillsList)
+{
+    prepare(1, 0);
+    startSimulator(1, false, true);
+    XDisplay x(display);
+    ASSERT_TRUE(x.ok());
+    QString start, menu, retail;
+    ASSERT_NO_FATAL_FAILURE(openRetail(start, menu, retail));
+    const auto sell = [&] {
+        keys(retail, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), QStringLiteral("2"),
+                      QStringLiteral("Return")});
+    };
+    // A repeat of a sale the device was slow to answer may sell the line twice: count at least.
+    ASSERT_TRUE(retrying(sell, [&] { return soldLines() >= 1; }));
+
+    QString racuni;
+    ASSERT_TRUE(retrying([&] { keys(retail, {QStringLiteral("key"), QStringLiteral("F9")}); },
+                         [&] { return !(racuni = window(QStringLiteral("Racuni"))).isEmpty(); }))
+        << "the bills list did not open";
+    const QString folder = QStringLiteral(KASOMIR_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    // The list is drawn a moment after its window appears; until then the grab shows what lies
+    // below it.
+    const QImage below = x.grab(racuni);
+    QImage picture = below;
+    waitFor([&] { return (picture = x.grab(racuni)) != below; }, 2000);
+    EXPECT_FALSE(picture.isNull());
+    EXPECT_TRUE(picture.save(folder + QStringLiteral("/racuni-e2e.png")));
+    ASSERT_TRUE(retrying([&] { keys(racuni, {QStringLiteral("key"), QStringLiteral("Escape")}); },
+                         [&] { return window(QStringLiteral("Racuni")).isEmpty(); }));
+
+    const int before = soldLines();
+    ASSERT_TRUE(retrying(sell, [&] { return soldLines() > before; })) << "the retail screen took no line after the list";
+    EXPECT_EQ(rows(QStringLiteral("SELECT BROJ, TRIM(BROJ_DOK) FROM RACUNI")), QStringList{QStringLiteral("1|1")});
+}
+
 } // namespace
 } // namespace kasomir::test
