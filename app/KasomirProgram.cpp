@@ -57,6 +57,7 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
     data.Podesavanja = [this] { Podesavanja(); };
     data.ModelKase = [this] { return link.ModelKase; };
     data.RezimRestoran = [this] { return frmPocetna.state.RezimRestoran != 0; };
+    frmNarudzbina.attachScanner(scanner);
 
     if (const auto r = ArticleMirrorFile(folder).loadAtStart(setArtikli); !r.error.isEmpty())
         greskeUcitavanja_ << r.error;

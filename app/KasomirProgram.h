@@ -19,6 +19,7 @@
 #include "frontoffice/TForm4.h"
 #include "frontoffice/TForm5.h"
 #include "frontoffice/TFrmFreeText.h"
+#include "frontoffice/narudzbina/TfrmNarudzbina.h"
 #include "frontoffice/retail/TForm2.h"
 #include "settings/KonfEnvironment.h"
 #include "settings/SetKonfiguracija.h"
@@ -79,6 +80,9 @@ public:
     CardTerminal terminal;
     BarcodeScanner scanner;
     TForm2 Form2;
+
+    // The order window of a restaurant table, with its tickets.
+    TfrmNarudzbina frmNarudzbina{NarudzbinaContext{data, link, front, settings}};
 
     // The start-up at the start window's first activation.
     void pokretanje();

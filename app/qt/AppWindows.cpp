@@ -2,6 +2,7 @@
 
 #include "app/qt/GlavnaWindow.h"
 #include "dialogs/qt/QtDialogService.h"
+#include "frontoffice/narudzbina/qt/NarudzbinaWindow.h"
 #include "frontoffice/qt/FrontofficeWindows.h"
 #include "frontoffice/retail/qt/RetailWindow.h"
 #include "settings/qt/SettingsWindows.h"
@@ -14,6 +15,7 @@ void registerAppWindows(QtDialogService& service)
     registerFrontofficeWindows(service);
     service.registerWindow<GlavnaWindow, TGlavna>(QStringLiteral("TGlavna"));
     service.registerWindow<RetailWindow, TForm2>(QStringLiteral("TForm2"));
+    registerNarudzbinaWindows(service);
 }
 
 } // namespace kasomir
