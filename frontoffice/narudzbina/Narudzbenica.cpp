@@ -59,7 +59,7 @@ Narudzbenica::Narudzbenica(Vrsta vrsta, DataSet& data, std::function<QDateTime()
     report::Band& row = band(BandKind::Detail, Line);
     row.add(Element::rowNumber("rbr", rbr));
     row.add(Element::field("sifra", sifra, QStringLiteral("sifra")));
-    row.add(Element::field("naziv", naziv, QStringLiteral("naziv"))).size(9);
+    row.add(Element::field("naziv", naziv, QStringLiteral("naziv"))).size(gost ? 9 : 10);
     row.add(Element::field("kolicina", kolicina, QStringLiteral("kolicina"), KolicinaFormat, Qt::AlignRight));
     if (gost) {
         row.add(Element::field("cena", cena, QStringLiteral("CENA"), CenaFormat, Qt::AlignRight));

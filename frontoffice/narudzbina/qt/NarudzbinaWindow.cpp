@@ -1,6 +1,7 @@
 #include "frontoffice/narudzbina/qt/NarudzbinaWindow.h"
 
 #include "core/bind/BindChoices.h"
+#include "core/bind/KeyRouting.h"
 #include "core/bind/Placed.h"
 #include "dialogs/qt/QtDialogService.h"
 #include "frontoffice/restoran/qt/DataGridBinding.h"
@@ -108,17 +109,7 @@ std::optional<NarudzbinaKey> NarudzbinaWindow::narudzbinaKey(const QKeyEvent& e)
 
 bool NarudzbinaWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
-        return QDialog::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    const std::optional<NarudzbinaKey> k = narudzbinaKey(*key);
-    if (!k)
-        return QDialog::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress)
-        model_.keyDown(*k);
-    else if (!key->isAutoRepeat())
-        model_.keyUp(*k);
-    return true;
+    return handKeyToModel(event, model_, &NarudzbinaWindow::narudzbinaKey) || QDialog::eventFilter(watched, event);
 }
 
 void registerNarudzbinaWindows(QtDialogService& service)

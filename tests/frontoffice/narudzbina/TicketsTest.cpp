@@ -19,8 +19,10 @@ QStringList details(const ReportDocument& doc)
     return out;
 }
 
-class TicketsTest : public NarudzbinaTest {
+class TicketsTest : public NarudzbinaTest, public testing::WithParamInterface<DatabaseKind> {
 protected:
+    TicketsTest() : NarudzbinaTest(GetParam()) {}
+
     // Round 1 of table 7 holds a pljeskavica; round 2, printed: two pljeskavicas, a coffee,
     // a juice, bread (for neither kitchen nor bar) and a pizza ordered and cancelled in full.
     void SetUp() override
@@ -50,7 +52,7 @@ protected:
     }
 };
 
-TEST_F(TicketsTest, KitchenBarAndGuestTicketsOfTheRound)
+TEST_P(TicketsTest, KitchenBarAndGuestTicketsOfTheRound)
 {
     print(2);
     ASSERT_EQ(viewer.shown.size(), 3);
@@ -83,7 +85,7 @@ TEST_F(TicketsTest, KitchenBarAndGuestTicketsOfTheRound)
     EXPECT_EQ(gost.bands(BandKind::Summary)[0]->texts(), (QStringList{"Ukupno :", "1.300,00"}));
 
     // For a look by eye: the three tickets as PDF files under the build tree.
-    const QString folder = QStringLiteral(KASOMIR_TICKETS_DIR);
+    const QString folder = QStringLiteral(KASOMIR_TICKETS_DIR) + (GetParam() == DatabaseKind::Dbf ? "/dbf" : "");
     QDir().mkpath(folder);
     const char* names[] = {"kuhinja", "bar", "gost"};
     for (int i = 0; i < 3; ++i) {
@@ -94,7 +96,7 @@ TEST_F(TicketsTest, KitchenBarAndGuestTicketsOfTheRound)
     }
 }
 
-TEST_F(TicketsTest, OnlyTheTickedTicketsAreShownAndAnEmptyOneStillPrints)
+TEST_P(TicketsTest, OnlyTheTickedTicketsAreShownAndAnEmptyOneStillPrints)
 {
     print(2, false, true, false);
     ASSERT_EQ(viewer.shown.size(), 1);
@@ -116,6 +118,9 @@ TEST_F(TicketsTest, OnlyTheTickedTicketsAreShownAndAnEmptyOneStillPrints)
     print(1, true, false, false);
     EXPECT_EQ(details(viewer.shown[0]), QStringList{"1 | 6 | PLJESKAVICA | 1,000"});
 }
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, TicketsTest, testing::Values(DatabaseKind::Mdb, DatabaseKind::Dbf),
+                         [](const auto& info) { return info.param == DatabaseKind::Mdb ? "Mdb" : "Dbf"; });
 
 } // namespace
 } // namespace kasomir::test
