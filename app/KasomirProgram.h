@@ -1,9 +1,13 @@
 #pragma once
 
 #include "app/LinkPorts.h"
+#include "app/OdsutanIzborPartnera.h"
 #include "app/OdsutniProzori.h"
 #include "app/TGlavna.h"
 #include "app/TfrmPocetna.h"
+#include "backoffice/csv/CsvExchange.h"
+#include "backoffice/racuni/TfrmRacuni.h"
+#include "backoffice/racuni/TfrmRate.h"
 #include "core/Scheduler.h"
 #include "data/TfrmArtMain.h"
 #include "data/mirror/ArticleMirror.h"
@@ -21,6 +25,8 @@
 #include "frontoffice/TFrmFreeText.h"
 #include "frontoffice/narudzbina/TfrmNarudzbina.h"
 #include "frontoffice/retail/TForm2.h"
+#include "reports/Izvestaji.h"
+#include "reports/engine/ReportViewer.h"
 #include "settings/KonfEnvironment.h"
 #include "settings/SetKonfiguracija.h"
 #include "settings/TFrmKonf.h"
@@ -71,6 +77,13 @@ public:
     TForm4 Form4;
     TFrmFreeText FrmFreeText;
     TForm5 Form5;
+    // The bills list, opened by the sales screens, and its instalments.
+    OdsutanIzborPartnera izborPartnera;
+    TfrmRacuni frmRacuni;
+    TfrmRate frmRate;
+    // The report engine's preview, where every report and invoice is shown; the Qt program
+    // puts its own here.
+    report::ReportViewer* preview = nullptr;
 
     // The bill's engine: the article check before every sale line, the bookkeeping of each
     // acknowledged step, the card terminal and the barcode scanner on their own ports, and
@@ -81,6 +94,11 @@ public:
     BarcodeScanner scanner;
     TForm2 Form2;
 
+    // The back office's reports window with its dialogs and reports.
+    Izvestaji izvestaji{data, dialogs, link, scheduler};
+    // The CSV exchange behind the buttons of the catalogue, its bill-of-materials window and
+    // the code lists.
+    CsvExchange csv{data, dialogs};
     // The order window of a restaurant table, with its tickets.
     TfrmNarudzbina frmNarudzbina{NarudzbinaContext{data, link, front, settings}};
 
@@ -93,6 +111,8 @@ public:
     void Podesavanja();
     // The main menu's "&KASOMIR": the retail screen's tables opened afresh, then the screen.
     void Maloprodaja();
+    // The main menu's "I&ZVESTAJI": the reports window.
+    void prikaziIzvestaje();
     // The start window closes: the model-5 printer mode is left when the user wants, and
     // the TCP link is closed.
     void zatvaranje();
@@ -131,6 +151,8 @@ public:
 
 private:
     LinkSettings linkSettings() const;
+    // The bills list joined to the sales screens, its instalments and its invoice.
+    void poveziRacune();
     Veza otvoriSerijski(LinkPorts::Serial port, int com);
     Veza poveziTcp(const QString& adresa);
     void prijavaMirast();

@@ -17,6 +17,7 @@ void run(const std::function<void()>& action)
 TGlavna::TGlavna()
 {
     connect(&Kasa, &Button::clicked, this, [this] { run(maloprodaja); });
+    connect(&BitBtn1, &Button::clicked, this, [this] { run(izvestaji); });
 }
 
 void TGlavna::onShow() { run(prikazan); }

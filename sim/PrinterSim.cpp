@@ -264,8 +264,12 @@ Simulator::Outcome PrinterSim::report(const ParsedBinaryFrame& r)
 {
     if (state_.paperOut)
         return refuse(r, kPaperOut);
-    if (inReceipt(printerState_) || printerState_ == FreeText)
+    // The receipt a sign-on opened holds nothing yet: the report may run, and ends it.
+    const bool signedOnOnly = printerState_ == ReceiptOpen && state_.receipt && state_.receipt->lines.isEmpty()
+                              && state_.receipt->payments.isEmpty();
+    if ((inReceipt(printerState_) && !signedOnOnly) || printerState_ == FreeText)
         return refuse(r, kWrongState);
+    state_.receipt.reset();
     if (r.data().at(0) == 0) {
         ++state_.dailyReports;
         state_.receiptsSinceDailyReport = 0;
