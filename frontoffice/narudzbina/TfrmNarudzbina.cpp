@@ -17,10 +17,12 @@ namespace {
 
 const QString GreskaOtvaranja = QStringLiteral("PROBLEM U TOKU OTVARANJA NARUDZBINA");
 
-QVector<DataGrid::Column> tureKolone()
+QVector<DBGridColumn> tureKolone()
 {
-    const auto shown = [](const char* field, int width) { return DataGrid::Column{QLatin1String(field), {}, width}; };
-    const auto hidden = [](const char* field) { return DataGrid::Column{QLatin1String(field), {}, 0, false}; };
+    const auto shown = [](const char* field, int width) {
+        return DBGridColumn(QLatin1String(field), {}, true, true, {}, width);
+    };
+    const auto hidden = [](const char* field) { return DBGridColumn(QLatin1String(field), {}, true, false); };
     return {hidden("RBR"),   hidden("BRSTOLA"),          shown("SIFRA", 70),    shown("NAZIV", 260),
             shown("BARKOD", 120), shown("CENA", 100),    shown("KOLICINA", 100), shown("IZNOS", 110),
             hidden("TURA"),  hidden("STOPA"),           hidden("STORNO")};
@@ -29,7 +31,7 @@ QVector<DataGrid::Column> tureKolone()
 } // namespace
 
 TfrmNarudzbina::TfrmNarudzbina(const NarudzbinaContext& context)
-    : DBGridTure(context.dm.QTure, tureKolone()),
+    : DBGridTure(context.dm.QTure, tureKolone(), true),
       TqrKuhinja(Narudzbenica::Vrsta::Kuhinja, context.dm.QKuhinja,
                  [&link = context.link] { return link.scheduler.currentDateTime(); }),
       TqrBar(Narudzbenica::Vrsta::Bar, context.dm.QBar, [&link = context.link] { return link.scheduler.currentDateTime(); }),

@@ -2,11 +2,11 @@
 
 #include "core/ChoiceControls.h"
 #include "core/Controls.h"
+#include "data/DBGrid.h"
 #include "device/eft/ScannerTargets.h"
 #include "dialogs/ModalModel.h"
 #include "frontoffice/narudzbina/Narudzbenica.h"
 #include "frontoffice/narudzbina/NarudzbinaKeys.h"
-#include "frontoffice/restoran/DataGrid.h"
 
 #include <QString>
 
@@ -93,7 +93,7 @@ public:
 
     Label LblNar;
     ItemList ListTure;
-    DataGrid DBGridTure;
+    DBGrid DBGridTure;
     Label lblUnos{QStringLiteral("UNOS")};
     TextField edtUnosRest;
     Label lblKolicina{QStringLiteral("KOLICINA")};

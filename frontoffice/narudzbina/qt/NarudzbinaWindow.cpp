@@ -3,8 +3,8 @@
 #include "core/bind/BindChoices.h"
 #include "core/bind/KeyRouting.h"
 #include "core/bind/Placed.h"
+#include "data/qt/BindDBGrid.h"
 #include "dialogs/qt/QtDialogService.h"
-#include "frontoffice/restoran/qt/DataGridBinding.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

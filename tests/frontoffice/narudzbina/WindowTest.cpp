@@ -72,9 +72,9 @@ TEST_F(NarudzbinaTest, WindowShowsTheRoundAndHandsItsKeysToTheModel)
         ASSERT_EQ(grid->model()->rowCount(), 3);
         EXPECT_TRUE(grid->isColumnHidden(0)); // RBR
         const auto cell = [&](int row, const char* field) {
-            const DataSet& ds = form.DBGridTure.dataSet();
-            for (int col = 0; col < ds.fieldCount(); ++col)
-                if (ds.field(col).name() == QLatin1String(field))
+            const QVector<DBGridColumn>& columns = form.DBGridTure.columns();
+            for (int col = 0; col < columns.size(); ++col)
+                if (columns[col].field == QLatin1String(field))
                     return std::pair(grid->model()->index(row, col).data().toString(), grid->isColumnHidden(col));
             return std::pair(QString(), true);
         };
