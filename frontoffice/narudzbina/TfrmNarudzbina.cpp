@@ -28,15 +28,19 @@ QVector<DBGridColumn> tureKolone()
             hidden("TURA"),  hidden("STOPA"),           hidden("STORNO")};
 }
 
+// The date and time the tickets print.
+std::function<QDateTime()> clockOf(TForm1& link)
+{
+    return [&link] { return link.scheduler.currentDateTime(); };
+}
+
 } // namespace
 
 TfrmNarudzbina::TfrmNarudzbina(const NarudzbinaContext& context)
     : DBGridTure(context.dm.QTure, tureKolone(), true),
-      TqrKuhinja(Narudzbenica::Vrsta::Kuhinja, context.dm.QKuhinja,
-                 [&link = context.link] { return link.scheduler.currentDateTime(); }),
-      TqrBar(Narudzbenica::Vrsta::Bar, context.dm.QBar, [&link = context.link] { return link.scheduler.currentDateTime(); }),
-      TqrGost(Narudzbenica::Vrsta::Gost, context.dm.QTure,
-              [&link = context.link] { return link.scheduler.currentDateTime(); }),
+      TqrKuhinja(Narudzbenica::Vrsta::Kuhinja, context.dm.QKuhinja, clockOf(context.link)),
+      TqrBar(Narudzbenica::Vrsta::Bar, context.dm.QBar, clockOf(context.link)),
+      TqrGost(Narudzbenica::Vrsta::Gost, context.dm.QTure, clockOf(context.link)),
       ctx_(context)
 {
     edtKol.setText(defaultQuantityText());

@@ -10,7 +10,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace kasomir {
@@ -18,7 +17,6 @@ namespace kasomir {
 class ArticlePicker;
 class BarcodeScanner;
 class NarudzbinaRestoran;
-class Scheduler;
 class TForm1;
 class TfrmArtMain;
 struct FrontofficeState;
