@@ -64,6 +64,7 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
     data.ModelKase = [this] { return link.ModelKase; };
     data.RezimRestoran = [this] { return frmPocetna.state.RezimRestoran != 0; };
     poveziRacune();
+    frmNarudzbina.attachScanner(scanner);
 
     if (const auto r = ArticleMirrorFile(folder).loadAtStart(setArtikli); !r.error.isEmpty())
         greskeUcitavanja_ << r.error;

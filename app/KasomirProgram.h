@@ -25,6 +25,7 @@
 #include "frontoffice/TFrmFreeText.h"
 #include "frontoffice/restoran/TfrmOtvSto.h"
 #include "frontoffice/restoran/TfrmRestoran.h"
+#include "frontoffice/narudzbina/TfrmNarudzbina.h"
 #include "frontoffice/retail/TForm2.h"
 #include "reports/engine/ReportViewer.h"
 #include "reports/Izvestaji.h"
@@ -103,6 +104,8 @@ public:
     CsvExchange csv{data, dialogs};
     // The back office's reports window with its dialogs and reports.
     Izvestaji izvestaji{data, dialogs, link, scheduler};
+    // The order window of a restaurant table, with its tickets.
+    TfrmNarudzbina frmNarudzbina{NarudzbinaContext{data, link, front, settings}};
 
     // The start-up at the start window's first activation.
     void pokretanje();
