@@ -31,16 +31,18 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
       settings(ucitajPodesavanja(f, greskeUcitavanja_)),
       FrmKonf(settings, f, dialogs, *this),
       Form3(data, dialogs, settings, frmPocetna.state, front, link.TekucaStavka, *this),
-      Form4(data, dialogs, front, odsutni, [] { return false; }),
+      Form4(data, dialogs, front, odsutni, [this] { return backoffice.frmSifarnici.showing(); }),
       FrmFreeText(*this),
+      backoffice(data, dialogs, link, csv, setArtikli, front, link.windows.cursor),
       check(link, setArtikli, ArticleMirrorFile(f)),
       books(data, link, front.sales),
       terminal(link),
       Form2(RetailContext{link, check, books, data, front.sales, settings, frmPocetna.state, Form5, FrmFreeText}),
       replies_(link)
 {
-    link.windows = {&Form2, &odsutni, &odsutni.poArtiklima, &odsutni.poTurama, &odsutni, &odsutni,
+    link.windows = {&Form2, &odsutni, &odsutni.poArtiklima, &odsutni.poTurama, &odsutni, &backoffice.frmSifarnici,
                     this,   this,     &books,              &frmPocetna.state, this,     this};
+    link.windows.codeListsRead = &backoffice.frmSifarnici;
     link.replies = &replies_;
     replies_.connectBills(data, books, check);
     replies_.connectSales(front.sales, OpenBillDialog::of(Form5));
@@ -50,6 +52,9 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
     link.attachComPort(&ports.kasa());
     link.attachClient(&ports.tcp());
     Form2.attachPeripherals(terminal, scanner);
+    Form2.artikli = &backoffice.frmArtMain;
+    scanner.targets.catalogue = &backoffice.frmArtMain;
+    backoffice.frmSifarnici.podesavanjeLozinke = [this] { dialogs.service.showModal(Form4); };
     terminal.attachEFTComPort(&ports.terminal());
     scanner.attachBCComPort(&ports.citac());
     kopirajULink(settings);
@@ -67,6 +72,8 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
     frmPocetna.zatvaranje = [this] { zatvaranje(); };
     Glavna.prikazan = [this] { prijavaMirast(); };
     Glavna.maloprodaja = [this] { Maloprodaja(); };
+    Glavna.artikli = [this] { Artikli(); };
+    Glavna.sifrarnici = [this] { Sifrarnici(); };
 }
 
 KasomirProgram::~KasomirProgram()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Backoffice.h"
 #include "app/LinkPorts.h"
 #include "app/OdsutniProzori.h"
 #include "app/TGlavna.h"
@@ -70,6 +71,8 @@ public:
     TForm4 Form4;
     TFrmFreeText FrmFreeText;
     TForm5 Form5;
+    BezCsvRazmene csv;
+    Backoffice backoffice;
 
     // The bill's engine: the article check before every sale line, the bookkeeping of each
     // acknowledged step, the card terminal and the barcode scanner on their own ports, and
@@ -89,6 +92,9 @@ public:
     void Podesavanja();
     // The main menu's "&KASOMIR": the retail screen's tables opened afresh, then the screen.
     void Maloprodaja();
+    // The main menu's "&ARTIKLI" and "&SIFRARNICI": the catalogue and the code lists in edit mode.
+    void Artikli();
+    void Sifrarnici();
     // The start window closes: the model-5 printer mode is left when the user wants, and
     // the TCP link is closed.
     void zatvaranje();

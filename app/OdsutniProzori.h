@@ -6,11 +6,10 @@
 namespace kasomir {
 
 // The windows the device link and the log-in can reach but that the program does not have
-// yet: the restaurant screen, the partial-bill windows, the article transfer window and the
-// code lists. None of them is ever showing, so there is nothing to enable or take back.
+// yet: the restaurant screen, the partial-bill windows and the article transfer window.
+// None of them is ever showing, so there is nothing to enable or take back.
 class OdsutniProzori : public RestaurantScreenLink,
                        public ArticleWindowLink,
-                       public CodeListsLink,
                        public RestoranEkran {
 public:
     struct Partial : PartialBillLink {
@@ -24,9 +23,8 @@ public:
     bool isShowing() const override { return false; }
     void close() override {}
     void prikaziSto(qint32, double) override {}
-    // The article transfer window and the code lists.
+    // The article transfer window.
     void enableJobButtons(bool) override {}
-    void enableDeviceReadButtons() override {}
 };
 
 } // namespace kasomir

@@ -90,6 +90,7 @@ void KasomirProgram::Podesavanja()
 {
     FrmKonf.omoguciZaokruzi();
     Form2.podesiZaModel(link.ModelKase);
+    backoffice.Podesavanja(link.ModelKase);
 }
 
 void KasomirProgram::ponistiPocetnuProveru()

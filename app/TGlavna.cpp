@@ -17,6 +17,8 @@ void run(const std::function<void()>& action)
 TGlavna::TGlavna()
 {
     connect(&Kasa, &Button::clicked, this, [this] { run(maloprodaja); });
+    connect(&Artikli, &Button::clicked, this, [this] { run(artikli); });
+    connect(&BtnSifarnik, &Button::clicked, this, [this] { run(sifrarnici); });
 }
 
 void TGlavna::onShow() { run(prikazan); }
