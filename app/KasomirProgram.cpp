@@ -38,6 +38,8 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
       books(data, link, front.sales),
       terminal(link),
       Form2(RetailContext{link, check, books, data, front.sales, settings, frmPocetna.state, Form5, FrmFreeText}),
+      tableReads(link, data),
+      articleJobs(link, setArtikli, ArticleMirrorFile(f)),
       replies_(link)
 {
     link.windows = {&Form2, &odsutni, &odsutni.poArtiklima, &odsutni.poTurama, &odsutni, &backoffice.frmSifarnici,
@@ -47,6 +49,7 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
     replies_.connectBills(data, books, check);
     replies_.connectSales(front.sales, OpenBillDialog::of(Form5));
     replies_.connectPrinterMirror(setArtikli, ArticleMirrorFile(f));
+    replies_.connectJobs(tableReads, articleJobs);
     books.fiokaPovezana = [this] { return settings.Fioka == 2; };
     books.PokreniDisplej = [this] { kasomir::PokreniDisplej(link, settings, Form2.edtUnos); };
     link.attachComPort(&ports.kasa());

@@ -13,7 +13,9 @@
 #include "device/eft/BarcodeScanner.h"
 #include "device/eft/CardTerminal.h"
 #include "device/link/TForm1.h"
+#include "device/replies/ArticleJobs.h"
 #include "device/replies/ReplyDispatcher.h"
+#include "device/replies/TableReads.h"
 #include "dialogs/Dialogs.h"
 #include "frontoffice/FrontofficeState.h"
 #include "frontoffice/TForm3.h"
@@ -82,6 +84,10 @@ public:
     CardTerminal terminal;
     BarcodeScanner scanner;
     TForm2 Form2;
+    // The cash registers' answers that fill the operator and tax-rate tables and the device's
+    // article table.
+    TableReads tableReads;
+    ArticleJobs articleJobs;
 
     // The start-up at the start window's first activation.
     void pokretanje();

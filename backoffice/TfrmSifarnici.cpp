@@ -13,6 +13,8 @@ namespace kasomir {
 namespace {
 
 constexpr int TaxGroups = 9;
+// Longer than the device link's own give-up: the request and its three resends.
+constexpr int NadzorMs = 4 * TForm1::ReplyTimeoutMs + 1000;
 
 void obrisiSve(Table& table)
 {
@@ -224,8 +226,10 @@ bool TfrmSifarnici::zapocni(Citanje& c)
     c.button.setEnabled(false);
     c.snimak.emplace(c.table);
     c.potpuno = false;
-    if (korakTabele([&c] { obrisiSve(c.table); }))
+    if (korakTabele([&c] { obrisiSve(c.table); })) {
+        nadziri(c);
         return true;
+    }
     zavrsi(c);
     return false;
 }
@@ -242,11 +246,25 @@ void TfrmSifarnici::BtnPorezReadClick()
         link_.CitanjeStopa(0);
 }
 
+void TfrmSifarnici::nadziri(Citanje& c)
+{
+    link_.scheduler.cancel(c.nadzor);
+    c.nadzor = link_.scheduler.singleShot(NadzorMs, [this, &c] {
+        c.nadzor = 0;
+        if (c.snimak)
+            zavrsi(c);
+    });
+}
+
 void TfrmSifarnici::posleOdgovora(Citanje& c, bool enabled)
 {
     c.button.setEnabled(enabled);
-    if (!enabled || !c.snimak)
+    if (!c.snimak)
         return;
+    if (!enabled) {
+        nadziri(c);
+        return;
+    }
     // The reply handler disables the button again when it asks for the next entry.
     link_.scheduler.singleShot(0, [this, &c] {
         if (c.snimak && c.button.enabled())
@@ -256,6 +274,7 @@ void TfrmSifarnici::posleOdgovora(Citanje& c, bool enabled)
 
 void TfrmSifarnici::zavrsi(Citanje& c)
 {
+    link_.scheduler.cancel(std::exchange(c.nadzor, 0));
     if (!c.potpuno) {
         try {
             c.snimak->vratiUmestoSvih(data_.Query);

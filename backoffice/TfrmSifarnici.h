@@ -6,6 +6,7 @@
 #include "backoffice/SnimakTabele.h"
 #include "core/ChoiceControls.h"
 #include "core/Controls.h"
+#include "core/Scheduler.h"
 #include "device/link/LinkWindows.h"
 #include "dialogs/ModalModel.h"
 
@@ -108,7 +109,11 @@ private:
         Table& table;
         std::optional<SnimakTabele> snimak;
         bool potpuno = false;
+        // Ends a read whose next answer never comes, where the device link does not give it
+        // up itself (the fiscal printer's link counts any byte as an answer).
+        TimerId nadzor = 0;
     };
+    void nadziri(Citanje& citanje);
     bool citanjeDozvoljeno() const;
     bool zapocni(Citanje& citanje);
     // The read's answer has been handled: when its button stays enabled the read is over.
