@@ -18,8 +18,12 @@ QVector<DBGrid::Column> koloneArtikala()
     QVector<DBGrid::Column> kolone{{"sifra", "SIFRA"}, {"barkod", "BARKOD"}, {"naziv", "NAZIV"}, {"cena", "CENA"},
                                    {"stopa", "STOPA"}, {"JM", "JM"},         {"lager", "LAGER"}, {"VRSTA", "VRSTA"},
                                    {"SIFGRUPA", "GRUPA"}, {"MINLAG", "MIN.LAGER"}};
-    for (DBGrid::Column& k : kolone)
+    const int sirine[] = {60, 115, 195, 80, 45, 35, 75, 45, 55, 65};
+    for (int i = 0; i < kolone.size(); ++i) {
+        DBGrid::Column& k = kolone[i];
+        k.width = sirine[i];
         k.rightAligned = k.field == u"cena" || k.field == u"lager" || k.field == u"MINLAG";
+    }
     kolone[4].pickList = QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8"};
     kolone[7].pickList = QStringList{"J", "P"};
     return kolone;

@@ -10,6 +10,9 @@ TfrmSastavnica::TfrmSastavnica(TfrmArtMain& data, CsvRazmena& csv)
       data_(data)
 {
     DBGridSastavnica.setColumnReadOnly(QStringLiteral("NAZIV"), true);
+    DBGridSastavnica.setColumnWidth(QStringLiteral("SIFSAS"), 100);
+    DBGridSastavnica.setColumnWidth(QStringLiteral("NAZIV"), 290);
+    DBGridSastavnica.setColumnWidth(QStringLiteral("KOLICINA"), 100);
     connect(&BtnUvoz, &Button::clicked, this, [&csv] { csv.uvozSastavnice(); });
 }
 

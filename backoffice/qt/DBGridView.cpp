@@ -6,6 +6,7 @@
 #include "data/DataSetModel.h"
 
 #include <QAbstractProxyModel>
+#include <QColor>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -45,6 +46,14 @@ public:
         const int f = fieldOf(column);
         return f >= 0 && grid_.dataSet().field(f).type() == FieldType::Boolean;
     }
+    bool numeric(int column) const
+    {
+        const int f = fieldOf(column);
+        if (f < 0)
+            return false;
+        const FieldType t = grid_.dataSet().field(f).type();
+        return t == FieldType::Int16 || t == FieldType::Int32 || t == FieldType::Decimal || t == FieldType::Double;
+    }
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override
     {
@@ -75,7 +84,9 @@ public:
     QVariant data(const QModelIndex& proxy, int role) const override
     {
         const DBGrid::Column column = grid_.columns().value(proxy.column());
-        if (role == Qt::TextAlignmentRole && column.rightAligned)
+        if (role == Qt::BackgroundRole && column.readOnly)
+            return QColor(Qt::lightGray);
+        if (role == Qt::TextAlignmentRole && numeric(proxy.column()))
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         if (boolean(proxy.column())) {
             if (role == Qt::CheckStateRole)

@@ -37,6 +37,9 @@ KatalogWindow::KatalogWindow(KatalogArtikala& m, QWidget* owner) : QDialog(owner
         w->installEventFilter(this);
         if (b.model == &m.edtTraziBarkod)
             barkod_ = w;
+        // The name box has the focus when the window comes up.
+        if (b.model == &m.EditTrazi)
+            w->setFocus();
     }
 
     auto* grid = new DBGridView(m.DBGrid1, this);

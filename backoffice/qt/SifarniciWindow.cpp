@@ -69,6 +69,7 @@ SifarniciWindow::SifarniciWindow(TfrmSifarnici& m, QWidget* owner) : QDialog(own
     trazi_->setGeometry(50, 8, 300, 24);
     bind(m.EdtTraziPartner, trazi_);
     trazi_->installEventFilter(this);
+    trazi_->setFocus();
     DBGridView* partneri = grid(m.DBGridPartner, "DBGridPartner", {8, 40, 720, 370}, page[0]);
     partneri->onEnter = [&m] { m.izaberi(); };
     connect(partneri, &QAbstractItemView::doubleClicked, this, [&m] { m.izaberi(); });

@@ -407,5 +407,59 @@ TEST_F(AppE2eTest, RetailBillSoldWithTheKeysIsInTheDatabaseWithItsFiscalNumber)
               (QStringList{"1|1|50|0", "2|1|120|0", "1|1|50|0"}));
 }
 
+// The administrator opens the catalogue from the main menu with Alt+A and closes it; in the
+// retail screen F5 opens it as a picker, the name typed into its search box and Enter pick the
+// article, and the retail screen sells it.
+TEST_F(AppE2eTest, CataloguePickerOnF5SellsTheArticlePickedWithEnter)
+{
+    prepare(1, 0);
+    startSimulator(1, false, true);
+    startProgram();
+    ASSERT_NO_FATAL_FAILURE(expectKasaEnabled());
+    XDisplay x(display);
+    ASSERT_TRUE(x.ok());
+    const QString start = window(QStringLiteral("Kasomir v5.7.1"));
+    const QString login = window(QStringLiteral("Operateri"));
+    QString menu;
+    ASSERT_TRUE(retrying(
+        [&] {
+            keys(login, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), QStringLiteral("1"),
+                         QStringLiteral("Return")});
+        },
+        [&] {
+            for (const QString& w : windows(QStringLiteral("Kasomir v5.7.1")))
+                if (w != start)
+                    menu = w;
+            return !menu.isEmpty();
+        }))
+        << "no main menu";
+
+    QString katalog;
+    ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("alt+a")}); },
+                         [&] { return !(katalog = window(QStringLiteral("Artikli"))).isEmpty(); }))
+        << "the catalogue did not open";
+    ASSERT_TRUE(retrying([&] { keys(katalog, {QStringLiteral("key"), QStringLiteral("Escape")}); },
+                         [&] { return window(QStringLiteral("Artikli")).isEmpty(); }));
+
+    QString retail;
+    ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("alt+k")}); },
+                         [&] { return !(retail = window(QStringLiteral("Kasa"))).isEmpty(); }))
+        << "the retail screen did not open";
+    ASSERT_TRUE(waitFor([&] { return frames(true).size() >= 2 && deviceIdle(); })) << "the opening was not answered";
+
+    ASSERT_TRUE(retrying([&] { keys(retail, {QStringLiteral("key"), QStringLiteral("F5")}); },
+                         [&] { return !(katalog = window(QStringLiteral("Artikli"))).isEmpty(); }))
+        << "F5 did not open the catalogue";
+    keys(katalog, {QStringLiteral("type"), QStringLiteral("jog")});
+    const QString folder = QStringLiteral(KASOMIR_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(x.grab(katalog).save(folder + QStringLiteral("/katalog-picker-e2e.png")));
+    ASSERT_TRUE(retrying([&] { keys(katalog, {QStringLiteral("key"), QStringLiteral("Return")}); },
+                         [&] { return window(QStringLiteral("Artikli")).isEmpty(); }))
+        << "Enter did not pick";
+    ASSERT_TRUE(waitFor([&] { return soldLines() == 1; })) << "the picked article was not sold";
+    EXPECT_EQ(rows(QStringLiteral("SELECT TRIM(sifra), naziv, prodato FROM prodato")), QStringList{"3|JOGURT|1"});
+}
+
 } // namespace
 } // namespace kasomir::test
