@@ -98,6 +98,34 @@ TEST_F(BackofficeProgramTest, MainMenuOpensTheCatalogueAndTheCodeListsForTheAdmi
     EXPECT_EQ(rows(QStringLiteral("SELECT TRIM(SIFKONOB) FROM KONOBARI WHERE RBR=1")), QStringList{"77"});
 }
 
+TEST_F(BackofficeProgramTest, ScannedCodeGoesToTheBarcodeSearchBoxOrTheCurrentArticle)
+{
+    SetKonfiguracija s = settingsFor(1);
+    s.BarKodPort = 3;
+    writeSettings(s);
+    start(1);
+    activate();
+    KatalogArtikala& katalog = program->backoffice.frmArtMain;
+    inMenu(QStringLiteral("1"), [&](TGlavna& menu) {
+        service.expect(QStringLiteral("TfrmArtMain"), [&](ModalModel&) {
+            katalog.setEdtTraziBarkodFocused(true);
+            ports->barcodeScanner.scan("8601234567899", "\r");
+            clock.advance(100);
+            EXPECT_EQ(katalog.edtTraziBarkod.text(), QStringLiteral("8601234567899"));
+            EXPECT_EQ(program->data.artikli.field("naziv").asString(), QStringLiteral("MLEKO 1L"));
+            katalog.setEdtTraziBarkodFocused(false);
+            katalog.edtTraziBarkod.clear();
+            ASSERT_TRUE(program->data.artikli.locate(QStringLiteral("sifra"), QStringLiteral("3")));
+            ports->barcodeScanner.scan("8600000000003", "\r");
+            clock.advance(100);
+            katalog.zatvori();
+        });
+        menu.Artikli.click();
+    });
+    EXPECT_EQ(rows(QStringLiteral("SELECT TRIM(barkod) FROM artikli WHERE sifra='3'")), QStringList{"8600000000003"})
+        << "the article being edited is posted when the catalogue closes";
+}
+
 struct ReadCase {
     int model;
     QStringList operators;  // RBR|SIFKONOB|NAZIV|ADMIN as the read stores them

@@ -65,12 +65,21 @@ TEST_F(BackofficeWindowsTest, CatalogueFiltersAsTypedSortsByTitleAndPicksWithEnt
         QTest::keyClick(child<QLineEdit>(window, "EditTrazi"), Qt::Key_Backspace);
         QTest::keyClick(child<QLineEdit>(window, "EditTrazi"), Qt::Key_Backspace);
         EXPECT_EQ(grid->model()->rowCount(), 10);
+        // Delete in the group column empties the article's group.
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, m.DBGrid1.columnOf(QStringLiteral("SIFGRUPA"))));
+        QTest::keyClick(grid, Qt::Key_Delete);
+        EXPECT_EQ(program->data.artikli.field(QStringLiteral("sifra")).asString(), QStringLiteral("1"));
+        EXPECT_TRUE(program->data.artikli.field(QStringLiteral("SIFGRUPA")).isNull());
         grid->horizontalHeader()->sectionClicked(3);
         EXPECT_EQ(program->data.artikli.sort(), QStringLiteral("cena ASC"));
         EXPECT_EQ(grid->model()->index(0, 2).data().toString(), QStringLiteral("KESA"));
         window.reject();
         EXPECT_FALSE(window.isVisible());
     }
+    EXPECT_EQ(program->data.artikli.state(), DataSetState::Browse);
+    ASSERT_TRUE(program->data.artikli.locate(QStringLiteral("sifra"), QStringLiteral("1")));
+    EXPECT_TRUE(program->data.artikli.field(QStringLiteral("SIFGRUPA")).isNull());
 
     m.DBGrid1.setEditing(false);
     program->data.artikli.setSort(QStringLiteral("NAZIV ASC"));
