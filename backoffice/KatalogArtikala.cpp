@@ -113,15 +113,7 @@ void KatalogArtikala::DBGrid1TitleClick(int column)
         korakTabele([this, column] { sortirajPoNaslovu(data_.artikli, DBGrid1.columns()[column].field); });
 }
 
-void KatalogArtikala::obrisiGrupu()
-{
-    if (!DBGrid1.editing())
-        return;
-    korakTabele([this] {
-        data_.artikli.edit();
-        data_.artikli.field(QStringLiteral("SIFGRUPA")).clear();
-    });
-}
+void KatalogArtikala::obrisiGrupu() { isprazniPolje(DBGrid1, QStringLiteral("SIFGRUPA")); }
 
 void KatalogArtikala::setArticleBarcode(const QString& code)
 {

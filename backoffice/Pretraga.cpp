@@ -1,5 +1,7 @@
 #include "backoffice/Pretraga.h"
 
+#include "backoffice/DBGrid.h"
+#include "backoffice/KorakTabele.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
 
@@ -22,6 +24,16 @@ void sortirajPoNaslovu(DataSet& dataSet, const QString& field)
     const QString current = dataSet.sort();
     const bool ascending = current.startsWith(field, Qt::CaseInsensitive) && !current.contains(QStringLiteral(" DESC"));
     dataSet.setSort(field + (ascending ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
+}
+
+void isprazniPolje(const DBGrid& grid, const QString& field)
+{
+    if (!grid.editing())
+        return;
+    korakTabele([&] {
+        grid.dataSet().edit();
+        grid.dataSet().field(field).clear();
+    });
 }
 
 } // namespace kasomir

@@ -146,15 +146,7 @@ QString TfrmSifarnici::izaberiPartnera()
     return std::exchange(IzabraniPartner, {});
 }
 
-void TfrmSifarnici::obrisiMesto()
-{
-    if (!DBGridPartner.editing())
-        return;
-    korakTabele([this] {
-        data_.partner.edit();
-        data_.partner.field(QStringLiteral("SIFMESTO")).clear();
-    });
-}
+void TfrmSifarnici::obrisiMesto() { isprazniPolje(DBGridPartner, QStringLiteral("SIFMESTO")); }
 
 void TfrmSifarnici::titleClick(DBGrid& grid, int column)
 {

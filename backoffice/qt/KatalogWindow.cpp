@@ -2,9 +2,9 @@
 
 #include "backoffice/qt/DBGridView.h"
 #include "backoffice/qt/DBNavigatorView.h"
+#include "backoffice/qt/SearchBoxKeys.h"
 #include "core/bind/Bind.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -83,17 +83,8 @@ bool KatalogWindow::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == barkod_ && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
         model_.setEdtTraziBarkodFocused(e->type() == QEvent::FocusIn);
-    if (e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Down || key == Qt::Key_Up) {
-            model_.traziKeyDown(key == Qt::Key_Down);
-            return true;
-        }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            model_.izaberi();
-            return true;
-        }
-    }
+    if (searchBoxKey(e, [this](bool down) { model_.traziKeyDown(down); }, [this] { model_.izaberi(); }))
+        return true;
     return QDialog::eventFilter(watched, e);
 }
 

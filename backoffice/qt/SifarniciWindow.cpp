@@ -2,10 +2,10 @@
 
 #include "backoffice/qt/DBGridView.h"
 #include "backoffice/qt/DBNavigatorView.h"
+#include "backoffice/qt/SearchBoxKeys.h"
 #include "core/bind/Bind.h"
 
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -112,17 +112,9 @@ void SifarniciWindow::reject() { model_.zatvori(); }
 
 bool SifarniciWindow::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == trazi_ && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Down || key == Qt::Key_Up) {
-            model_.EdtTraziPartnerKeyDown(key == Qt::Key_Down);
-            return true;
-        }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            model_.izaberi();
-            return true;
-        }
-    }
+    if (watched == trazi_
+        && searchBoxKey(e, [this](bool down) { model_.EdtTraziPartnerKeyDown(down); }, [this] { model_.izaberi(); }))
+        return true;
     return QDialog::eventFilter(watched, e);
 }
 

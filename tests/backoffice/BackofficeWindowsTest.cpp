@@ -7,6 +7,7 @@
 #include "backoffice/qt/SastavnicaWindow.h"
 #include "backoffice/qt/SifarniciWindow.h"
 #include "tests/app/ProgramFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -17,13 +18,6 @@
 
 namespace kasomir::test {
 namespace {
-
-void saveScreenshot(QWidget& window, const QString& name)
-{
-    const QString folder = QStringLiteral(KASOMIR_SCREENSHOT_DIR);
-    QDir().mkpath(folder);
-    EXPECT_TRUE(window.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
-}
 
 class BackofficeWindowsTest : public ProgramTest {
 protected:

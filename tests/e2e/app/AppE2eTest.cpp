@@ -273,6 +273,26 @@ protected:
         xdotool(QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"), window} + commands);
     }
 
+    // The code typed into the log-in window; the main menu's window, empty when it did not
+    // open. The code field is emptied first, so a repeat types the code once.
+    QString logIn(const QString& start, const QString& code)
+    {
+        const QString login = window(QStringLiteral("Operateri"));
+        QString menu;
+        retrying(
+            [&] {
+                keys(login, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), code,
+                             QStringLiteral("Return")});
+            },
+            [&] {
+                for (const QString& w : windows(QStringLiteral("Kasomir v5.7.1")))
+                    if (w != start)
+                        menu = w;
+                return !menu.isEmpty();
+            });
+        return menu;
+    }
+
     QStringList rows(const QString& sql) { return stored::rows(int(DatabaseKind::Mdb), dir.path(), sql); }
 
     int soldLines() { return rows(QStringLiteral("SELECT COUNT(*) FROM prodato")).value(0).toInt(); }
@@ -343,21 +363,8 @@ TEST_F(AppE2eTest, RetailBillSoldWithTheKeysIsInTheDatabaseWithItsFiscalNumber)
     ASSERT_TRUE(x.ok());
     const QString start = window(QStringLiteral("Kasomir v5.7.1"));
 
-    // The code field is emptied first, so a repeat types the code once.
-    const QString login = window(QStringLiteral("Operateri"));
-    QString menu;
-    ASSERT_TRUE(retrying(
-        [&] {
-            keys(login, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), QStringLiteral("1"),
-                         QStringLiteral("Return")});
-        },
-        [&] {
-            for (const QString& w : windows(QStringLiteral("Kasomir v5.7.1")))
-                if (w != start)
-                    menu = w;
-            return !menu.isEmpty();
-        }))
-        << "no main menu";
+    const QString menu = logIn(start, QStringLiteral("1"));
+    ASSERT_FALSE(menu.isEmpty()) << "no main menu";
 
     QString retail;
     ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("alt+k")}); },
@@ -419,20 +426,8 @@ TEST_F(AppE2eTest, CataloguePickerOnF5SellsTheArticlePickedWithEnter)
     XDisplay x(display);
     ASSERT_TRUE(x.ok());
     const QString start = window(QStringLiteral("Kasomir v5.7.1"));
-    const QString login = window(QStringLiteral("Operateri"));
-    QString menu;
-    ASSERT_TRUE(retrying(
-        [&] {
-            keys(login, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), QStringLiteral("1"),
-                         QStringLiteral("Return")});
-        },
-        [&] {
-            for (const QString& w : windows(QStringLiteral("Kasomir v5.7.1")))
-                if (w != start)
-                    menu = w;
-            return !menu.isEmpty();
-        }))
-        << "no main menu";
+    const QString menu = logIn(start, QStringLiteral("1"));
+    ASSERT_FALSE(menu.isEmpty()) << "no main menu";
 
     QString katalog;
     ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("alt+a")}); },
