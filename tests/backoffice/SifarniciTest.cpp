@@ -1,6 +1,7 @@
 // The code lists on both database kinds: the partner search and picker, the title sorts, the
 // default tax rates, the close guard and the device-read buttons of a model without reads.
 
+#include "device/link/MemoryTransport.h"
 #include "tests/backoffice/BackofficeFixture.h"
 
 namespace kasomir::test {
@@ -112,6 +113,74 @@ TEST_P(SifarniciTest, ModelWithoutDeviceReadsChangesNothing)
     sifarnici.Podesavanja(2);
     EXPECT_FALSE(sifarnici.BtnPorezRead.visible());
     EXPECT_FALSE(sifarnici.DBGridKonobari.columns()[sifarnici.DBGridKonobari.columnOf("SIFKONOB")].visible);
+}
+
+// The device link's side of a read, as its replies would do it: rows added one by one, the
+// button enabled after each answer and disabled again while the next is asked for.
+TEST_P(SifarniciTest, DeviceReadKeepsTheNewRowsOnlyWhenItCompleted)
+{
+    MemoryTransport port(clock);
+    link.attachComPort(&port);
+    const QString before = QStringLiteral("1|1|Administrator;2|2|Konobar");
+    const auto stored = [this] {
+        dm.Upit.setSql("SELECT group_concat(RBR||'|'||SIFKONOB||'|'||NAZIV, ';') AS Rezultat FROM "
+                       "(SELECT * FROM KONOBARI ORDER BY RBR)");
+        dm.Upit.open();
+        const QString all = dm.Upit.field("Rezultat").asString();
+        dm.Upit.close();
+        return all;
+    };
+    // The request goes out; its own time-out is the link's business, not this test's.
+    const auto start = [this] {
+        sifarnici.BtnOperaterReadClick();
+        link.TimerKasa.setEnabled(false);
+    };
+    const auto answer = [this](int rbr, bool last) {
+        sifarnici.setOperatorReadEnabled(true);
+        dm.konobari.insert();
+        dm.konobari.field("RBR").setValue(rbr);
+        dm.konobari.field("SIFKONOB").setValue(QString::number(rbr + 10));
+        dm.konobari.field("NAZIV").setValue(QStringLiteral("OP%1").arg(rbr));
+        dm.konobari.field("ADMIN").setValue(rbr == 0);
+        dm.konobari.post();
+        if (last)
+            sifarnici.operatorReadComplete();
+        else
+            sifarnici.setOperatorReadEnabled(false);
+        clock.advance(0);
+    };
+
+    // Given up by the link after one answer.
+    start();
+    EXPECT_EQ(port.written.size(), 1);
+    EXPECT_TRUE(dm.konobari.isEmpty());
+    answer(0, false);
+    sifarnici.enableDeviceReadButtons();
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(dm.konobari.recordCount(), 2);
+
+    // The answers stop and the link never gives up.
+    start();
+    answer(0, false);
+    clock.advance(4 * TForm1::ReplyTimeoutMs + 1000);
+    EXPECT_EQ(stored(), before);
+    EXPECT_TRUE(sifarnici.BtnOperaterRead.enabled());
+
+    // Ended after an answer that was not the device's last one.
+    start();
+    answer(0, false);
+    sifarnici.setOperatorReadEnabled(true);
+    clock.advance(0);
+    EXPECT_EQ(stored(), before);
+
+    start();
+    answer(0, false);
+    answer(3, true);
+    EXPECT_EQ(stored(), QStringLiteral("0|10|OP0;3|13|OP3"));
+    clock.advance(4 * TForm1::ReplyTimeoutMs + 1000);
+    EXPECT_EQ(stored(), QStringLiteral("0|10|OP0;3|13|OP3"));
+    EXPECT_TRUE(sifarnici.BtnOperaterRead.enabled());
+    link.attachComPort(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SifarniciTest, testing::ValuesIn(storeKinds()), kindName);
