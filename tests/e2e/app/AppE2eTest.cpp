@@ -414,7 +414,8 @@ TEST_F(AppE2eTest, RetailBillSoldWithTheKeysIsInTheDatabaseWithItsFiscalNumber)
               (QStringList{"1|1|50|0", "2|1|120|0", "1|1|50|0"}));
 }
 
-// The administrator opens the catalogue from the main menu with Alt+A and closes it; in the
+// The administrator opens the catalogue (Alt+A) and the code lists (Alt+S) from the main menu
+// and closes them; in the
 // retail screen F5 opens it as a picker, the name typed into its search box and Enter pick the
 // article, and the retail screen sells it.
 TEST_F(AppE2eTest, CataloguePickerOnF5SellsTheArticlePickedWithEnter)
@@ -435,6 +436,12 @@ TEST_F(AppE2eTest, CataloguePickerOnF5SellsTheArticlePickedWithEnter)
         << "the catalogue did not open";
     ASSERT_TRUE(retrying([&] { keys(katalog, {QStringLiteral("key"), QStringLiteral("Escape")}); },
                          [&] { return window(QStringLiteral("Artikli")).isEmpty(); }));
+    QString sifrarnici;
+    ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("alt+s")}); },
+                         [&] { return !(sifrarnici = window(QStringLiteral("Sifrarnici"))).isEmpty(); }))
+        << "the code lists did not open";
+    ASSERT_TRUE(retrying([&] { keys(sifrarnici, {QStringLiteral("key"), QStringLiteral("Escape")}); },
+                         [&] { return window(QStringLiteral("Sifrarnici")).isEmpty(); }));
 
     QString retail;
     ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("alt+k")}); },
