@@ -168,7 +168,8 @@ void TfrmSifarnici::zatvori()
 
 bool TfrmSifarnici::FormCloseQuery()
 {
-    for (Table* t : {&data_.partner, &data_.mesto, &data_.stolovi, &data_.konobari, &data_.porstope})
+    // The groups too, so that a group being typed is not left unsaved.
+    for (Table* t : {&data_.partner, &data_.mesto, &data_.stolovi, &data_.konobari, &data_.porstope, &data_.grupa})
         if (t->editing() && !korakTabele([t] { t->post(); }))
             return false;
     int administratora = 0;

@@ -72,8 +72,11 @@ TEST_P(SifarniciTest, EditModeSortsDefaultRatesAndNothingIsPicked)
         EXPECT_TRUE(sifarnici.IzabraniPartner.isEmpty());
         sifarnici.BtnDefaultClick();
         sifarnici.BtnUvozGrupa.click();
+        dm.grupa.insert();
+        dm.grupa.field("SIFGRUPA").setValue("9");
         sifarnici.zatvori();
     });
+    EXPECT_EQ(one("SELECT count(*) AS Rezultat FROM GRUPA WHERE SIFGRUPA='9'"), 1);
     EXPECT_EQ(one("SELECT count(*) AS Rezultat FROM PORSTOPE"), 9);
     EXPECT_EQ(one("SELECT count(*) AS Rezultat FROM PORSTOPE WHERE IZNOS=0 AND STOPA BETWEEN 0 AND 8"), 9);
     EXPECT_EQ(one("SELECT count(DISTINCT STOPA) AS Rezultat FROM PORSTOPE"), 9);
