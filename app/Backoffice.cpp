@@ -16,10 +16,10 @@ Backoffice::Backoffice(TfrmArtMain& data, Dialogs& dialogs, TForm1& link, CsvRaz
 
 void Backoffice::rezimUredjivanja(bool artikli, bool sifrarnici)
 {
-    frmArtMain.DBGrid1.setEditing(artikli);
+    frmArtMain.DBGrid1.setReadOnly(!artikli);
     for (DBGrid* grid : {&frmSifarnici.DBGridPartner, &frmSifarnici.DBGridMesto, &frmSifarnici.DBGridStolovi,
                          &frmSifarnici.DBGridKonobari, &frmSifarnici.DBGridStope, &frmSifarnici.DBGridGrupa})
-        grid->setEditing(sifrarnici);
+        grid->setReadOnly(!sifrarnici);
 }
 
 void Backoffice::Podesavanja(int modelKase)
@@ -51,7 +51,7 @@ bool otvoriPonovo(KasomirProgram& p, std::initializer_list<Table*> tables)
 
 void KasomirProgram::Artikli()
 {
-    backoffice.rezimUredjivanja(true, backoffice.frmSifarnici.DBGridPartner.editing());
+    backoffice.rezimUredjivanja(true, !backoffice.frmSifarnici.DBGridPartner.readOnly());
     if (!otvoriPonovo(*this, {&data.artikli, &data.prodato, &data.sastavnica}))
         return;
     data.artikli.setSort(QStringLiteral("NAZIV ASC"));
@@ -60,7 +60,7 @@ void KasomirProgram::Artikli()
 
 void KasomirProgram::Sifrarnici()
 {
-    backoffice.rezimUredjivanja(backoffice.frmArtMain.DBGrid1.editing(), true);
+    backoffice.rezimUredjivanja(!backoffice.frmArtMain.DBGrid1.readOnly(), true);
     if (!otvoriPonovo(*this, {&data.partner, &data.mesto}))
         return;
     data.partner.setSort(QStringLiteral("NAZIV ASC"));

@@ -15,16 +15,6 @@ class TForm1;
 class TfrmArtMain;
 struct FrontofficeState;
 
-// The CSV buttons while the program has no CSV exchange: they do nothing.
-class BezCsvRazmene : public CsvRazmena {
-public:
-    void izvozArtikala() override {}
-    void uvozArtikala() override {}
-    void prijemRobe() override {}
-    void uvozSastavnice() override {}
-    void uvozSifrarnika(Sifrarnik) override {}
-};
-
 // The back office's windows: the article catalogue with its bill-of-materials and price-change
 // windows, and the code lists.
 class Backoffice {

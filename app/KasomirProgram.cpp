@@ -34,6 +34,8 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
       Form4(data, dialogs, front, odsutni, [this] { return backoffice.frmSifarnici.showing(); }),
       FrmFreeText(*this),
       backoffice(data, dialogs, link, csv, setArtikli, front, link.windows.cursor),
+      frmRacuni(data, dialogs, backoffice.frmSifarnici, frmRate),
+      frmRate(data),
       check(link, setArtikli, ArticleMirrorFile(f)),
       books(data, link, front.sales),
       terminal(link),
@@ -65,6 +67,7 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
     data.Podesavanja = [this] { Podesavanja(); };
     data.ModelKase = [this] { return link.ModelKase; };
     data.RezimRestoran = [this] { return frmPocetna.state.RezimRestoran != 0; };
+    poveziRacune();
 
     if (const auto r = ArticleMirrorFile(folder).loadAtStart(setArtikli); !r.error.isEmpty())
         greskeUcitavanja_ << r.error;

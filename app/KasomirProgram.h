@@ -5,6 +5,9 @@
 #include "app/OdsutniProzori.h"
 #include "app/TGlavna.h"
 #include "app/TfrmPocetna.h"
+#include "backoffice/csv/CsvExchange.h"
+#include "backoffice/racuni/TfrmRacuni.h"
+#include "backoffice/racuni/TfrmRate.h"
 #include "core/Scheduler.h"
 #include "data/TfrmArtMain.h"
 #include "data/mirror/ArticleMirror.h"
@@ -23,6 +26,7 @@
 #include "frontoffice/TForm5.h"
 #include "frontoffice/TFrmFreeText.h"
 #include "frontoffice/retail/TForm2.h"
+#include "reports/engine/ReportViewer.h"
 #include "settings/KonfEnvironment.h"
 #include "settings/SetKonfiguracija.h"
 #include "settings/TFrmKonf.h"
@@ -73,8 +77,18 @@ public:
     TForm4 Form4;
     TFrmFreeText FrmFreeText;
     TForm5 Form5;
-    BezCsvRazmene csv;
+    // The CSV exchange behind the buttons of the catalogue, its bill-of-materials window and
+    // the code lists.
+    CsvExchange csv{data, dialogs};
+    // The catalogue with its two small windows and the code lists, which also pick the
+    // bills' partners.
     Backoffice backoffice;
+    // The bills list, opened by the sales screens, and its instalments.
+    TfrmRacuni frmRacuni;
+    TfrmRate frmRate;
+    // The report engine's preview, where every report and invoice is shown; the Qt program
+    // puts its own here.
+    report::ReportViewer* preview = nullptr;
 
     // The bill's engine: the article check before every sale line, the bookkeeping of each
     // acknowledged step, the card terminal and the barcode scanner on their own ports, and
@@ -139,6 +153,8 @@ public:
 
 private:
     LinkSettings linkSettings() const;
+    // The bills list joined to the sales screens, its instalments and its invoice.
+    void poveziRacune();
     Veza otvoriSerijski(LinkPorts::Serial port, int com);
     Veza poveziTcp(const QString& adresa);
     void prijavaMirast();

@@ -13,14 +13,14 @@ namespace kasomir {
 
 namespace {
 
-QVector<DBGrid::Column> koloneArtikala()
+QVector<DBGridColumn> koloneArtikala()
 {
-    QVector<DBGrid::Column> kolone{{"sifra", "SIFRA"}, {"barkod", "BARKOD"}, {"naziv", "NAZIV"}, {"cena", "CENA"},
+    QVector<DBGridColumn> kolone{{"sifra", "SIFRA"}, {"barkod", "BARKOD"}, {"naziv", "NAZIV"}, {"cena", "CENA"},
                                    {"stopa", "STOPA"}, {"JM", "JM"},         {"lager", "LAGER"}, {"VRSTA", "VRSTA"},
                                    {"SIFGRUPA", "GRUPA"}, {"MINLAG", "MIN.LAGER"}};
     const int sirine[] = {60, 115, 195, 80, 45, 35, 75, 45, 55, 65};
     for (int i = 0; i < kolone.size(); ++i) {
-        DBGrid::Column& k = kolone[i];
+        DBGridColumn& k = kolone[i];
         k.width = sirine[i];
         k.rightAligned = k.field == u"cena" || k.field == u"lager" || k.field == u"MINLAG";
     }
@@ -72,7 +72,7 @@ void KatalogArtikala::onShow()
         box->clear();
     prazniPretragu_ = false;
     pretraga(Polje::Naziv);
-    const bool edit = DBGrid1.editing();
+    const bool edit = !DBGrid1.readOnly();
     for (Button* b : {&btnAFLoad, &btnAFSave, &BtnPrometSave, &BtnSastavnica, &BtnPrenesi, &BtnPromenaCena, &BitBtn1})
         b->setVisible(edit);
     DBNavigator1.setEditButtons(edit);
@@ -90,13 +90,13 @@ QString KatalogArtikala::IzaberiSifru()
 void KatalogArtikala::zatvori()
 {
     Table& artikli = data_.artikli;
-    if (!DBGrid1.editing() || !artikli.editing() || korakTabele([&] { artikli.post(); }))
+    if (DBGrid1.readOnly() || !artikli.editing() || korakTabele([&] { artikli.post(); }))
         close();
 }
 
 void KatalogArtikala::izaberi()
 {
-    if (DBGrid1.editing() || data_.artikli.isEmpty())
+    if (!DBGrid1.readOnly() || data_.artikli.isEmpty())
         return;
     IzabranaSifra = data_.artikli.field(QStringLiteral("sifra")).asString();
     close();

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "backoffice/CsvRazmena.h"
-#include "backoffice/DBGrid.h"
+#include "backoffice/DBNavigator.h"
+#include "data/DBGrid.h"
 #include "core/Controls.h"
 #include "device/eft/ScannerTargets.h"
 #include "dialogs/ModalModel.h"

@@ -1,6 +1,7 @@
 #include "backoffice/Pretraga.h"
 
-#include "backoffice/DBGrid.h"
+#include "backoffice/DBNavigator.h"
+#include "data/DBGrid.h"
 #include "backoffice/KorakTabele.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
@@ -28,7 +29,7 @@ void sortirajPoNaslovu(DataSet& dataSet, const QString& field)
 
 void isprazniPolje(const DBGrid& grid, const QString& field)
 {
-    if (!grid.editing())
+    if (grid.readOnly())
         return;
     korakTabele([&] {
         grid.dataSet().edit();

@@ -78,13 +78,13 @@ void TfrmSifarnici::onShow()
                   {&DBGridKonobari, &BtnUvozOperatera, &NavigatorOperateri},
                   {&DBGridStolovi, &BtnUvozStolova, &NavigatorStolovi}, {&DBGridGrupa, &BtnUvozGrupa, &NavigatorGrupe}};
     for (const auto& s : strane) {
-        s.uvoz->setVisible(s.grid->editing());
-        s.navigator->setEditButtons(s.grid->editing());
+        s.uvoz->setVisible(!s.grid->readOnly());
+        s.navigator->setEditButtons(!s.grid->readOnly());
     }
-    BtnOperaterRead.setVisible(DBGridKonobari.editing());
-    BtnSetPass.setVisible(DBGridKonobari.editing());
-    BtnPorezRead.setVisible(DBGridStope.editing());
-    BtnDefault.setVisible(DBGridStope.editing());
+    BtnOperaterRead.setVisible(!DBGridKonobari.readOnly());
+    BtnSetPass.setVisible(!DBGridKonobari.readOnly());
+    BtnPorezRead.setVisible(!DBGridStope.readOnly());
+    BtnDefault.setVisible(!DBGridStope.readOnly());
     pageSifarnici.setItemIndex(Partneri);
     if (EdtTraziPartner.text().isEmpty())
         pretraga();
@@ -134,7 +134,7 @@ void TfrmSifarnici::EdtTraziPartnerKeyDown(bool down)
 
 void TfrmSifarnici::izaberi()
 {
-    if (DBGridPartner.editing() || data_.partner.isEmpty())
+    if (!DBGridPartner.readOnly() || data_.partner.isEmpty())
         return;
     IzabraniPartner = data_.partner.field(QStringLiteral("SIFPARTNER")).asString();
     zatvori();

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "backoffice/CsvRazmena.h"
-#include "backoffice/DBGrid.h"
+#include "backoffice/DBNavigator.h"
+#include "data/DBGrid.h"
 #include "backoffice/IzborPartnera.h"
 #include "backoffice/SnimakTabele.h"
 #include "core/ChoiceControls.h"

@@ -2,6 +2,7 @@
 
 #include "app/qt/GlavnaWindow.h"
 #include "backoffice/qt/BackofficeWindows.h"
+#include "backoffice/racuni/qt/RacuniWindows.h"
 #include "dialogs/qt/QtDialogService.h"
 #include "frontoffice/qt/FrontofficeWindows.h"
 #include "frontoffice/retail/qt/RetailWindow.h"
@@ -14,6 +15,7 @@ void registerAppWindows(QtDialogService& service)
     registerSettingsWindows(service);
     registerFrontofficeWindows(service);
     registerBackofficeWindows(service);
+    registerRacuniWindows(service);
     service.registerWindow<GlavnaWindow, TGlavna>(QStringLiteral("TGlavna"));
     service.registerWindow<RetailWindow, TForm2>(QStringLiteral("TForm2"));
 }

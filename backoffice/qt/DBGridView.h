@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backoffice/DBGrid.h"
+#include "data/DBGrid.h"
 
 #include <QTableView>
 
@@ -10,10 +10,9 @@ namespace kasomir {
 
 class DataSet;
 
-// The widget of a DBGrid: the dataset's rows in the grid's columns, editable in edit mode,
-// whole rows selected in picker mode, the dataset's current row as the current row. A row
-// edited in the grid is posted when the grid moves to another row. Boolean fields show as
-// check boxes, columns with a pick list or a look-up edit through a drop-down list.
+// The grid widget of the back office's windows: a data-aware grid in the fixed-pitch bold
+// face, whose column titles sort, whose look-up columns edit through a drop-down of another
+// table's rows, and whose Enter and Delete keys go to the window.
 class DBGridView : public QTableView {
     Q_OBJECT
 public:
@@ -30,15 +29,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
-    void showColumns();
-    void showMode();
-    void showCurrentRow();
-
     DBGrid& grid_;
-    bool following_ = false;
 };
 
 } // namespace kasomir

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "backoffice/DBGrid.h"
+#include "backoffice/DBNavigator.h"
+#include "data/DBGrid.h"
 
 #include <QWidget>
 

@@ -50,7 +50,7 @@ TEST_F(BackofficeProgramTest, MainMenuOpensTheCatalogueAndTheCodeListsForTheAdmi
     TfrmSifarnici& sifarnici = program->backoffice.frmSifarnici;
     inMenu(QStringLiteral("1"), [&](TGlavna& menu) {
         service.expect(QStringLiteral("TfrmArtMain"), [&](ModalModel&) {
-            EXPECT_TRUE(katalog.DBGrid1.editing());
+            EXPECT_FALSE(katalog.DBGrid1.readOnly());
             EXPECT_TRUE(katalog.BtnPromenaCena.visible());
             EXPECT_EQ(program->data.artikli.sort(), QStringLiteral("NAZIV ASC"));
             katalog.EditTrazi.setText(QStringLiteral("jog"));
@@ -58,7 +58,7 @@ TEST_F(BackofficeProgramTest, MainMenuOpensTheCatalogueAndTheCodeListsForTheAdmi
         });
         menu.Artikli.click();
         service.expect(QStringLiteral("TfrmSifarnici"), [&](ModalModel&) {
-            EXPECT_TRUE(sifarnici.DBGridKonobari.editing());
+            EXPECT_FALSE(sifarnici.DBGridKonobari.readOnly());
             EXPECT_TRUE(sifarnici.BtnOperaterRead.visible());
             service.expect(QStringLiteral("TForm4"), [this](ModalModel&) {
                 EXPECT_EQ(program->Form4.Caption.caption(), QStringLiteral("Operateri"));
@@ -75,7 +75,7 @@ TEST_F(BackofficeProgramTest, MainMenuOpensTheCatalogueAndTheCodeListsForTheAdmi
             TForm2& f = program->Form2;
             clock.advance(500);
             service.expect(QStringLiteral("TfrmArtMain"), [&](ModalModel&) {
-                EXPECT_FALSE(katalog.DBGrid1.editing());
+                EXPECT_TRUE(katalog.DBGrid1.readOnly());
                 EXPECT_FALSE(katalog.BtnPromenaCena.visible());
                 EXPECT_TRUE(katalog.EditTrazi.text().isEmpty());
                 katalog.EditTrazi.setText(QStringLiteral("jog"));

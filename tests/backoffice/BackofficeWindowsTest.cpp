@@ -75,7 +75,7 @@ TEST_F(BackofficeWindowsTest, CatalogueFiltersAsTypedSortsByTitleAndPicksWithEnt
     ASSERT_TRUE(program->data.artikli.locate(QStringLiteral("sifra"), QStringLiteral("1")));
     EXPECT_TRUE(program->data.artikli.field(QStringLiteral("SIFGRUPA")).isNull());
 
-    m.DBGrid1.setEditing(false);
+    m.DBGrid1.setReadOnly(true);
     program->data.artikli.setSort(QStringLiteral("NAZIV ASC"));
     m.onShow();
     KatalogWindow window(m);

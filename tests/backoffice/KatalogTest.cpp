@@ -91,7 +91,7 @@ TEST_P(KatalogTest, TitleClicksAlternateAndPickerEnterReturnsTheCurrentCode)
     EXPECT_TRUE(katalog.DBNavigator1.editButtons());
 
     // Picker mode, closed without a choice, then Enter in a search box.
-    katalog.DBGrid1.setEditing(false);
+    katalog.DBGrid1.setReadOnly(true);
     service.expect("TfrmArtMain", [this](ModalModel&) { katalog.zatvori(); });
     EXPECT_TRUE(katalog.IzaberiSifru().isEmpty());
     service.expect("TfrmArtMain", [this](ModalModel&) {

@@ -24,7 +24,7 @@ protected:
     {
         for (DBGrid* g : {&sifarnici.DBGridPartner, &sifarnici.DBGridMesto, &sifarnici.DBGridKonobari,
                           &sifarnici.DBGridStolovi, &sifarnici.DBGridStope, &sifarnici.DBGridGrupa})
-            g->setEditing(false);
+            g->setReadOnly(true);
     }
 };
 

@@ -273,29 +273,35 @@ protected:
         xdotool(QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"), window} + commands);
     }
 
-    // The code typed into the log-in window; the main menu's window, empty when it did not
-    // open. The code field is emptied first, so a repeat types the code once.
-    QString logIn(const QString& start, const QString& code)
+    QStringList rows(const QString& sql) { return stored::rows(int(DatabaseKind::Mdb), dir.path(), sql); }
+
+    int soldLines() { return rows(QStringLiteral("SELECT COUNT(*) FROM prodato")).value(0).toInt(); }
+
+    // Log-in with code 1 in the log-in window, then "&KASOMIR": the retail screen opens and
+    // the device has answered the bill's opening.
+    void openRetail(const QString& start, QString& menu, QString& retail)
     {
+        // The code field is emptied first, so a repeat types the code once.
         const QString login = window(QStringLiteral("Operateri"));
-        QString menu;
-        retrying(
+        ASSERT_TRUE(retrying(
             [&] {
-                keys(login, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), code,
-                             QStringLiteral("Return")});
+                keys(login, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"),
+                             QStringLiteral("1"), QStringLiteral("Return")});
             },
             [&] {
                 for (const QString& w : windows(QStringLiteral("Kasomir v5.7.1")))
                     if (w != start)
                         menu = w;
                 return !menu.isEmpty();
-            });
-        return menu;
+            }))
+            << "no main menu";
+
+        ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("alt+k")}); },
+                             [&] { return !(retail = window(QStringLiteral("Kasa"))).isEmpty(); }))
+            << "the retail screen did not open";
+        // The fiscal-memory read of the start-up and the bill's opening.
+        ASSERT_TRUE(waitFor([&] { return frames(true).size() >= 2 && deviceIdle(); })) << "the opening was not answered";
     }
-
-    QStringList rows(const QString& sql) { return stored::rows(int(DatabaseKind::Mdb), dir.path(), sql); }
-
-    int soldLines() { return rows(QStringLiteral("SELECT COUNT(*) FROM prodato")).value(0).toInt(); }
 
     QTemporaryDir dir;
     QString display;
@@ -363,15 +369,9 @@ TEST_F(AppE2eTest, RetailBillSoldWithTheKeysIsInTheDatabaseWithItsFiscalNumber)
     ASSERT_TRUE(x.ok());
     const QString start = window(QStringLiteral("Kasomir v5.7.1"));
 
-    const QString menu = logIn(start, QStringLiteral("1"));
-    ASSERT_FALSE(menu.isEmpty()) << "no main menu";
-
+    QString menu;
     QString retail;
-    ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("alt+k")}); },
-                         [&] { return !(retail = window(QStringLiteral("Kasa"))).isEmpty(); }))
-        << "the retail screen did not open";
-    // The fiscal-memory read of the start-up and the bill's opening.
-    ASSERT_TRUE(waitFor([&] { return frames(true).size() >= 2 && deviceIdle(); })) << "the opening was not answered";
+    ASSERT_NO_FATAL_FAILURE(openRetail(start, menu, retail));
 
     const QString codes[] = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1")};
     for (int i = 0; i < 3; ++i) {
@@ -414,11 +414,9 @@ TEST_F(AppE2eTest, RetailBillSoldWithTheKeysIsInTheDatabaseWithItsFiscalNumber)
               (QStringList{"1|1|50|0", "2|1|120|0", "1|1|50|0"}));
 }
 
-// The administrator opens the catalogue (Alt+A) and the code lists (Alt+S) from the main menu
-// and closes them; in the
-// retail screen F5 opens it as a picker, the name typed into its search box and Enter pick the
-// article, and the retail screen sells it.
-TEST_F(AppE2eTest, CataloguePickerOnF5SellsTheArticlePickedWithEnter)
+// In the retail screen F9 opens the bills list with the bill being sold; Esc closes it and
+// the screen sells on.
+TEST_F(AppE2eTest, F9InTheRetailScreenOpensTheBillsList)
 {
     prepare(1, 0);
     startSimulator(1, false, true);
@@ -426,29 +424,53 @@ TEST_F(AppE2eTest, CataloguePickerOnF5SellsTheArticlePickedWithEnter)
     ASSERT_NO_FATAL_FAILURE(expectKasaEnabled());
     XDisplay x(display);
     ASSERT_TRUE(x.ok());
-    const QString start = window(QStringLiteral("Kasomir v5.7.1"));
-    const QString menu = logIn(start, QStringLiteral("1"));
-    ASSERT_FALSE(menu.isEmpty()) << "no main menu";
+    QString menu;
+    QString retail;
+    ASSERT_NO_FATAL_FAILURE(openRetail(window(QStringLiteral("Kasomir v5.7.1")), menu, retail));
+    const auto sell = [&] {
+        keys(retail, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), QStringLiteral("2"),
+                      QStringLiteral("Return")});
+    };
+    // A repeat of a sale the device was slow to answer may sell the line twice: count at least.
+    ASSERT_TRUE(retrying(sell, [&] { return soldLines() >= 1; }));
+
+    QString racuni;
+    ASSERT_TRUE(retrying([&] { keys(retail, {QStringLiteral("key"), QStringLiteral("F9")}); },
+                         [&] { return !(racuni = window(QStringLiteral("Racuni"))).isEmpty(); }))
+        << "the bills list did not open";
+    const QString folder = QStringLiteral(KASOMIR_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    // The list is drawn a moment after its window appears; until then the grab shows what lies
+    // below it.
+    const QImage below = x.grab(racuni);
+    QImage picture = below;
+    waitFor([&] { return (picture = x.grab(racuni)) != below; }, 2000);
+    EXPECT_FALSE(picture.isNull());
+    EXPECT_TRUE(picture.save(folder + QStringLiteral("/racuni-e2e.png")));
+    ASSERT_TRUE(retrying([&] { keys(racuni, {QStringLiteral("key"), QStringLiteral("Escape")}); },
+                         [&] { return window(QStringLiteral("Racuni")).isEmpty(); }));
+
+    const int before = soldLines();
+    ASSERT_TRUE(retrying(sell, [&] { return soldLines() > before; })) << "the retail screen took no line after the list";
+    EXPECT_EQ(rows(QStringLiteral("SELECT BROJ, TRIM(BROJ_DOK) FROM RACUNI")), QStringList{QStringLiteral("1|1")});
+}
+
+// In the retail screen F5 opens the catalogue as a picker: the name typed into its search box
+// and Enter pick the article, and the screen sells it. After the bill, the administrator opens
+// the catalogue (Alt+A) and the code lists (Alt+S) from the main menu and closes them.
+TEST_F(AppE2eTest, CataloguePickerOnF5SellsTheArticleAndTheMenuOpensTheBackOffice)
+{
+    prepare(1, 0);
+    startSimulator(1, false, true);
+    startProgram();
+    ASSERT_NO_FATAL_FAILURE(expectKasaEnabled());
+    XDisplay x(display);
+    ASSERT_TRUE(x.ok());
+    QString menu;
+    QString retail;
+    ASSERT_NO_FATAL_FAILURE(openRetail(window(QStringLiteral("Kasomir v5.7.1")), menu, retail));
 
     QString katalog;
-    ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("alt+a")}); },
-                         [&] { return !(katalog = window(QStringLiteral("Artikli"))).isEmpty(); }))
-        << "the catalogue did not open";
-    ASSERT_TRUE(retrying([&] { keys(katalog, {QStringLiteral("key"), QStringLiteral("Escape")}); },
-                         [&] { return window(QStringLiteral("Artikli")).isEmpty(); }));
-    QString sifrarnici;
-    ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("alt+s")}); },
-                         [&] { return !(sifrarnici = window(QStringLiteral("Sifrarnici"))).isEmpty(); }))
-        << "the code lists did not open";
-    ASSERT_TRUE(retrying([&] { keys(sifrarnici, {QStringLiteral("key"), QStringLiteral("Escape")}); },
-                         [&] { return window(QStringLiteral("Sifrarnici")).isEmpty(); }));
-
-    QString retail;
-    ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("alt+k")}); },
-                         [&] { return !(retail = window(QStringLiteral("Kasa"))).isEmpty(); }))
-        << "the retail screen did not open";
-    ASSERT_TRUE(waitFor([&] { return frames(true).size() >= 2 && deviceIdle(); })) << "the opening was not answered";
-
     ASSERT_TRUE(retrying([&] { keys(retail, {QStringLiteral("key"), QStringLiteral("F5")}); },
                          [&] { return !(katalog = window(QStringLiteral("Artikli"))).isEmpty(); }))
         << "F5 did not open the catalogue";
@@ -461,6 +483,28 @@ TEST_F(AppE2eTest, CataloguePickerOnF5SellsTheArticlePickedWithEnter)
         << "Enter did not pick";
     ASSERT_TRUE(waitFor([&] { return soldLines() == 1; })) << "the picked article was not sold";
     EXPECT_EQ(rows(QStringLiteral("SELECT TRIM(sifra), naziv, prodato FROM prodato")), QStringList{"3|JOGURT|1"});
+
+    QString info;
+    ASSERT_TRUE(retrying([&] { keys(retail, {QStringLiteral("key"), QStringLiteral("Return")}); },
+                         [&] { return !(info = window(QStringLiteral("Kasomir"))).isEmpty(); }))
+        << "the bill was not closed";
+    ASSERT_TRUE(retrying([&] { keys(info, {QStringLiteral("key"), QStringLiteral("Return")}); },
+                         [&] { return window(QStringLiteral("Kasomir")).isEmpty(); }));
+    ASSERT_TRUE(retrying([&] { x.requestClose(retail); }, [&] { return window(QStringLiteral("Kasa")).isEmpty(); }));
+
+    const struct {
+        const char* keys;
+        const char* title;
+    } windowsOfTheMenu[] = {{"alt+a", "Artikli"}, {"alt+s", "Sifrarnici"}};
+    for (const auto& w : windowsOfTheMenu) {
+        const QString title = QLatin1String(w.title);
+        QString opened;
+        ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QLatin1String(w.keys)}); },
+                             [&] { return !(opened = window(title)).isEmpty(); }))
+            << w.title << " did not open";
+        ASSERT_TRUE(retrying([&] { keys(opened, {QStringLiteral("key"), QStringLiteral("Escape")}); },
+                             [&] { return window(title).isEmpty(); }));
+    }
 }
 
 } // namespace
