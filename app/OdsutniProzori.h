@@ -5,8 +5,9 @@
 namespace kasomir {
 
 // The windows the device link can reach but that the program does not have yet: the
-// partial-bill windows, the article transfer window and the code lists. None of them is ever showing, so there is nothing to enable or take back.
-class OdsutniProzori : public ArticleWindowLink, public CodeListsLink {
+// partial-bill windows and the article transfer window. None of them is ever showing, so
+// there is nothing to enable or take back.
+class OdsutniProzori : public ArticleWindowLink {
 public:
     struct Partial : PartialBillLink {
         void enableListsAndEntries() override {}
@@ -14,9 +15,8 @@ public:
     Partial poArtiklima;
     Partial poTurama;
 
-    // The article transfer window and the code lists.
+    // The article transfer window.
     void enableJobButtons(bool) override {}
-    void enableDeviceReadButtons() override {}
 };
 
 } // namespace kasomir

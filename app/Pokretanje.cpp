@@ -93,6 +93,7 @@ void KasomirProgram::Podesavanja()
     Form2.podesiZaModel(link.ModelKase);
     izvestaji.frmIzvestaji.podesi(link.ModelKase);
     frmRestoran.podesiZaModel(link.ModelKase);
+    backoffice.Podesavanja(link.ModelKase);
 }
 
 void KasomirProgram::ponistiPocetnuProveru()

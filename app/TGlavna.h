@@ -31,6 +31,8 @@ public:
     std::function<void()> maloprodaja;  // "&KASOMIR": the retail screen
     std::function<void()> izvestaji;    // "I&ZVESTAJI": the reports window
     std::function<void()> restoran;     // "&RESTORAN": the restaurant screen
+    std::function<void()> artikli;      // "&ARTIKLI": the article catalogue
+    std::function<void()> sifrarnici;   // "&SIFRARNICI": the code lists
 
     // All six for an administrator; otherwise "&ARTIKLI" and "&SIFRARNICI" disabled and
     // the other four enabled.

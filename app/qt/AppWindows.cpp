@@ -1,6 +1,7 @@
 #include "app/qt/AppWindows.h"
 
 #include "app/qt/GlavnaWindow.h"
+#include "backoffice/qt/BackofficeWindows.h"
 #include "backoffice/racuni/qt/RacuniWindows.h"
 #include "dialogs/qt/QtDialogService.h"
 #include "frontoffice/narudzbina/qt/NarudzbinaWindow.h"
@@ -16,6 +17,7 @@ void registerAppWindows(QtDialogService& service)
 {
     registerSettingsWindows(service);
     registerFrontofficeWindows(service);
+    registerBackofficeWindows(service);
     registerRacuniWindows(service);
     registerReportsWindows(service);
     registerRestoranWindows(service);

@@ -602,5 +602,54 @@ TEST_F(AppE2eTest, TableBillPaidWithTheKeysIsInTheDatabase)
     EXPECT_EQ(rows(QStringLiteral("SELECT BRSTOLA, SIFKONOB FROM STOLOVI WHERE SIFKONOB<>-1")), QStringList{"5|2"});
 }
 
+// In the retail screen F5 opens the catalogue as a picker: the name typed into its search box
+// and Enter pick the article, and the screen sells it. After the bill, the administrator opens
+// the catalogue (Alt+A) and the code lists (Alt+S) from the main menu and closes them.
+TEST_F(AppE2eTest, CataloguePickerOnF5SellsTheArticleAndTheMenuOpensTheBackOffice)
+{
+    prepare(1, 0);
+    startSimulator(1, false, true);
+    XDisplay x(display);
+    ASSERT_TRUE(x.ok());
+    QString start, menu, retail;
+    ASSERT_NO_FATAL_FAILURE(openRetail(start, menu, retail));
+
+    QString katalog;
+    ASSERT_TRUE(retrying([&] { keys(retail, {QStringLiteral("key"), QStringLiteral("F5")}); },
+                         [&] { return !(katalog = window(QStringLiteral("Artikli"))).isEmpty(); }))
+        << "F5 did not open the catalogue";
+    keys(katalog, {QStringLiteral("type"), QStringLiteral("jog")});
+    const QString folder = QStringLiteral(KASOMIR_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(x.grab(katalog).save(folder + QStringLiteral("/katalog-picker-e2e.png")));
+    ASSERT_TRUE(retrying([&] { keys(katalog, {QStringLiteral("key"), QStringLiteral("Return")}); },
+                         [&] { return window(QStringLiteral("Artikli")).isEmpty(); }))
+        << "Enter did not pick";
+    ASSERT_TRUE(waitFor([&] { return soldLines() == 1; })) << "the picked article was not sold";
+    EXPECT_EQ(rows(QStringLiteral("SELECT TRIM(sifra), naziv, prodato FROM prodato")), QStringList{"3|JOGURT|1"});
+
+    QString info;
+    ASSERT_TRUE(retrying([&] { keys(retail, {QStringLiteral("key"), QStringLiteral("Return")}); },
+                         [&] { return !(info = window(QStringLiteral("Kasomir"))).isEmpty(); }))
+        << "the bill was not closed";
+    ASSERT_TRUE(retrying([&] { keys(info, {QStringLiteral("key"), QStringLiteral("Return")}); },
+                         [&] { return window(QStringLiteral("Kasomir")).isEmpty(); }));
+    ASSERT_TRUE(retrying([&] { x.requestClose(retail); }, [&] { return window(QStringLiteral("Kasa")).isEmpty(); }));
+
+    const struct {
+        const char* keys;
+        const char* title;
+    } windowsOfTheMenu[] = {{"alt+a", "Artikli"}, {"alt+s", "Sifrarnici"}};
+    for (const auto& w : windowsOfTheMenu) {
+        const QString title = QLatin1String(w.title);
+        QString opened;
+        ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QLatin1String(w.keys)}); },
+                             [&] { return !(opened = window(title)).isEmpty(); }))
+            << w.title << " did not open";
+        ASSERT_TRUE(retrying([&] { keys(opened, {QStringLiteral("key"), QStringLiteral("Escape")}); },
+                             [&] { return window(title).isEmpty(); }));
+    }
+}
+
 } // namespace
 } // namespace kasomir::test
