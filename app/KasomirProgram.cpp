@@ -33,6 +33,8 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
       Form3(data, dialogs, settings, frmPocetna.state, front, link.TekucaStavka, *this),
       Form4(data, dialogs, front, frmRestoran, [] { return false; }),
       FrmFreeText(*this),
+      frmRacuni(data, dialogs, izborPartnera, frmRate),
+      frmRate(data),
       check(link, setArtikli, ArticleMirrorFile(f)),
       books(data, link, front.sales),
       terminal(link),
@@ -54,6 +56,7 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
     Form2.attachPeripherals(terminal, scanner);
     frmRestoran.attachTerminal(terminal);
     frmRestoran.promenaKonobara = &Form4;
+    frmRestoran.racuni = &frmRacuni;
     terminal.attachEFTComPort(&ports.terminal());
     scanner.attachBCComPort(&ports.citac());
     kopirajULink(settings);
@@ -61,6 +64,7 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
     data.Podesavanja = [this] { Podesavanja(); };
     data.ModelKase = [this] { return link.ModelKase; };
     data.RezimRestoran = [this] { return frmPocetna.state.RezimRestoran != 0; };
+    poveziRacune();
 
     if (const auto r = ArticleMirrorFile(folder).loadAtStart(setArtikli); !r.error.isEmpty())
         greskeUcitavanja_ << r.error;
@@ -72,6 +76,7 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
     Glavna.prikazan = [this] { prijavaMirast(); };
     Glavna.maloprodaja = [this] { Maloprodaja(); };
     Glavna.restoran = [this] { Restoran(); };
+    Glavna.izvestaji = [this] { prikaziIzvestaje(); };
 }
 
 KasomirProgram::~KasomirProgram()

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "app/LinkPorts.h"
+#include "app/OdsutanIzborPartnera.h"
 #include "app/OdsutniProzori.h"
 #include "app/TGlavna.h"
 #include "app/TfrmPocetna.h"
+#include "backoffice/csv/CsvExchange.h"
+#include "backoffice/racuni/TfrmRacuni.h"
+#include "backoffice/racuni/TfrmRate.h"
 #include "core/Scheduler.h"
 #include "data/TfrmArtMain.h"
 #include "data/mirror/ArticleMirror.h"
@@ -22,6 +26,8 @@
 #include "frontoffice/restoran/TfrmOtvSto.h"
 #include "frontoffice/restoran/TfrmRestoran.h"
 #include "frontoffice/retail/TForm2.h"
+#include "reports/engine/ReportViewer.h"
+#include "reports/Izvestaji.h"
 #include "settings/KonfEnvironment.h"
 #include "settings/SetKonfiguracija.h"
 #include "settings/TFrmKonf.h"
@@ -72,6 +78,13 @@ public:
     TForm4 Form4;
     TFrmFreeText FrmFreeText;
     TForm5 Form5;
+    // The bills list, opened by the sales screens, and its instalments.
+    OdsutanIzborPartnera izborPartnera;
+    TfrmRacuni frmRacuni;
+    TfrmRate frmRate;
+    // The report engine's preview, where every report and invoice is shown; the Qt program
+    // puts its own here.
+    report::ReportViewer* preview = nullptr;
 
     // The bill's engine: the article check before every sale line, the bookkeeping of each
     // acknowledged step, the card terminal and the barcode scanner on their own ports, and
@@ -85,6 +98,12 @@ public:
     TfrmOtvSto frmOtvSto;
     TfrmRestoran frmRestoran;
 
+    // The CSV exchange behind the buttons of the catalogue, its bill-of-materials window and
+    // the code lists.
+    CsvExchange csv{data, dialogs};
+    // The back office's reports window with its dialogs and reports.
+    Izvestaji izvestaji{data, dialogs, link, scheduler};
+
     // The start-up at the start window's first activation.
     void pokretanje();
     // Opens the scanner, card-terminal and device ports or the TCP link; false when start-up
@@ -96,6 +115,8 @@ public:
     void Maloprodaja();
     // The main menu's "&RESTORAN": restaurant mode, the logged-in waiter's tables, the screen.
     void Restoran();
+    // The main menu's "I&ZVESTAJI": the reports window.
+    void prikaziIzvestaje();
     // The start window closes: the model-5 printer mode is left when the user wants, and
     // the TCP link is closed.
     void zatvaranje();
@@ -134,6 +155,8 @@ public:
 
 private:
     LinkSettings linkSettings() const;
+    // The bills list joined to the sales screens, its instalments and its invoice.
+    void poveziRacune();
     Veza otvoriSerijski(LinkPorts::Serial port, int com);
     Veza poveziTcp(const QString& adresa);
     void prijavaMirast();

@@ -92,6 +92,7 @@ void KasomirProgram::Podesavanja()
     FrmKonf.omoguciZaokruzi();
     Form2.podesiZaModel(link.ModelKase);
     frmRestoran.podesiZaModel(link.ModelKase);
+    izvestaji.frmIzvestaji.podesi(link.ModelKase);
 }
 
 void KasomirProgram::ponistiPocetnuProveru()

@@ -1,10 +1,12 @@
 #include "app/qt/AppWindows.h"
 
 #include "app/qt/GlavnaWindow.h"
+#include "backoffice/racuni/qt/RacuniWindows.h"
 #include "dialogs/qt/QtDialogService.h"
 #include "frontoffice/qt/FrontofficeWindows.h"
 #include "frontoffice/restoran/qt/RestoranWindows.h"
 #include "frontoffice/retail/qt/RetailWindow.h"
+#include "reports/qt/ReportsWindows.h"
 #include "settings/qt/SettingsWindows.h"
 
 namespace kasomir {
@@ -14,6 +16,8 @@ void registerAppWindows(QtDialogService& service)
     registerSettingsWindows(service);
     registerFrontofficeWindows(service);
     registerRestoranWindows(service);
+    registerRacuniWindows(service);
+    registerReportsWindows(service);
     service.registerWindow<GlavnaWindow, TGlavna>(QStringLiteral("TGlavna"));
     service.registerWindow<RetailWindow, TForm2>(QStringLiteral("TForm2"));
 }
