@@ -165,6 +165,10 @@ TEST_F(RestoranProgramTest, TheWaiterSwitchShowsTheNewWaitersTables)
         EXPECT_EQ(f.lblUkupno.caption(), QStringLiteral("400,00"));
         EXPECT_EQ(program->data.stolovi.recordCount(), 1);
         EXPECT_EQ(program->data.stost.recordCount(), 2);
+        // F9: the bills list, newest first.
+        service.expect(QStringLiteral("TfrmRacuni"), [](ModalModel& m) { m.close(); });
+        press(f, {}, RestoranKey::F9);
+        EXPECT_EQ(program->data.racuni.sort(), QStringLiteral("GODINA DESC, BROJ DESC"));
     });
     EXPECT_FALSE(program->data.stolovi.filtered());
 }

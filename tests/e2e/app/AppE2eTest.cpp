@@ -520,6 +520,8 @@ TEST_F(AppE2eTest, TableBillPaidWithTheKeysIsInTheDatabase)
               (QStringList{"1|2|100|0", "4|2|300|0", "4|-1|-150|1"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM STOST")), QStringList{"0"});
     EXPECT_EQ(rows(QStringLiteral("SELECT BRSTOLA, SIFKONOB FROM STOLOVI WHERE SIFKONOB<>-1")), QStringList{"5|2"});
+}
+
 // In the retail screen F9 opens the bills list with the bill being sold; Esc closes it and
 // the screen sells on.
 TEST_F(AppE2eTest, F9InTheRetailScreenOpensTheBillsList)
