@@ -57,6 +57,8 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
     frmRestoran.attachTerminal(terminal);
     frmRestoran.promenaKonobara = &Form4;
     frmRestoran.racuni = &frmRacuni;
+    frmRestoran.prozori = &restoranVeze;
+    frmNarudzbina.restoran = &restoranVeze;
     terminal.attachEFTComPort(&ports.terminal());
     scanner.attachBCComPort(&ports.citac());
     kopirajULink(settings);
@@ -65,6 +67,7 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
     data.ModelKase = [this] { return link.ModelKase; };
     data.RezimRestoran = [this] { return frmPocetna.state.RezimRestoran != 0; };
     poveziRacune();
+    frmNarudzbina.attachScanner(scanner);
 
     if (const auto r = ArticleMirrorFile(folder).loadAtStart(setArtikli); !r.error.isEmpty())
         greskeUcitavanja_ << r.error;
@@ -75,8 +78,8 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
     frmPocetna.zatvaranje = [this] { zatvaranje(); };
     Glavna.prikazan = [this] { prijavaMirast(); };
     Glavna.maloprodaja = [this] { Maloprodaja(); };
-    Glavna.restoran = [this] { Restoran(); };
     Glavna.izvestaji = [this] { prikaziIzvestaje(); };
+    Glavna.restoran = [this] { Restoran(); };
 }
 
 KasomirProgram::~KasomirProgram()

@@ -3,6 +3,7 @@
 #include "app/LinkPorts.h"
 #include "app/OdsutanIzborPartnera.h"
 #include "app/OdsutniProzori.h"
+#include "app/RestoranVeze.h"
 #include "app/TGlavna.h"
 #include "app/TfrmPocetna.h"
 #include "backoffice/csv/CsvExchange.h"
@@ -25,6 +26,7 @@
 #include "frontoffice/TFrmFreeText.h"
 #include "frontoffice/restoran/TfrmOtvSto.h"
 #include "frontoffice/restoran/TfrmRestoran.h"
+#include "frontoffice/narudzbina/TfrmNarudzbina.h"
 #include "frontoffice/retail/TForm2.h"
 #include "reports/engine/ReportViewer.h"
 #include "reports/Izvestaji.h"
@@ -103,6 +105,10 @@ public:
     CsvExchange csv{data, dialogs};
     // The back office's reports window with its dialogs and reports.
     Izvestaji izvestaji{data, dialogs, link, scheduler};
+    // The order window of a restaurant table, with its tickets.
+    TfrmNarudzbina frmNarudzbina{NarudzbinaContext{data, link, front, settings}};
+    // The restaurant screen and the order window, each to the other.
+    RestoranVeze restoranVeze{frmRestoran, frmNarudzbina};
 
     // The start-up at the start window's first activation.
     void pokretanje();
@@ -113,10 +119,10 @@ public:
     void Podesavanja();
     // The main menu's "&KASOMIR": the retail screen's tables opened afresh, then the screen.
     void Maloprodaja();
-    // The main menu's "&RESTORAN": restaurant mode, the logged-in waiter's tables, the screen.
-    void Restoran();
     // The main menu's "I&ZVESTAJI": the reports window.
     void prikaziIzvestaje();
+    // The main menu's "&RESTORAN": restaurant mode, the logged-in waiter's tables, the screen.
+    void Restoran();
     // The start window closes: the model-5 printer mode is left when the user wants, and
     // the TCP link is closed.
     void zatvaranje();

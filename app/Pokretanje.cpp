@@ -91,8 +91,8 @@ void KasomirProgram::Podesavanja()
 {
     FrmKonf.omoguciZaokruzi();
     Form2.podesiZaModel(link.ModelKase);
-    frmRestoran.podesiZaModel(link.ModelKase);
     izvestaji.frmIzvestaji.podesi(link.ModelKase);
+    frmRestoran.podesiZaModel(link.ModelKase);
 }
 
 void KasomirProgram::ponistiPocetnuProveru()

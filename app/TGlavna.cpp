@@ -17,8 +17,8 @@ void run(const std::function<void()>& action)
 TGlavna::TGlavna()
 {
     connect(&Kasa, &Button::clicked, this, [this] { run(maloprodaja); });
-    connect(&BtnRestoran, &Button::clicked, this, [this] { run(restoran); });
     connect(&BitBtn1, &Button::clicked, this, [this] { run(izvestaji); });
+    connect(&BtnRestoran, &Button::clicked, this, [this] { run(restoran); });
 }
 
 void TGlavna::onShow() { run(prikazan); }

@@ -1,10 +1,12 @@
 #include "reports/PrometCsv.h"
 
+#include "backoffice/csv/CSVGet.h"
+#include "backoffice/csv/CsvFile.h"
 #include "data/DataSet.h"
 #include "reports/DocumentNumbers.h"
 #include "reports/engine/RegionalDate.h"
 
-#include <QSaveFile>
+#include <QLocale>
 
 namespace kasomir {
 
@@ -17,13 +19,15 @@ QString quoted(const QString& text)
     return u'"' + t + u'"';
 }
 
-QString number(const Field& f, const QLocale& locale)
+// Integers as plain decimals; floating values in the shortest form with the regional decimal
+// separator and no thousands separator.
+QString number(const Field& f)
 {
     const QVariant v = f.value();
     if (v.isNull())
         return {};
     if (v.typeId() == QMetaType::Double) {
-        QLocale loc = locale;
+        QLocale loc;
         loc.setNumberOptions(QLocale::OmitGroupSeparator);
         return loc.toString(v.toDouble(), 'f', QLocale::FloatingPointShortest);
     }
@@ -32,49 +36,35 @@ QString number(const Field& f, const QLocale& locale)
 
 } // namespace
 
-QChar listSeparator(const QLocale& locale)
-{
-    return locale.decimalPoint() == QStringLiteral(",") ? u';' : u',';
-}
-
-QString prometCsvLine(const DataSet& p, const DocumentNumbers& brojevi, const QLocale& locale)
+QString prometCsvLine(const DataSet& p, const DocumentNumbers& brojevi)
 {
     const auto f = [&p](const char* name) -> const Field& { return p.field(QLatin1String(name)); };
     const QString dokument = brojevi.loaded()
                                  ? brojevi.find(f("BRRAC").asInteger(), f("GODINA").asInteger())
                                  : QString::number(f("BRRAC").asInteger());
     const QStringList fields = {
-        number(f("RBR"), locale),
+        number(f("RBR")),
         dokument,
-        quoted(f("DATUM").isNull() ? QString() : report::regionalDateText(f("DATUM").asDate(), locale)),
+        quoted(f("DATUM").isNull() ? QString() : report::regionalDateText(f("DATUM").asDate())),
         quoted(f("SIFRA").asString()),
         quoted(f("NAZIV").asString()),
         quoted(f("BARKOD").asString()),
-        number(f("CENA"), locale),
-        number(f("STOPA"), locale),
-        number(f("STORNO"), locale),
-        number(f("IZNOS"), locale),
-        number(f("PRODATO"), locale),
+        number(f("CENA")),
+        number(f("STOPA")),
+        number(f("STORNO")),
+        number(f("IZNOS")),
+        number(f("PRODATO")),
     };
-    return fields.join(listSeparator(locale));
+    return fields.join(listSeparator());
 }
 
-bool writePrometCsv(DataSet& prodato, const DocumentNumbers& brojevi, const QString& path, QString* error)
+QString writePrometCsv(DataSet& prodato, const DocumentNumbers& brojevi, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    QStringList lines;
+    lines.reserve(prodato.recordCount());
     for (prodato.first(); !prodato.eof(); prodato.next())
-        file.write((prometCsvLine(prodato, brojevi) + QStringLiteral("\r\n")).toUtf8());
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+        lines.append(prometCsvLine(prodato, brojevi));
+    return writeCsvLines(path, lines);
 }
 
 } // namespace kasomir

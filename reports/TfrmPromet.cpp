@@ -161,7 +161,7 @@ void TfrmPromet::izvozPrometa()
         path += QStringLiteral(".CSV");
     DocumentNumbers brojevi;
     brojevi.load(dm_, dm_.QProdato);
-    if (!writePrometCsv(dm_.QProdato, brojevi, path, nullptr)) {
+    if (!writePrometCsv(dm_.QProdato, brojevi, path).isEmpty()) {
         greska(QStringLiteral("Losa vrednost ili los format datuma!"));
         return;
     }

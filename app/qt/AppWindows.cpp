@@ -3,6 +3,7 @@
 #include "app/qt/GlavnaWindow.h"
 #include "backoffice/racuni/qt/RacuniWindows.h"
 #include "dialogs/qt/QtDialogService.h"
+#include "frontoffice/narudzbina/qt/NarudzbinaWindow.h"
 #include "frontoffice/qt/FrontofficeWindows.h"
 #include "frontoffice/restoran/qt/RestoranWindows.h"
 #include "frontoffice/retail/qt/RetailWindow.h"
@@ -15,11 +16,12 @@ void registerAppWindows(QtDialogService& service)
 {
     registerSettingsWindows(service);
     registerFrontofficeWindows(service);
-    registerRestoranWindows(service);
     registerRacuniWindows(service);
     registerReportsWindows(service);
+    registerRestoranWindows(service);
     service.registerWindow<GlavnaWindow, TGlavna>(QStringLiteral("TGlavna"));
     service.registerWindow<RetailWindow, TForm2>(QStringLiteral("TForm2"));
+    registerNarudzbinaWindows(service);
 }
 
 } // namespace kasomir

@@ -191,6 +191,14 @@ TEST_P(ReportsTest, BestSellersByQuantityOrAmountOverAllSalesOrAPeriod)
     f.BtnStampaj.click();
     EXPECT_EQ(texts(viewer.last, "Detail"), QStringList{"1|7|PICA CAPRICIOSA|3,000|2.400,00"});
 
+    f.Edit1.setText("20");
+    f.ComboBox1.setItemIndex(0);
+    f.edtDatumOD.setText("  .  .    .");
+    f.edtDatumPrometa.setText("  .  .    .");
+    f.BtnStampaj.click();
+    EXPECT_EQ(viewer.last.bands("Title")[0]->text("title"), "Pregled 20 najprodavanijih artikala");
+    EXPECT_EQ(viewer.last.bands("Detail").size(), 9) << "every article sold, at most twenty";
+
     const struct {
         QString count, od, doDana, message;
     } refused[] = {
@@ -207,7 +215,7 @@ TEST_P(ReportsTest, BestSellersByQuantityOrAmountOverAllSalesOrAPeriod)
         expectMessage("Greska", r.message);
         f.BtnStampaj.click();
     }
-    EXPECT_EQ(viewer.previews, 2);
+    EXPECT_EQ(viewer.previews, 3);
 }
 
 TEST_P(ReportsTest, EveryReportWritesAnA4Pdf)

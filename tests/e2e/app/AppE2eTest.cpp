@@ -311,17 +311,16 @@ protected:
         ASSERT_TRUE(waitFor([&] { return frames(true).size() >= 2 && deviceIdle(); })) << "the opening was not answered";
     }
 
-    // The information box after the bill, the sales screen (the retail screen unless its title
-    // is given), the main menu and the program are closed; the program ends cleanly.
-    void closeAfterTheBill(XDisplay& x, const QString& start, const QString& menu, const QString& screen,
-                           const QString& title = QStringLiteral("Kasa"))
+    // The information box after the bill, the retail screen, the main menu and the program are
+    // closed; the program ends cleanly.
+    void closeAfterTheBill(XDisplay& x, const QString& start, const QString& menu, const QString& retail)
     {
         QString info;
         ASSERT_TRUE(waitFor([&] { return !(info = window(QStringLiteral("Kasomir"))).isEmpty(); }))
             << "the bill was not closed";
         ASSERT_TRUE(retrying([&] { keys(info, {QStringLiteral("key"), QStringLiteral("Return")}); },
                              [&] { return window(QStringLiteral("Kasomir")).isEmpty(); }));
-        ASSERT_TRUE(retrying([&] { x.requestClose(screen); }, [&] { return window(title).isEmpty(); }));
+        ASSERT_TRUE(retrying([&] { x.requestClose(retail); }, [&] { return window(QStringLiteral("Kasa")).isEmpty(); }));
         ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("Escape")}); },
                              [&] { return windows(QStringLiteral("Kasomir v5.7.1")).size() == 1; }));
         x.requestClose(start);
@@ -451,77 +450,6 @@ TEST_F(AppE2eTest, RetailBillSoldWithTheKeysIsInTheDatabaseWithItsFiscalNumber)
               (QStringList{"1|1|50|0", "2|1|120|0", "1|1|50|0"}));
 }
 
-
-// Waiter 2 logs in, "&RESTORAN" shows the table the waiter holds with its order lines; the
-// waiter takes table 5 by its number, goes back to table 3, hands 1000 in cash and Enter on
-// the empty entry bills the table; the database file holds the bill and the emptied tables.
-// The restaurant screen, its payment panel and the free-tables picker are photographed.
-TEST_F(AppE2eTest, TableBillPaidWithTheKeysIsInTheDatabase)
-{
-    prepare(1, 0);
-    {
-        Database db;
-        db.open(int(DatabaseKind::Mdb), dir.path());
-        db.execute("UPDATE STOLOVI SET SIFKONOB=2 WHERE BRSTOLA=3");
-        db.execute("INSERT INTO STOST (RBR, BRSTOLA, SIFRA, NAZIV, STOPA, CENA, KOLICINA, IZNOS, STORNO, TURA) VALUES "
-                   "(1, 3, '1', 'HLEB', 0, 50, 2, 100, 0, 1), (2, 3, '4', 'KAFA ESPRESO', 0, 150, 2, 300, 0, 1), "
-                   "(3, 3, '4', 'KAFA ESPRESO', 0, 150, -1, -150, 1, 2)");
-    }
-    startSimulator(1, false, true);
-    startProgram();
-    ASSERT_NO_FATAL_FAILURE(expectKasaEnabled());
-    XDisplay x(display);
-    ASSERT_TRUE(x.ok());
-    const QString start = window(QStringLiteral("Kasomir v5.7.1"));
-    const QString menu = logIn(start, QStringLiteral("2"));
-    ASSERT_FALSE(menu.isEmpty()) << "no main menu";
-    QString restoran;
-    ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("alt+r")}); },
-                         [&] { return !(restoran = window(QStringLiteral("Restoran"))).isEmpty(); }))
-        << "the restaurant screen did not open";
-    ASSERT_TRUE(waitFor([&] { return frames(true).size() >= 2 && deviceIdle(); })) << "the opening was not answered";
-
-    const QString folder = QStringLiteral(KASOMIR_SCREENSHOT_DIR);
-    QDir().mkpath(folder);
-    EXPECT_TRUE(x.grab(restoran).save(folder + QStringLiteral("/restoran-sto.png")));
-
-    // The free-tables picker, closed without a choice.
-    QString picker;
-    ASSERT_TRUE(retrying([&] { keys(restoran, {QStringLiteral("key"), QStringLiteral("F8")}); },
-                         [&] { return !(picker = window(QStringLiteral("Slobodni stolovi"))).isEmpty(); }));
-    EXPECT_TRUE(x.grab(picker).save(folder + QStringLiteral("/slobodni-stolovi.png")));
-    ASSERT_TRUE(retrying([&] { keys(picker, {QStringLiteral("key"), QStringLiteral("Escape")}); },
-                         [&] { return window(QStringLiteral("Slobodni stolovi")).isEmpty(); }));
-
-    ASSERT_TRUE(retrying([&] { keys(restoran, {QStringLiteral("type"), QStringLiteral("5")}); keys(restoran, {QStringLiteral("key"), QStringLiteral("F8")}); },
-                         [&] { return rows(QStringLiteral("SELECT SIFKONOB FROM STOLOVI WHERE BRSTOLA=5")) == QStringList{"2"}; }))
-        << "table 5 was not taken";
-    // Back to table 3, the first row of the waiter's tables.
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), restoran, QStringLiteral("40"),
-             QStringLiteral("70"), QStringLiteral("click"), QStringLiteral("1")});
-    keys(restoran, {QStringLiteral("type"), QStringLiteral("1000")});
-    keys(restoran, {QStringLiteral("key"), QStringLiteral("KP_Add")});
-    QThread::msleep(300);
-    EXPECT_TRUE(x.grab(restoran).save(folder + QStringLiteral("/restoran-placanje.png")));
-
-    ASSERT_TRUE(retrying([&] { keys(restoran, {QStringLiteral("key"), QStringLiteral("Return")}); },
-                         [&] { return !window(QStringLiteral("Kasomir")).isEmpty(); }))
-        << "the table bill was not closed";
-    ASSERT_NO_FATAL_FAILURE(closeAfterTheBill(x, start, menu, restoran, QStringLiteral("Restoran")));
-
-    QString brfisis;
-    for (const QStringList& f : frames(false))
-        if (f.size() > 14 && f[7] == QStringLiteral("1C"))
-            brfisis = QString::number((f[11] + f[12] + f[13] + f[14]).toUInt(nullptr, 16));
-    ASSERT_FALSE(brfisis.isEmpty()) << "the device closed no receipt";
-    EXPECT_EQ(rows(QStringLiteral("SELECT BROJ, STATUS, BRFISIS, BRSTOLA, SIFOPER, GOTOVINA FROM RACUNI")),
-              QStringList{QStringLiteral("1|1|") + brfisis + QStringLiteral("|3|2|250")});
-    EXPECT_EQ(rows(QStringLiteral("SELECT TRIM(sifra), prodato, iznos, storno FROM prodato WHERE brrac=1 ORDER BY rbr")),
-              (QStringList{"1|2|100|0", "4|2|300|0", "4|-1|-150|1"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM STOST")), QStringList{"0"});
-    EXPECT_EQ(rows(QStringLiteral("SELECT BRSTOLA, SIFKONOB FROM STOLOVI WHERE SIFKONOB<>-1")), QStringList{"5|2"});
-}
-
 // In the retail screen F9 opens the bills list with the bill being sold; Esc closes it and
 // the screen sells on.
 TEST_F(AppE2eTest, F9InTheRetailScreenOpensTheBillsList)
@@ -580,7 +508,12 @@ TEST_F(AppE2eTest, ScannedCodeSoldAndPaidByCardAtTheSimulatedTerminal)
     // Nothing goes to the device before the terminal approves.
     QThread::msleep(300);
     const qsizetype before = frames(true).size();
-    control("card");
+    // A card presented before the screen took F4 is refused by the program (nothing to pay
+    // yet): the card is presented again until the bill is paid.
+    ASSERT_TRUE(waitFor([&] {
+        control("card");
+        return waitFor([&] { return !window(QStringLiteral("Kasomir")).isEmpty(); }, 5000);
+    })) << "the card payment did not close the bill";
     ASSERT_NO_FATAL_FAILURE(closeAfterTheBill(x, start, menu, retail));
     EXPECT_GT(frames(true).size(), before);
 
@@ -589,6 +522,84 @@ TEST_F(AppE2eTest, ScannedCodeSoldAndPaidByCardAtTheSimulatedTerminal)
               QStringList{"2|120|VISA|4111111111111111"});
     EXPECT_EQ(rows(QStringLiteral("SELECT TRIM(sifra), prodato, iznos FROM prodato WHERE brrac=1")),
               QStringList{"2|1|120"});
+}
+
+// Waiter 2 logs in, "&RESTORAN" shows the table the waiter holds with its order lines; the
+// waiter takes table 5 by its number, goes back to table 3, hands 1000 in cash and Enter on
+// the empty entry bills the table; the database file holds the bill and the emptied tables.
+// The restaurant screen, its payment panel and the free-tables picker are photographed.
+TEST_F(AppE2eTest, TableBillPaidWithTheKeysIsInTheDatabase)
+{
+    prepare(1, 0);
+    {
+        Database db;
+        db.open(int(DatabaseKind::Mdb), dir.path());
+        db.execute("UPDATE STOLOVI SET SIFKONOB=2 WHERE BRSTOLA=3");
+        db.execute("INSERT INTO STOST (RBR, BRSTOLA, SIFRA, NAZIV, STOPA, CENA, KOLICINA, IZNOS, STORNO, TURA) VALUES "
+                   "(1, 3, '1', 'HLEB', 0, 50, 2, 100, 0, 1), (2, 3, '4', 'KAFA ESPRESO', 0, 150, 2, 300, 0, 1), "
+                   "(3, 3, '4', 'KAFA ESPRESO', 0, 150, -1, -150, 1, 2)");
+    }
+    startSimulator(1, false, true);
+    startProgram();
+    ASSERT_NO_FATAL_FAILURE(expectKasaEnabled());
+    XDisplay x(display);
+    ASSERT_TRUE(x.ok());
+    const QString start = window(QStringLiteral("Kasomir v5.7.1"));
+    const QString menu = logIn(start, QStringLiteral("2"));
+    ASSERT_FALSE(menu.isEmpty()) << "no main menu";
+    QString restoran;
+    ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("alt+r")}); },
+                         [&] { return !(restoran = window(QStringLiteral("Restoran"))).isEmpty(); }))
+        << "the restaurant screen did not open";
+    ASSERT_TRUE(waitFor([&] { return frames(true).size() >= 2 && deviceIdle(); })) << "the opening was not answered";
+
+    const QString folder = QStringLiteral(KASOMIR_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(x.grab(restoran).save(folder + QStringLiteral("/restoran-sto.png")));
+
+    // The free-tables picker, closed without a choice.
+    QString picker;
+    ASSERT_TRUE(retrying([&] { keys(restoran, {QStringLiteral("key"), QStringLiteral("F8")}); },
+                         [&] { return !(picker = window(QStringLiteral("Slobodni stolovi"))).isEmpty(); }));
+    EXPECT_TRUE(x.grab(picker).save(folder + QStringLiteral("/slobodni-stolovi.png")));
+    ASSERT_TRUE(retrying([&] { keys(picker, {QStringLiteral("key"), QStringLiteral("Escape")}); },
+                         [&] { return window(QStringLiteral("Slobodni stolovi")).isEmpty(); }));
+
+    ASSERT_TRUE(retrying([&] { keys(restoran, {QStringLiteral("type"), QStringLiteral("5")}); keys(restoran, {QStringLiteral("key"), QStringLiteral("F8")}); },
+                         [&] { return rows(QStringLiteral("SELECT SIFKONOB FROM STOLOVI WHERE BRSTOLA=5")) == QStringList{"2"}; }))
+        << "table 5 was not taken";
+    // Back to table 3, the first row of the waiter's tables.
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), restoran, QStringLiteral("40"),
+             QStringLiteral("70"), QStringLiteral("click"), QStringLiteral("1")});
+    keys(restoran, {QStringLiteral("type"), QStringLiteral("1000")});
+    keys(restoran, {QStringLiteral("key"), QStringLiteral("KP_Add")});
+    QThread::msleep(300);
+    EXPECT_TRUE(x.grab(restoran).save(folder + QStringLiteral("/restoran-placanje.png")));
+
+    QString info;
+    ASSERT_TRUE(retrying([&] { keys(restoran, {QStringLiteral("key"), QStringLiteral("Return")}); },
+                         [&] { return !(info = window(QStringLiteral("Kasomir"))).isEmpty(); }))
+        << "the table bill was not closed";
+    ASSERT_TRUE(retrying([&] { keys(info, {QStringLiteral("key"), QStringLiteral("Return")}); },
+                         [&] { return window(QStringLiteral("Kasomir")).isEmpty(); }));
+    ASSERT_TRUE(retrying([&] { x.requestClose(restoran); }, [&] { return window(QStringLiteral("Restoran")).isEmpty(); }));
+    ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("Escape")}); },
+                         [&] { return windows(QStringLiteral("Kasomir v5.7.1")).size() == 1; }));
+    x.requestClose(start);
+    ASSERT_TRUE(kasomir.waitForFinished(kDeadlineMs));
+    EXPECT_EQ(kasomir.exitCode(), 0);
+
+    QString brfisis;
+    for (const QStringList& f : frames(false))
+        if (f.size() > 14 && f[7] == QStringLiteral("1C"))
+            brfisis = QString::number((f[11] + f[12] + f[13] + f[14]).toUInt(nullptr, 16));
+    ASSERT_FALSE(brfisis.isEmpty()) << "the device closed no receipt";
+    EXPECT_EQ(rows(QStringLiteral("SELECT BROJ, STATUS, BRFISIS, BRSTOLA, SIFOPER, GOTOVINA FROM RACUNI")),
+              QStringList{QStringLiteral("1|1|") + brfisis + QStringLiteral("|3|2|250")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT TRIM(sifra), prodato, iznos, storno FROM prodato WHERE brrac=1 ORDER BY rbr")),
+              (QStringList{"1|2|100|0", "4|2|300|0", "4|-1|-150|1"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM STOST")), QStringList{"0"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT BRSTOLA, SIFKONOB FROM STOLOVI WHERE SIFKONOB<>-1")), QStringList{"5|2"});
 }
 
 } // namespace
