@@ -65,6 +65,9 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
     scanner.targets.catalogue = &backoffice.frmArtMain;
     backoffice.frmSifarnici.podesavanjeLozinke = [this] { dialogs.service.showModal(Form4); };
     backoffice.frmArtMain.izvozPrometa = [this] { izvestaji.frmIzvestaji.pokreniPromet(11, true); };
+    frmRestoran.racuni = &frmRacuni;
+    frmRestoran.prozori = &restoranVeze;
+    frmNarudzbina.restoran = &restoranVeze;
     terminal.attachEFTComPort(&ports.terminal());
     scanner.attachBCComPort(&ports.citac());
     kopirajULink(settings);

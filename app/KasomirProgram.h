@@ -3,6 +3,7 @@
 #include "app/Backoffice.h"
 #include "app/LinkPorts.h"
 #include "app/OdsutniProzori.h"
+#include "app/RestoranVeze.h"
 #include "app/TGlavna.h"
 #include "app/TfrmPocetna.h"
 #include "backoffice/csv/CsvExchange.h"
@@ -114,6 +115,8 @@ public:
     // article table.
     TableReads tableReads;
     ArticleJobs articleJobs;
+    // The restaurant screen and the order window, each to the other.
+    RestoranVeze restoranVeze{frmRestoran, frmNarudzbina};
 
     // The start-up at the start window's first activation.
     void pokretanje();
