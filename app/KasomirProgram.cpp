@@ -37,14 +37,16 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
       books(data, link, front.sales),
       terminal(link),
       Form2(RetailContext{link, check, books, data, front.sales, settings, frmPocetna.state, Form5, FrmFreeText}),
+      artikli(link, data, setArtikli, f),
       replies_(link)
 {
-    link.windows = {&Form2, &odsutni, &odsutni.poArtiklima, &odsutni.poTurama, &odsutni, &odsutni,
-                    this,   this,     &books,              &frmPocetna.state, this,     this};
+    link.windows = {&Form2, &odsutni, &odsutni.poArtiklima, &odsutni.poTurama, nullptr, &odsutni,
+                    this,   this,     &books,              &frmPocetna.state, this,     nullptr};
     link.replies = &replies_;
     replies_.connectBills(data, books, check);
     replies_.connectSales(front.sales, OpenBillDialog::of(Form5));
     replies_.connectPrinterMirror(setArtikli, ArticleMirrorFile(f));
+    artikli.connect(replies_, link.windows);
     books.fiokaPovezana = [this] { return settings.Fioka == 2; };
     books.PokreniDisplej = [this] { kasomir::PokreniDisplej(link, settings, Form2.edtUnos); };
     link.attachComPort(&ports.kasa());
@@ -67,6 +69,7 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
     frmPocetna.zatvaranje = [this] { zatvaranje(); };
     Glavna.prikazan = [this] { prijavaMirast(); };
     Glavna.maloprodaja = [this] { Maloprodaja(); };
+    Glavna.konfigurisanjeKase = [this] { KonfigurisanjeKase(); };
 }
 
 KasomirProgram::~KasomirProgram()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ArtikliKase.h"
 #include "app/LinkPorts.h"
 #include "app/OdsutniProzori.h"
 #include "app/TGlavna.h"
@@ -36,7 +37,6 @@ class KasomirProgram : public KonfEnvironment,
                        public FreeTextLink,
                        public ConfigurationLink,
                        public StartWindowLink,
-                       public ArticleMirrorLink,
                        public MouseCursor,
                        public GlavniMeni {
     // Why the settings file or the article mirror's file could not be used, for start-up;
@@ -79,6 +79,8 @@ public:
     CardTerminal terminal;
     BarcodeScanner scanner;
     TForm2 Form2;
+    // The article transfer window and the device's table jobs of every model.
+    ArtikliKase artikli;
 
     // The start-up at the start window's first activation.
     void pokretanje();
@@ -89,6 +91,9 @@ public:
     void Podesavanja();
     // The main menu's "&KASOMIR": the retail screen's tables opened afresh, then the screen.
     void Maloprodaja();
+    // The main menu's "KO&NFIGURISANJE KASE": the device's port or link opened when it is
+    // not, then the article transfer window.
+    void KonfigurisanjeKase();
     // The start window closes: the model-5 printer mode is left when the user wants, and
     // the TCP link is closed.
     void zatvaranje();
@@ -113,9 +118,6 @@ public:
 
     // StartWindowLink
     void enableKasa() override;
-
-    // ArticleMirrorLink
-    void emptyMirror() override { setArtikli.clear(); }
 
     // MouseCursor: the Qt program puts its own cursor in link.windows.cursor.
     void setHourglass() override {}

@@ -6,10 +6,8 @@
 namespace kasomir {
 
 // The windows the device link and the log-in can reach but that the program does not have
-// yet: the restaurant screen, the partial-bill windows, the article transfer window and the
-// code lists. None of them is ever showing, so there is nothing to enable or take back.
+// yet: the restaurant screen, the partial-bill windows and the code lists. None of them is ever showing, so there is nothing to enable or take back.
 class OdsutniProzori : public RestaurantScreenLink,
-                       public ArticleWindowLink,
                        public CodeListsLink,
                        public RestoranEkran {
 public:
@@ -24,8 +22,7 @@ public:
     bool isShowing() const override { return false; }
     void close() override {}
     void prikaziSto(qint32, double) override {}
-    // The article transfer window and the code lists.
-    void enableJobButtons(bool) override {}
+    // The code lists.
     void enableDeviceReadButtons() override {}
 };
 

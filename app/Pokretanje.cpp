@@ -90,6 +90,7 @@ void KasomirProgram::Podesavanja()
 {
     FrmKonf.omoguciZaokruzi();
     Form2.podesiZaModel(link.ModelKase);
+    artikli.FrmArt.BtnSync.setVisible(link.ModelKase == 4);
 }
 
 void KasomirProgram::ponistiPocetnuProveru()

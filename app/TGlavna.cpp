@@ -17,6 +17,7 @@ void run(const std::function<void()>& action)
 TGlavna::TGlavna()
 {
     connect(&Kasa, &Button::clicked, this, [this] { run(maloprodaja); });
+    connect(&BtnPos, &Button::clicked, this, [this] { run(konfigurisanjeKase); });
 }
 
 void TGlavna::onShow() { run(prikazan); }

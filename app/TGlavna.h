@@ -29,6 +29,7 @@ public:
     // What showing the menu and its buttons do; set by the program.
     std::function<void()> prikazan;
     std::function<void()> maloprodaja;  // "&KASOMIR": the retail screen
+    std::function<void()> konfigurisanjeKase; // "KO&NFIGURISANJE KASE": the article transfer window
 
     // All six for an administrator; otherwise "&ARTIKLI" and "&SIFRARNICI" disabled and
     // the other four enabled.

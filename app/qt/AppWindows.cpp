@@ -1,6 +1,7 @@
 #include "app/qt/AppWindows.h"
 
 #include "app/qt/GlavnaWindow.h"
+#include "backoffice/artikli/qt/ArtikliWindow.h"
 #include "dialogs/qt/QtDialogService.h"
 #include "frontoffice/qt/FrontofficeWindows.h"
 #include "frontoffice/retail/qt/RetailWindow.h"
@@ -14,6 +15,7 @@ void registerAppWindows(QtDialogService& service)
     registerFrontofficeWindows(service);
     service.registerWindow<GlavnaWindow, TGlavna>(QStringLiteral("TGlavna"));
     service.registerWindow<RetailWindow, TForm2>(QStringLiteral("TForm2"));
+    service.registerWindow<ArtikliWindow, TfrmArt>(QStringLiteral("TfrmArt"));
 }
 
 } // namespace kasomir

@@ -41,8 +41,7 @@ racun& ArticleCheck::pendingLine()
 {
     if (!restaurant())
         return link_.TekucaStavka;
-    const qint32 index = link_.ModelKase == 4 ? link_.stepIndex : link_.checkIndex;
-    return link_.StavkeRacuna[static_cast<size_t>(qBound(0, index, 255))];
+    return link_.StavkeRacuna[static_cast<size_t>(qBound(0, link_.checkIndex, 255))];
 }
 
 racun* ArticleCheck::nextRecord()
@@ -183,20 +182,11 @@ void ArticleCheck::giveScreenBack()
 
 void ArticleCheck::completeSaleWrite()
 {
-    racun& line = pendingLine();
     const int model = link_.ModelKase;
-
-    if (model == 4) {
-        if (!link_.saleBarcodeRelease)
-            return;
-        link_.saleBarcodeRelease = 0;
-        releaseCurrentRow();
-        saveMirror();
-        if (!Is_Number(line.barkod))
-            line.barkod = numberBarcode(line.sifraKasa);
-        link_.ProdajaArt(line);
+    // The fiscal printer's barcode release is completed by its article jobs' answers.
+    if (model == 4)
         return;
-    }
+    racun& line = pendingLine();
 
     if (link_.saleChangedArticle || link_.saleBarcodeRelease) {
         releaseCurrentRow();

@@ -78,6 +78,8 @@ struct LinkState {
     quint8 verifyTestArticle = 0;
     quint8 fillEmptySlots = 0;
     quint8 articleWindowClosed = 0;
+    // The random name the emptying job writes to a test article and reads back.
+    QString testArticleName;
     // The model-2 device is in its text protocol's programming mode.
     quint8 programmingMode = 0;
     std::array<freetext, 256> freeTextLines{};

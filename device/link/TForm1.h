@@ -75,6 +75,10 @@ public:
     void Info();
     void PrijavaOperatera(quint8 operater);
     void CitanjeArtiklaMirast();
+    // The binary Mirast device's log-on that the article window sends before each of its jobs:
+    // operator 1 with today's date and time under sequence byte 1, watched as a single command
+    // and sent without emptying the receive buffer.
+    void PrijavaZaArtikle();
     void CitanjeArtikla(qint32 number);
     void CitajSledeci();
     void UpisArtikla(qint32 number, const QString& naziv, double cena, qint32 poreskaGrupa, const QString& barkod);
@@ -106,7 +110,7 @@ public:
 
 private:
     // How a request is watched by the time-out.
-    enum class Kind { SingleCommand, BillStep, TimerOnly, NotTimed };
+    enum class Kind { SingleCommand, SingleCommandKeepingBuffer, BillStep, TimerOnly, NotTimed };
     // Where a frame goes: the printer's configured link, or the serial port (as a binary
     // frame, or as the Mirast device's text request kept in lastTextFrame).
     enum class Route { Printer, ComPort, MirastText };
@@ -122,7 +126,7 @@ private:
     void startupCheckFailed();
     void billStepTimedOut();
     void commandTimedOut();
-    QByteArray mirastSignOn(quint8 operater, const QDate& date, const QTime& time) const;
+    QByteArray mirastSignOn(quint8 operater, const QDate& date, const QTime& time, qint32 sequence) const;
 
     Transport* comPort_ = nullptr;
     Transport* client_ = nullptr;

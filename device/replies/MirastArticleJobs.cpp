@@ -211,17 +211,15 @@ void MirastArticleJobs::verifyTestArticle(const QString& name)
 {
     link_.verifyTestArticle = 0;
     // An empty test name proves nothing: an empty article reads back the same.
-    if (windowOpen() && !testArticleName.isEmpty() && name.trimmed() == testArticleName) {
+    if (windowOpen() && !link_.testArticleName.isEmpty() && name.trimmed() == link_.testArticleName) {
         link_.stepIndex = 1;
         link_.UpisArtikla(1, testArticle, 0, 0, QString());
         return;
     }
     link_.emptyDeviceJob = 0;
     enableJobButtons();
-    // A closed window ends the job quietly; nothing has been emptied.
-    if (!windowOpen())
-        return;
-    // The device keeps its article table until the daily report.
+    // The device keeps its article table until the daily report (or the window was closed
+    // before the test article was read back): nothing has been emptied.
     TDialog& box = link_.dialogs.Dialog;
     box.Naslov.setCaption(QStringLiteral("Upozorenje!"));
     box.tekst.setText(QStringLiteral("Morate prvo uraditi dnevni izvestaj da bi ispraznili kasu!"));
@@ -312,7 +310,7 @@ void MirastArticleJobs::emptyDevice()
 {
     if (link_.verifyTestArticle) {
         if (link_.stepIndex == 1)
-            link_.UpisArtikla(1, testArticleName, 0, 0, QStringLiteral(" "));
+            link_.UpisArtikla(1, link_.testArticleName, 0, 0, QStringLiteral(" "));
         else if (link_.stepIndex == 2)
             link_.CitanjeArtikla(1);
         return;

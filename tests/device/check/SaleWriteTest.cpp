@@ -110,25 +110,6 @@ TEST_F(SaleWriteTest, ChangedArticleTakesTwoWrites)
     EXPECT_EQ(takeSent(), QList<QByteArray>{sale(again)});
 }
 
-TEST_F(SaleWriteTest, PrinterBarcodeReleaseThenSellsUnderTheNewNumber)
-{
-    use(4, true);
-    fill({kMleko, kHleb});
-    link.stepIndex = 2;
-    link.StavkeRacuna[2] = saleLine("100", "X-1", "MLEKO 1L", 99, 2);
-    check.Provera(link.StavkeRacuna[2]);
-    takeSent();
-    const QList<QByteArray> sent = acknowledge();
-    const racun& line = link.StavkeRacuna[2];
-    EXPECT_EQ(line.barkod, "           12");
-    EXPECT_EQ(line.sifraKasa, 12);
-    EXPECT_EQ(sent, QList<QByteArray>{sale(line)});
-    EXPECT_EQ(link.saleBarcodeRelease, 0);
-    const std::vector<MirrorRow> expected{{"", 10, "", "MLEKO", 89.99, 2}, kHleb};
-    EXPECT_EQ(rowsOf(mirror), expected);
-    EXPECT_EQ(savedRows(), expected);
-}
-
 // Line 3 of 5 needs a write: the bill starts only after its acknowledgement, when lines 4
 // and 5 have been checked too.
 TEST_F(SaleWriteTest, TableBillWaitsForTheWriteOfItsThirdLine)

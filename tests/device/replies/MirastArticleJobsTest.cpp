@@ -91,7 +91,7 @@ protected:
             mirror.clear();
         if (code() == 3 && job == Job::EmptyDevice) {
             link.verifyTestArticle = 1;
-            jobs.testArticleName = QStringLiteral("QWERTZUIOPASDFGHJK");
+            link.testArticleName = QStringLiteral("QWERTZUIOPASDFGHJK");
         }
         firstWrite = int(writes().size());
         ASSERT_TRUE(runEvent([this] {
