@@ -279,6 +279,9 @@ void TfrmArt::BtnKEmptyClick()
             break;
         case 2:
             link_.stepIndex = 1;
+            // The mirror is walked from its first row, so that a job given up half-way leaves
+            // only the rows the device still holds.
+            mirror_.first();
             if (link_.programmingMode)
                 link_.UpisArtikla(1, testArticle, 0, 0, QString());
             else
