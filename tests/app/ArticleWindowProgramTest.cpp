@@ -90,20 +90,14 @@ protected:
     // The log-in as the administrator, "KO&NFIGURISANJE KASE", the work in the window, "OK".
     void inWindow(const std::function<void()>& work)
     {
-        service.expect(QStringLiteral("TForm3"), [this](ModalModel&) {
-            program->Form3.edtSifra.setText(QStringLiteral("1"));
-            program->Form3.BitBtn1.click();
-        });
-        service.expect(QStringLiteral("TGlavna"), [this, work](ModalModel& m) {
+        logIn(QStringLiteral("1"), [this, work] {
             clock.advance(1000); // the Mirast device's log-on at the menu
             service.expect(QStringLiteral("TfrmArt"), [this, work](ModalModel&) {
                 work();
                 window().BtnPromeni.click();
             });
             program->Glavna.BtnPos.click();
-            m.close();
         });
-        program->frmPocetna.BtnKasomir.click();
         service.verify();
     }
 

@@ -89,6 +89,9 @@ protected:
     // The start window's first activation, then time for the device to answer.
     void activate(int answerMs = 200);
 
+    // "&KASA", the log-in with the code and the main menu, in which inMenu runs.
+    void logIn(const QString& code, const std::function<void()>& inMenu);
+
     static ScriptedDialogService::Answer ok();
     bool kasaEnabled() const { return program->frmPocetna.BtnKasomir.enabled(); }
     QString path(const QString& name) const { return dir.filePath(name); }
