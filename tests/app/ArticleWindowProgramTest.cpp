@@ -8,6 +8,8 @@
 #include "device/Barcodes.h"
 #include "device/DeviceCharset.h"
 #include "tests/app/ProgramFixture.h"
+#include "backoffice/artikli/ArtbonFile.h"
+#include "tests/support/TestFiles.h"
 
 
 namespace kasomir::test {
@@ -39,14 +41,16 @@ struct Model {
     const char* name;
 };
 
-class ArticleWindowProgramTest : public ProgramTest, public ::testing::WithParamInterface<Model> {
+// The program on a model's simulator, with the article window reached from the main menu.
+class ArticleWindowFixture : public ProgramTest {
 protected:
-    int code() const { return GetParam().code; }
+    int code() const { return model_.code; }
 
-    void SetUp() override
+    void startModel(const Model& model)
     {
-        writeSettings(settingsFor(GetParam().settingModel));
-        start(GetParam().settingModel, SimOptions{QStringLiteral("123456"), true, 20}, false, GetParam().textFirmware);
+        model_ = model;
+        writeSettings(settingsFor(model.settingModel));
+        start(model.settingModel, SimOptions{QStringLiteral("123456"), true, 20}, false, model.textFirmware);
         activate(code() == 2 ? 12000 : 500);
         ASSERT_TRUE(kasaEnabled());
         ASSERT_EQ(program->link.ModelKase, code());
@@ -105,6 +109,13 @@ protected:
     {
         ASSERT_EQ(program->setArtikli.replaceAll(rows), QString());
     }
+
+    Model model_{};
+};
+
+class ArticleWindowProgramTest : public ArticleWindowFixture, public ::testing::WithParamInterface<Model> {
+protected:
+    void SetUp() override { startModel(GetParam()); }
 };
 
 const std::vector<MirrorRow> kArticles{
@@ -216,6 +227,108 @@ INSTANTIATE_TEST_SUITE_P(EveryModel, ArticleWindowProgramTest,
                                          Model{3, 2, false, "MirastBinary"}, Model{4, 4, false, "Printer"},
                                          Model{5, 5, false, "Zenro"}),
                          [](const testing::TestParamInfo<Model>& info) { return std::string(info.param.name); });
+
+
+class ArticleWindowTest : public ArticleWindowFixture {};
+
+// Without programming mode every job of the text-protocol Mirast device starts by asking for
+// it, and sends nothing else until the device answers.
+TEST_F(ArticleWindowTest, MirastJobsFirstEnterProgrammingMode)
+{
+    startModel({2, 2, true, "MirastText"});
+    putMirror(kArticles);
+    inWindow([&] {
+        for (Button* job : {&window().BtnKasaRead, &window().BtnKasaWrite, &window().BtnKWriteAll, &window().BtnKEmpty}) {
+            SCOPED_TRACE(job->caption().toStdString());
+            ASSERT_EQ(program->link.programmingMode, 0);
+            const auto before = ports->writes().size();
+            job->click();
+            EXPECT_EQ(ports->writes().mid(before), QList<QByteArray>{QByteArray::fromHex("5f000202110d")});
+            EXPECT_FALSE(window().BtnKasaRead.enabled());
+            EXPECT_FALSE(window().DBGrid1.editable());
+            for (int ms = 0; ms < 400000 && !idle(); ms += 1000)
+                clock.advance(1000);
+            ASSERT_TRUE(idle());
+            if (job == &window().BtnKasaRead)
+                putMirror(kArticles);
+        }
+    });
+}
+
+TEST_F(ArticleWindowTest, WriteJobWhoseFirstRowTheDeviceCannotHoldSendsNothing)
+{
+    startModel({1, 1, false, "Lumar"});
+    putMirror({{QStringLiteral("9"), 4000, QString(), QStringLiteral("PREKO"), 1, 0}});
+    inWindow([&] {
+        for (Button* job : {&window().BtnKasaWrite, &window().BtnKWriteAll}) {
+            const auto before = ports->writes().size();
+            job->click();
+            EXPECT_EQ(ports->writes().size(), before);
+            EXPECT_TRUE(idle());
+            EXPECT_EQ(program->link.writeTableJob + program->link.writeAllJob, 0);
+        }
+    });
+}
+
+TEST_F(ArticleWindowTest, EmptyingWritesARandomTestNameOfTheNameLength)
+{
+    startModel({1, 1, false, "Lumar"});
+    inWindow([&] {
+        const auto before = ports->writes().size();
+        window().BtnKEmpty.click();
+        const QByteArray first = ports->writes().value(before);
+        ASSERT_GT(first.size(), 9 + 38);
+        EXPECT_EQ(quint8(first.at(7)), 0x74);
+        EXPECT_EQ(first.mid(9, 2), QByteArray(2, '\0'));
+        const QString name = program->link.testArticleName;
+        EXPECT_EQ(name.size(), 36);
+        for (const QChar c : name)
+            EXPECT_TRUE(c >= u'A' && c <= u'Y') << name.toStdString();
+        EXPECT_EQ(first.mid(11, 36), name.toLatin1());
+        run(window().BtnKasaRead); // the job goes on to its end first
+    });
+}
+
+// "Upis u fajl" writes the mirror to the file the user names; "Citanje iz fajla" reads a file
+// back in place of the mirror, and a damaged file changes nothing. "Otkaz" brings the saved
+// mirror back.
+TEST_F(ArticleWindowTest, ArticleFilesAndCancel)
+{
+    startModel({4, 4, false, "Printer"});
+    putMirror(kArticles);
+    const QString file = path(QStringLiteral("ARTBON_123456.TXT"));
+    testfiles::writeFile(path(QStringLiteral("damaged.txt")), "00001 too short\r\n");
+    inWindow([&] {
+        service.expectFile(file);
+        service.expect(QStringLiteral("TDialog"), [](ModalModel& m) {
+            auto& box = static_cast<TDialog&>(m);
+            EXPECT_EQ(box.Naslov.caption(), QStringLiteral("Порука"));
+            EXPECT_EQ(box.tekst.text(), QStringLiteral("Завршен упис података.."));
+            m.close();
+        });
+        window().BtnFileWrite.click();
+        EXPECT_EQ(testfiles::readFile(file), ArtbonFile::text(program->setArtikli, 4, 36));
+
+        program->setArtikli.clear();
+        service.expectFile(path(QStringLiteral("damaged.txt")));
+        service.expectMessage();
+        window().BtnFileRead.click();
+        EXPECT_TRUE(program->setArtikli.isEmpty());
+
+        service.expectFile(file);
+        window().BtnFileRead.click();
+        EXPECT_EQ(rowsOf(program->setArtikli), (QStringList{QStringLiteral("1|HLEB|45.5|2|8600000000011"),
+                                                           QStringLiteral("2|MLEKO 1L|99.99|1|"), QStringLiteral("7|SOK|120|0|")}));
+        EXPECT_EQ(program->setArtikli.at(0).KSIFRA, QStringLiteral("0000000000011"));
+        window().BtnWrite.click();
+
+        // "Otkaz" brings the saved mirror back and closes the window.
+        program->setArtikli.clear();
+        window().BtnPonisti.click();
+        EXPECT_EQ(program->setArtikli.count(), 3);
+    });
+    EXPECT_EQ(savedRows().size(), 3);
+}
 
 } // namespace
 } // namespace kasomir::test
