@@ -203,42 +203,16 @@ void TfrmArt::BtnKasaReadClick()
     });
 }
 
-void TfrmArt::BtnKasaWriteClick()
-{
-    startJob([this] {
-        if (link_.windows.cursor)
-            link_.windows.cursor->setHourglass();
-        link_.writeTableJob = 1;
-        link_.stepIndex = 0;
-        mirror_.first();
-        DBGrid1.refresh();
-        switch (link_.ModelKase) {
-        case 4:
-            link_.stepIndex = 1;
-            writeFirstRow();
-            break;
-        case 2:
-            link_.stepIndex = 1;
-            if (link_.programmingMode)
-                writeFirstRow();
-            else
-                enterProgramming();
-            break;
-        case 3:
-            link_.stepIndex = 1;
-            link_.PrijavaZaArtikle();
-            break;
-        default: writeFirstRow(); break;
-        }
-    });
-}
+void TfrmArt::BtnKasaWriteClick() { startWriteJob(false); }
 
-void TfrmArt::BtnKWriteAllClick()
+void TfrmArt::BtnKWriteAllClick() { startWriteJob(true); }
+
+void TfrmArt::startWriteJob(bool all)
 {
-    startJob([this] {
+    startJob([this, all] {
         if (link_.windows.cursor)
             link_.windows.cursor->setHourglass();
-        link_.writeAllJob = 1;
+        (all ? link_.writeAllJob : link_.writeTableJob) = 1;
         link_.fillEmptySlots = 0;
         link_.stepIndex = 0;
         mirror_.first();
@@ -249,12 +223,19 @@ void TfrmArt::BtnKWriteAllClick()
             writeFirstRow();
             break;
         case 2:
+            // Writing the table counts its rows from 1, writing all from the first row's number.
+            if (!all)
+                link_.stepIndex = 1;
             if (link_.programmingMode)
                 writeFirstRow();
             else
                 enterProgramming();
             break;
-        case 3: link_.PrijavaZaArtikle(); break;
+        case 3:
+            if (!all)
+                link_.stepIndex = 1;
+            link_.PrijavaZaArtikle();
+            break;
         default: writeFirstRow(); break;
         }
     });
@@ -337,12 +318,7 @@ void TfrmArt::BtnFileWriteClick()
         return;
     }
     file.close();
-    TDialog& box = link_.dialogs.Dialog;
-    box.Naslov.setCaption(QStringLiteral("Порука"));
-    box.tekst.setText(QStringLiteral("Завршен упис података.."));
-    box.errorMode = 0;
-    box.infoMode = 0;
-    link_.PrikaziDialog();
+    link_.showDialog(QStringLiteral("Порука"), QStringLiteral("Завршен упис података.."), 0);
 }
 
 void TfrmArt::BtnFileReadClick()

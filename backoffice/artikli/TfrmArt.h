@@ -90,6 +90,8 @@ private:
     void BtnFileWriteClick();
     void BtnFileReadClick();
 
+    // "Upis iz tabele" or, all set, "Upis svih artikala".
+    void startWriteJob(bool all);
     // Runs a job's start with the ten buttons disabled; a start that fails (its message has
     // been shown) gives the window back.
     void startJob(const std::function<void()>& start);

@@ -68,6 +68,8 @@ public:
     void PrikaziDialogMain();
     void PrikaziUputstvo();
     void FokusUnos();
+    // TDialog with a title and a text, in error mode or in neither mode, shown as above.
+    void showDialog(const QString& naslov, const QString& tekst, quint8 errorMode);
 
     // Device commands.
     void CitanjeFM();
@@ -122,7 +124,6 @@ private:
     void keepBillFrame(const QByteArray& frame);
     void writeFrame(const QByteArray& frame, Route route);
     void resend(const SavedFrame& frame, bool printer);
-    void showDialog(const QString& naslov, const QString& tekst, quint8 errorMode);
     void startupCheckFailed();
     void billStepTimedOut();
     void commandTimedOut();

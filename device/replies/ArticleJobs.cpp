@@ -70,12 +70,7 @@ void ArticleJobs::verifyTestArticle(const QString& name)
     // before the test article was read back): nothing has been emptied.
     link_.emptyDeviceJob = 0;
     enableJobButtons();
-    TDialog& box = link_.dialogs.Dialog;
-    box.Naslov.setCaption(QStringLiteral("Upozorenje!"));
-    box.tekst.setText(QStringLiteral("Morate prvo uraditi dnevni izvestaj da bi ispraznili kasu!"));
-    box.errorMode = 0;
-    box.infoMode = 0;
-    link_.PrikaziDialog();
+    link_.showDialog(QStringLiteral("Upozorenje!"), QStringLiteral("Morate prvo uraditi dnevni izvestaj da bi ispraznili kasu!"), 0);
 }
 
 void ArticleJobs::readAll(const RxFrame& reply, const QString& name)

@@ -220,12 +220,7 @@ void MirastArticleJobs::verifyTestArticle(const QString& name)
     enableJobButtons();
     // The device keeps its article table until the daily report (or the window was closed
     // before the test article was read back): nothing has been emptied.
-    TDialog& box = link_.dialogs.Dialog;
-    box.Naslov.setCaption(QStringLiteral("Upozorenje!"));
-    box.tekst.setText(QStringLiteral("Morate prvo uraditi dnevni izvestaj da bi ispraznili kasu!"));
-    box.errorMode = 0;
-    box.infoMode = 0;
-    link_.PrikaziDialog();
+    link_.showDialog(QStringLiteral("Upozorenje!"), QStringLiteral("Morate prvo uraditi dnevni izvestaj da bi ispraznili kasu!"), 0);
 }
 
 void MirastArticleJobs::readAll(const QString& name)

@@ -330,5 +330,21 @@ TEST_F(ArticleWindowTest, ArticleFilesAndCancel)
     EXPECT_EQ(savedRows().size(), 3);
 }
 
+
+// "Sinhronizacija" asks the fiscal printer for its date and time and sets the computer's clock
+// from the answer.
+TEST_F(ArticleWindowTest, PrinterSynchronisationSetsTheClock)
+{
+    startModel({4, 4, false, "Printer"});
+    QDateTime set;
+    program->link.clockSetter = [&](const QDateTime& when) { set = when; };
+    inWindow([&] {
+        ASSERT_TRUE(window().BtnSync.visible());
+        run(window().BtnSync);
+    });
+    EXPECT_EQ(set.date(), clock.currentDateTime().date());
+    EXPECT_LE(qAbs(set.secsTo(clock.currentDateTime())), 5);
+}
+
 } // namespace
 } // namespace kasomir::test

@@ -277,6 +277,25 @@ protected:
 
     QStringList rows(const QString& sql) { return stored::rows(int(DatabaseKind::Mdb), dir.path(), sql); }
 
+    // The administrator's code typed into the log-in window; the main menu that opens. The
+    // code field is emptied first, so a repeat types the code once.
+    void logIn(const QString& start, QString& menu)
+    {
+        const QString login = window(QStringLiteral("Operateri"));
+        ASSERT_TRUE(retrying(
+            [&] {
+                keys(login, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"),
+                             QStringLiteral("1"), QStringLiteral("Return")});
+            },
+            [&] {
+                for (const QString& w : windows(QStringLiteral("Kasomir v5.7.1")))
+                    if (w != start)
+                        menu = w;
+                return !menu.isEmpty();
+            }))
+            << "no main menu";
+    }
+
     int soldLines() { return rows(QStringLiteral("SELECT COUNT(*) FROM prodato")).value(0).toInt(); }
 
     QTemporaryDir dir;
@@ -345,21 +364,8 @@ TEST_F(AppE2eTest, RetailBillSoldWithTheKeysIsInTheDatabaseWithItsFiscalNumber)
     ASSERT_TRUE(x.ok());
     const QString start = window(QStringLiteral("Kasomir v5.7.1"));
 
-    // The code field is emptied first, so a repeat types the code once.
-    const QString login = window(QStringLiteral("Operateri"));
     QString menu;
-    ASSERT_TRUE(retrying(
-        [&] {
-            keys(login, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), QStringLiteral("1"),
-                         QStringLiteral("Return")});
-        },
-        [&] {
-            for (const QString& w : windows(QStringLiteral("Kasomir v5.7.1")))
-                if (w != start)
-                    menu = w;
-            return !menu.isEmpty();
-        }))
-        << "no main menu";
+    ASSERT_NO_FATAL_FAILURE(logIn(start, menu));
 
     QString retail;
     ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("alt+k")}); },
@@ -429,20 +435,8 @@ TEST_F(AppE2eTest, ArticleWindowWritesAllArticlesToTheCashRegister)
     XDisplay x(display);
     ASSERT_TRUE(x.ok());
     const QString start = window(QStringLiteral("Kasomir v5.7.1"));
-    const QString login = window(QStringLiteral("Operateri"));
     QString menu;
-    ASSERT_TRUE(retrying(
-        [&] {
-            keys(login, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), QStringLiteral("1"),
-                         QStringLiteral("Return")});
-        },
-        [&] {
-            for (const QString& w : windows(QStringLiteral("Kasomir v5.7.1")))
-                if (w != start)
-                    menu = w;
-            return !menu.isEmpty();
-        }))
-        << "no main menu";
+    ASSERT_NO_FATAL_FAILURE(logIn(start, menu));
     QString artikli;
     ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("alt+n")}); },
                          [&] { return !(artikli = window(QStringLiteral("Artikli"))).isEmpty(); }))
