@@ -100,8 +100,9 @@ void ArticleCheck::Provera(racun& first)
             continue;
         case ArticleAction::WriteUnderNumber:
             line->sifraKasa = row->SIFRA;
-            if (model == 3)
-                link_.salePriceChange = 1;
+            // The flag lets the acknowledgement tell this write from a late answer to an
+            // article job's write that was given up.
+            link_.salePriceChange = 1;
             link_.UpisArtikla(row->SIFRA, line->naziv, line->cena, line->poreskaGrupa, row->BARKOD);
             return;
         case ArticleAction::ChangedArticle:
@@ -213,7 +214,7 @@ void ArticleCheck::completeSaleWrite()
         return;
     }
 
-    if (model == 1 || model == 5 || link_.salePriceChange) {
+    if (link_.salePriceChange) {
         link_.salePriceChange = 0;
         if (!mirror_.eof()) {
             MirrorRow priced = mirror_.current();

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 namespace kasomir::test {
 namespace {
@@ -57,6 +58,21 @@ TEST_P(ArticleWindowWindowTest, ShowsTheMirrorAndRunsAJobFromItsButton)
     EXPECT_EQ(grid->model()->index(0, MirrorGrid::BARKOD).data().toString(), QStringLiteral("8600000000011"));
     EXPECT_EQ(grid->model()->index(1, MirrorGrid::CENA).data().toString(), QStringLiteral("99,99"));
     EXPECT_EQ(grid->model()->headerData(MirrorGrid::POREZ, Qt::Horizontal).toString(), QStringLiteral("POREZ"));
+
+    // Typed cells: an article code is padded with zeros; a tax group above 8 is refused with
+    // the mirror's message and changes nothing.
+    ASSERT_TRUE(grid->model()->setData(grid->model()->index(2, MirrorGrid::KSIFRA), QStringLiteral("123")));
+    EXPECT_EQ(program->setArtikli.at(2).KSIFRA, QStringLiteral("0000000000123"));
+    service.expectMessage();
+    EXPECT_FALSE(grid->model()->setData(grid->model()->index(2, MirrorGrid::POREZ), QStringLiteral("9")));
+    EXPECT_EQ(program->setArtikli.at(2).PORESKA_GRUPA, 0);
+
+    // The navigator moves the current row, which the grid shows selected.
+    QTest::mouseClick(window.findChild<QToolButton*>(QStringLiteral("NavLast")), Qt::LeftButton);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    QTest::mouseClick(window.findChild<QToolButton*>(QStringLiteral("NavFirst")), Qt::LeftButton);
+    EXPECT_EQ(program->setArtikli.position(), 0);
+    EXPECT_EQ(grid->selectionModel()->selectedRows().value(0).row(), 0);
 
     // Insert adds a row under the next free number; Ctrl+Delete deletes the current row once
     // the user agrees.

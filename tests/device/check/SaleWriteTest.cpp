@@ -64,15 +64,20 @@ TEST_F(SaleWriteTest, PriceRewriteChangesThePriceOfTheMatchedRow)
     }
 }
 
-TEST_F(SaleWriteTest, ModelThreeWithoutAPendingWriteChangesNothing)
+// An article write answered with no sale-time write pending (a job's write given up, then
+// the window opened again) reprices nothing and sells nothing.
+TEST_F(SaleWriteTest, WithoutAPendingWriteChangesNothing)
 {
-    use(3);
-    fill({kMleko});
-    mirror.first();
-    link.TekucaStavka = saleLine("100", "", "MLEKO", 1, 2);
-    EXPECT_TRUE(acknowledge().isEmpty());
-    EXPECT_EQ(rowsOf(mirror), std::vector<MirrorRow>{kMleko});
-    EXPECT_FALSE(ArticleMirrorFile(dir.path()).exists());
+    for (const int model : {3, 1, 5}) {
+        SCOPED_TRACE(model);
+        use(model);
+        fill({kMleko});
+        mirror.first();
+        link.TekucaStavka = saleLine("100", "", "MLEKO", 1, 2);
+        EXPECT_TRUE(acknowledge().isEmpty());
+        EXPECT_EQ(rowsOf(mirror), std::vector<MirrorRow>{kMleko});
+        EXPECT_FALSE(ArticleMirrorFile(dir.path()).exists());
+    }
 }
 
 // A changed article: written under the next free number, then the old number is written
