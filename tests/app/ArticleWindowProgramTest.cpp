@@ -346,5 +346,36 @@ TEST_F(ArticleWindowTest, PrinterSynchronisationSetsTheClock)
     EXPECT_LE(qAbs(set.secsTo(clock.currentDateTime())), 5);
 }
 
+
+// "KO&NFIGURISANJE KASE" connects the fiscal printer's TCP link again when it was lost; when
+// that fails the window does not open.
+TEST_F(ArticleWindowTest, MenuConnectsTheLostTcpLinkFirst)
+{
+    writeSettings(settingsFor(4, true));
+    start(4, {}, true);
+    activate();
+    ASSERT_TRUE(kasaEnabled());
+    ports->disconnectTcp();
+    ports->printerOff = true;
+    service.expect(QStringLiteral("TDialog"), [](ModalModel& m) {
+        auto& box = static_cast<TDialog&>(m);
+        EXPECT_EQ(box.Naslov.caption(), QStringLiteral("GRESKA"));
+        EXPECT_EQ(box.tekst.text(), QStringLiteral("Problem u uspostavljanju konekcije! Proverite kablove"));
+        m.close();
+    });
+    program->Glavna.BtnPos.click();
+    service.verify();
+
+    ports->printerOff = false;
+    const int connects = ports->connects;
+    service.expect(QStringLiteral("TfrmArt"), [](ModalModel& m) { m.close(); });
+    program->link.saleInProgress = 1;
+    program->Glavna.BtnPos.click();
+    service.verify();
+    EXPECT_EQ(ports->connects, connects + 1);
+    EXPECT_TRUE(ports->tcpConnected());
+    EXPECT_EQ(program->link.saleInProgress, 0);
+}
+
 } // namespace
 } // namespace kasomir::test
