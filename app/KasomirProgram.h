@@ -2,9 +2,13 @@
 
 #include "app/ArtikliKase.h"
 #include "app/LinkPorts.h"
+#include "app/OdsutanIzborPartnera.h"
 #include "app/OdsutniProzori.h"
 #include "app/TGlavna.h"
 #include "app/TfrmPocetna.h"
+#include "backoffice/csv/CsvExchange.h"
+#include "backoffice/racuni/TfrmRacuni.h"
+#include "backoffice/racuni/TfrmRate.h"
 #include "core/Scheduler.h"
 #include "data/TfrmArtMain.h"
 #include "data/mirror/ArticleMirror.h"
@@ -21,6 +25,8 @@
 #include "frontoffice/TForm5.h"
 #include "frontoffice/TFrmFreeText.h"
 #include "frontoffice/retail/TForm2.h"
+#include "reports/engine/ReportViewer.h"
+#include "reports/Izvestaji.h"
 #include "settings/KonfEnvironment.h"
 #include "settings/SetKonfiguracija.h"
 #include "settings/TFrmKonf.h"
@@ -70,6 +76,13 @@ public:
     TForm4 Form4;
     TFrmFreeText FrmFreeText;
     TForm5 Form5;
+    // The bills list, opened by the sales screens, and its instalments.
+    OdsutanIzborPartnera izborPartnera;
+    TfrmRacuni frmRacuni;
+    TfrmRate frmRate;
+    // The report engine's preview, where every report and invoice is shown; the Qt program
+    // puts its own here.
+    report::ReportViewer* preview = nullptr;
 
     // The bill's engine: the article check before every sale line, the bookkeeping of each
     // acknowledged step, the card terminal and the barcode scanner on their own ports, and
@@ -81,6 +94,12 @@ public:
     TForm2 Form2;
     // The article transfer window and the device's table jobs of every model.
     ArtikliKase artikli;
+
+    // The CSV exchange behind the buttons of the catalogue, its bill-of-materials window and
+    // the code lists.
+    CsvExchange csv{data, dialogs};
+    // The back office's reports window with its dialogs and reports.
+    Izvestaji izvestaji{data, dialogs, link, scheduler};
 
     // The start-up at the start window's first activation.
     void pokretanje();
@@ -94,6 +113,8 @@ public:
     // The main menu's "KO&NFIGURISANJE KASE": the device's port or link opened when it is
     // not, then the article transfer window.
     void KonfigurisanjeKase();
+    // The main menu's "I&ZVESTAJI": the reports window.
+    void prikaziIzvestaje();
     // The start window closes: the model-5 printer mode is left when the user wants, and
     // the TCP link is closed.
     void zatvaranje();
@@ -129,6 +150,8 @@ public:
 
 private:
     LinkSettings linkSettings() const;
+    // The bills list joined to the sales screens, its instalments and its invoice.
+    void poveziRacune();
     Veza otvoriSerijski(LinkPorts::Serial port, int com);
     Veza poveziTcp(const QString& adresa);
     void prijavaMirast();

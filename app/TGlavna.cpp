@@ -18,6 +18,7 @@ TGlavna::TGlavna()
 {
     connect(&Kasa, &Button::clicked, this, [this] { run(maloprodaja); });
     connect(&BtnPos, &Button::clicked, this, [this] { run(konfigurisanjeKase); });
+    connect(&BitBtn1, &Button::clicked, this, [this] { run(izvestaji); });
 }
 
 void TGlavna::onShow() { run(prikazan); }

@@ -30,6 +30,7 @@ public:
     std::function<void()> prikazan;
     std::function<void()> maloprodaja;  // "&KASOMIR": the retail screen
     std::function<void()> konfigurisanjeKase; // "KO&NFIGURISANJE KASE": the article transfer window
+    std::function<void()> izvestaji;    // "I&ZVESTAJI": the reports window
 
     // All six for an administrator; otherwise "&ARTIKLI" and "&SIFRARNICI" disabled and
     // the other four enabled.

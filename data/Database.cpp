@@ -54,8 +54,10 @@ Database::~Database() { close(); }
 
 void Database::close()
 {
-    if (db_)
+    if (db_) {
+        Statement::forgetPrepared(db_);
         sqlite3_close_v2(db_);
+    }
     db_ = nullptr;
 }
 
@@ -84,6 +86,7 @@ void Database::openMdb(const QString& putanjaBaza)
     if (sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         fail(QStringLiteral("The database file %1 cannot be opened: %2").arg(path, sqliteErrorText(db_, 0)));
     sqlite3_busy_timeout(db_, 5000);
+    Statement::keepPrepared(db_);
     try {
         for (const TableDef& t : storeSchema()) {
             Statement st(db_, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?1 "
@@ -108,10 +111,15 @@ void Database::openDbf(const QString& folder)
         throw DataError(QStringLiteral("The database folder %1 does not exist.").arg(folder));
     if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         fail(QStringLiteral("The in-memory engine cannot be started."));
+    Statement::keepPrepared(db_);
     try {
         registerDbfModule(db_, folder);
         for (const TableDef& t : storeSchema()) {
-            Statement st(db_, QStringLiteral("CREATE VIRTUAL TABLE temp.\"%1\" USING dbf(%1)").arg(t.name));
+            // The keys the statements look rows up by are indexed in memory.
+            QString arguments = t.name;
+            for (const QStringList& key : t.uniqueKeys + t.indexes)
+                arguments += QStringLiteral(", '%1'").arg(key.join(u' '));
+            Statement st(db_, QStringLiteral("CREATE VIRTUAL TABLE temp.\"%1\" USING dbf(%2)").arg(t.name, arguments));
             st.step();
         }
     } catch (const DataError& e) {

@@ -5,9 +5,46 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <QHash>
+#include <QVector>
+
 #include <sqlite3.h>
 
+#include <mutex>
+#include <unordered_map>
+
 namespace kasomir {
+
+namespace {
+
+// The idle prepared statements of each connection that keeps them, by statement text.
+struct Idle {
+    QHash<QString, QVector<sqlite3_stmt*>> byText;
+    int count = 0;
+};
+constexpr int kMaxIdle = 64;
+std::mutex idleMutex;
+std::unordered_map<sqlite3*, Idle> idleByConnection;
+
+} // namespace
+
+void Statement::keepPrepared(sqlite3* db)
+{
+    const std::lock_guard lock(idleMutex);
+    idleByConnection[db];
+}
+
+void Statement::forgetPrepared(sqlite3* db)
+{
+    const std::lock_guard lock(idleMutex);
+    const auto it = idleByConnection.find(db);
+    if (it == idleByConnection.end())
+        return;
+    for (const QVector<sqlite3_stmt*>& list : std::as_const(it->second.byText))
+        for (sqlite3_stmt* st : list)
+            sqlite3_finalize(st);
+    idleByConnection.erase(it);
+}
 
 QString sqliteErrorText(sqlite3* db, int rc)
 {
@@ -18,12 +55,26 @@ QString sqliteErrorText(sqlite3* db, int rc)
     return msg ? QString::fromUtf8(msg) : QString::fromUtf8(sqlite3_errstr(rc));
 }
 
-Statement::Statement(sqlite3* db, const QString& sql) : db_(db)
+Statement::Statement(sqlite3* db, const QString& sql) : db_(db), sql_(sql)
 {
     if (!db_)
         throw DataError(QStringLiteral("The database is not connected."));
+    {
+        const std::lock_guard lock(idleMutex);
+        const auto it = idleByConnection.find(db_);
+        kept_ = it != idleByConnection.end();
+        if (kept_) {
+            const auto list = it->second.byText.find(sql);
+            if (list != it->second.byText.end() && !list->isEmpty()) {
+                stmt_ = list->takeLast();
+                --it->second.count;
+                return;
+            }
+        }
+    }
     const QByteArray text = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt_, nullptr);
+    const int rc = sqlite3_prepare_v3(db_, text.constData(), int(text.size()), kept_ ? SQLITE_PREPARE_PERSISTENT : 0,
+                                      &stmt_, nullptr);
     if (rc != SQLITE_OK) {
         const QString err = sqliteErrorText(db_, rc);
         sqlite3_finalize(stmt_);
@@ -34,7 +85,21 @@ Statement::Statement(sqlite3* db, const QString& sql) : db_(db)
         throw DataError(QStringLiteral("The statement is empty."));
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement()
+{
+    if (kept_ && stmt_) {
+        const std::lock_guard lock(idleMutex);
+        const auto it = idleByConnection.find(db_);
+        if (it != idleByConnection.end() && it->second.count < kMaxIdle) {
+            sqlite3_reset(stmt_);
+            sqlite3_clear_bindings(stmt_);
+            it->second.byText[sql_].append(stmt_);
+            ++it->second.count;
+            return;
+        }
+    }
+    sqlite3_finalize(stmt_);
+}
 
 int Statement::parameterCount() const { return sqlite3_bind_parameter_count(stmt_); }
 
@@ -101,6 +166,8 @@ bool Statement::step()
         return false;
     throw DataError(sqliteErrorText(db_, rc));
 }
+
+void Statement::reset() { sqlite3_reset(stmt_); }
 
 int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
 

@@ -10,8 +10,15 @@ namespace kasomir {
 
 // One prepared SQLite statement. Values are bound, never pasted into the text.
 // Every failure throws DataError; a duplicate key reads "Key violation.".
+// On a connection that keeps its statements prepared (keepPrepared), a statement whose text was
+// run before is taken from the connection's idle ones instead of being compiled again, and goes
+// back to them, reset and its values unbound, when it is destroyed.
 class Statement {
 public:
+    static void keepPrepared(sqlite3* db);
+    // Finalizes the connection's idle statements; call before closing it.
+    static void forgetPrepared(sqlite3* db);
+
     Statement(sqlite3* db, const QString& sql);
     ~Statement();
     Statement(const Statement&) = delete;
@@ -26,6 +33,8 @@ public:
 
     // Runs one step: true when a row is ready.
     bool step();
+    // Back to before the first step, the bound values kept, to run the statement again.
+    void reset();
 
     int columnCount() const;
     QString columnName(int column) const;
@@ -36,6 +45,8 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
+    QString sql_;
+    bool kept_ = false;
 };
 
 // The error text of the connection's last failure, with duplicate keys turned into "Key violation.".

@@ -2,9 +2,11 @@
 
 #include "app/qt/GlavnaWindow.h"
 #include "backoffice/artikli/qt/ArtikliWindow.h"
+#include "backoffice/racuni/qt/RacuniWindows.h"
 #include "dialogs/qt/QtDialogService.h"
 #include "frontoffice/qt/FrontofficeWindows.h"
 #include "frontoffice/retail/qt/RetailWindow.h"
+#include "reports/qt/ReportsWindows.h"
 #include "settings/qt/SettingsWindows.h"
 
 namespace kasomir {
@@ -13,6 +15,8 @@ void registerAppWindows(QtDialogService& service)
 {
     registerSettingsWindows(service);
     registerFrontofficeWindows(service);
+    registerRacuniWindows(service);
+    registerReportsWindows(service);
     service.registerWindow<GlavnaWindow, TGlavna>(QStringLiteral("TGlavna"));
     service.registerWindow<RetailWindow, TForm2>(QStringLiteral("TForm2"));
     service.registerWindow<ArtikliWindow, TfrmArt>(QStringLiteral("TfrmArt"));

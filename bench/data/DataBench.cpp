@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <map>
+#include <memory>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -17,10 +20,9 @@ using namespace kasomir;
 
 // The sold lines of the big store: line i is on bill (i+2)/3, sold on day i%365 of 2024.
 constexpr int kMdbLines = 1000000;
-constexpr int kDbfLines = 100000;
 constexpr int lastBill(int lines) { return (lines + 2) / 3; }
 
-void fillMdb(const QString& folder)
+void fillMdb(const QString& folder, int lines)
 {
     Database db;
     db.open(int(DatabaseKind::Mdb), folder);
@@ -28,29 +30,31 @@ void fillMdb(const QString& folder)
                               "INSERT INTO prodato (rbr,brrac,datum,sifra,naziv,cena,storno,stopa,prodato,iznos,godina) "
                               "SELECT i, (i+2)/3, date('2024-01-01', '+'||(i%365)||' days'), '1', 'HLEB', 50, 0, 0, 1, "
                               "50, 2024 FROM n")
-                   .arg(kMdbLines));
+                   .arg(lines));
 }
 
-// Written straight into the table file: one SQL insert per line would take minutes.
-void fillDbf(const QString& folder)
+// Written straight into the table file, in one write: one SQL insert per line would take minutes.
+void fillDbf(const QString& folder, int lines)
 {
     DbfTable t = DbfTable::open(QDir(folder).filePath(QStringLiteral("prodato.dbf")));
     const QVariant none;
-    for (qint64 i = 1; i <= kDbfLines; ++i)
+    t.begin();
+    for (qint64 i = 1; i <= lines; ++i)
         t.append({i, (i + 2) / 3, QDate(2024, 1, 1).addDays(i % 365), QStringLiteral("1"), none, QStringLiteral("HLEB"),
                   50.0, qint64(0), qint64(0), 1.0, 50.0, qint64(2024)});
+    t.writeChanges(t.changes());
+    t.end();
 }
 
 // A demo store of the kind with its sold lines, opened in the data module on the last bill.
 struct BigStore {
-    explicit BigStore(DatabaseKind kind)
+    BigStore(DatabaseKind kind, int lines)
     {
         createDatabase(kind, dir.path(), true);
-        const int lines = kind == DatabaseKind::Mdb ? kMdbLines : kDbfLines;
         if (kind == DatabaseKind::Mdb)
-            fillMdb(dir.path());
+            fillMdb(dir.path(), lines);
         else
-            fillDbf(dir.path());
+            fillDbf(dir.path(), lines);
         Database db;
         db.open(int(kind), dir.path());
         db.execute(QStringLiteral("INSERT INTO RACUNI (BROJ, GODINA, STATUS) VALUES (:broj, 2024, 0)"),
@@ -65,19 +69,27 @@ struct BigStore {
     TfrmArtMain dm{dialogs};
 };
 
-BigStore& store(DatabaseKind kind)
+// One store of each kind and size, made when a benchmark first asks for it.
+struct Size {
+    DatabaseKind kind;
+    int lines;
+};
+constexpr Size mdb1M{DatabaseKind::Mdb, kMdbLines};
+constexpr Size dbf100k{DatabaseKind::Dbf, 100000};
+constexpr Size dbf1M{DatabaseKind::Dbf, 1000000};
+
+BigStore& store(Size size)
 {
-    if (kind == DatabaseKind::Mdb) {
-        static BigStore mdb(DatabaseKind::Mdb);
-        return mdb;
-    }
-    static BigStore dbf(DatabaseKind::Dbf);
-    return dbf;
+    static std::map<std::pair<int, int>, std::unique_ptr<BigStore>> stores;
+    auto& s = stores[{int(size.kind), size.lines}];
+    if (!s)
+        s = std::make_unique<BigStore>(size.kind, size.lines);
+    return *s;
 }
 
-void NextBillNumber(benchmark::State& state, DatabaseKind kind)
+void NextBillNumber(benchmark::State& state, Size size)
 {
-    TfrmArtMain& dm = store(kind).dm;
+    TfrmArtMain& dm = store(size).dm;
     for (auto _ : state) {
         dm.QBrRac.close();
         dm.QBrRac.setParam("god", 2024);
@@ -85,12 +97,13 @@ void NextBillNumber(benchmark::State& state, DatabaseKind kind)
         benchmark::DoNotOptimize(dm.QBrRac.field("Broj").asInteger());
     }
 }
-BENCHMARK_CAPTURE(NextBillNumber, mdb_1M_lines, DatabaseKind::Mdb);
-BENCHMARK_CAPTURE(NextBillNumber, dbf_100k_lines, DatabaseKind::Dbf);
+BENCHMARK_CAPTURE(NextBillNumber, mdb_1M_lines, mdb1M);
+BENCHMARK_CAPTURE(NextBillNumber, dbf_100k_lines, dbf100k);
+BENCHMARK_CAPTURE(NextBillNumber, dbf_1M_lines, dbf1M);
 
-void PostSaleLine(benchmark::State& state, DatabaseKind kind)
+void PostSaleLine(benchmark::State& state, Size size)
 {
-    TfrmArtMain& dm = store(kind).dm;
+    TfrmArtMain& dm = store(size).dm;
     for (auto _ : state) {
         dm.prodato.insert();
         dm.prodato.field("sifra").setValue("1");
@@ -103,22 +116,44 @@ void PostSaleLine(benchmark::State& state, DatabaseKind kind)
         dm.prodato.post();
     }
 }
-BENCHMARK_CAPTURE(PostSaleLine, mdb_1M_lines, DatabaseKind::Mdb);
-BENCHMARK_CAPTURE(PostSaleLine, dbf_100k_lines, DatabaseKind::Dbf);
+BENCHMARK_CAPTURE(PostSaleLine, mdb_1M_lines, mdb1M);
+BENCHMARK_CAPTURE(PostSaleLine, dbf_100k_lines, dbf100k);
+BENCHMARK_CAPTURE(PostSaleLine, dbf_1M_lines, dbf1M);
 
-void DailyTurnover(benchmark::State& state, DatabaseKind kind)
+double turnover(TfrmArtMain& dm)
 {
-    TfrmArtMain& dm = store(kind).dm;
+    dm.QProdato.close();
     dm.QProdato.setSql("select sum(iznos) AS Rezultat from prodato where datum=:datum");
+    dm.QProdato.setParam("datum", QDate(2024, 6, 1));
+    dm.QProdato.open();
+    return dm.QProdato.field("Rezultat").asFloat();
+}
+
+// Once the DBF kind has built its date index (the first statement that needs it does).
+void DailyTurnover(benchmark::State& state, Size size)
+{
+    TfrmArtMain& dm = store(size).dm;
+    turnover(dm);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(turnover(dm));
+}
+BENCHMARK_CAPTURE(DailyTurnover, mdb_1M_lines, mdb1M);
+BENCHMARK_CAPTURE(DailyTurnover, dbf_100k_lines, dbf100k);
+BENCHMARK_CAPTURE(DailyTurnover, dbf_1M_lines, dbf1M);
+
+// The first daily turnover after the database is opened: on the DBF kind this reads the table
+// file and builds the date index, as after another program changed the file.
+void OpenAndDailyTurnover(benchmark::State& state, Size size)
+{
+    BigStore& s = store(size);
     for (auto _ : state) {
-        dm.QProdato.close();
-        dm.QProdato.setParam("datum", QDate(2024, 6, 1));
-        dm.QProdato.open();
-        benchmark::DoNotOptimize(dm.QProdato.field("Rezultat").asFloat());
+        s.dm.OtvoriBazu(int(size.kind), s.dir.path());
+        benchmark::DoNotOptimize(turnover(s.dm));
     }
 }
-BENCHMARK_CAPTURE(DailyTurnover, mdb_1M_lines, DatabaseKind::Mdb);
-BENCHMARK_CAPTURE(DailyTurnover, dbf_100k_lines, DatabaseKind::Dbf);
+BENCHMARK_CAPTURE(OpenAndDailyTurnover, mdb_1M_lines, mdb1M)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(OpenAndDailyTurnover, dbf_100k_lines, dbf100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(OpenAndDailyTurnover, dbf_1M_lines, dbf1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -1,5 +1,6 @@
-// Posting a sale line on a DBF table of 100,000 lines: one INSERT and the SELECT MAX(rbr) scan
-// that finds the next line number, through the dbf virtual-table module.
+// Posting a sale line on a DBF table of 100,000 and of 1,000,000 lines through the dbf
+// virtual-table module: the SELECT MAX(rbr) that finds the next line number (answered from the
+// index on rbr) and one INSERT, committed through the step journal with its one sync.
 #include "data/dbf/DbfModule.h"
 #include "data/dbf/DbfTable.h"
 
@@ -11,8 +12,6 @@
 using namespace kasomir;
 
 namespace {
-
-constexpr int kLines = 100000;
 
 QVector<DbfField> prodatoFields()
 {
@@ -38,14 +37,18 @@ struct Fixture {
     sqlite3_stmt* insert = nullptr;
     sqlite3_stmt* next = nullptr;
 
-    Fixture()
+    explicit Fixture(qint64 lines)
     {
         DbfTable t = DbfTable::create(dir.filePath(QStringLiteral("prodato.dbf")), prodatoFields());
-        for (qint64 rbr = 1; rbr <= kLines; ++rbr)
+        t.begin();
+        for (qint64 rbr = 1; rbr <= lines; ++rbr)
             t.append(line(rbr));
+        t.writeChanges(t.changes());
+        t.end();
         sqlite3_open(":memory:", &db);
         registerDbfModule(db, dir.path());
-        sqlite3_exec(db, "CREATE VIRTUAL TABLE temp.prodato USING dbf(prodato)", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "CREATE VIRTUAL TABLE temp.prodato USING dbf(prodato, 'rbr', 'godina brrac')", nullptr, nullptr,
+                     nullptr);
         sqlite3_prepare_v2(db,
                            "INSERT INTO prodato (rbr, brrac, godina, datum, sifra, naziv, cena, prodato, iznos, "
                            "stopa, storno) VALUES (?, 1, 2025, '2025-03-01', 'A-1', 'Артикал', 1.5, 1, 1.5, 2, 0)",
@@ -70,7 +73,8 @@ struct Fixture {
 
 void PostLine(benchmark::State& state)
 {
-    Fixture f;
+    Fixture f(state.range(0));
+    f.nextRbr();
     for (auto _ : state) {
         sqlite3_bind_int64(f.insert, 1, f.nextRbr());
         if (sqlite3_step(f.insert) != SQLITE_DONE)
@@ -78,7 +82,7 @@ void PostLine(benchmark::State& state)
         sqlite3_reset(f.insert);
     }
 }
-BENCHMARK(PostLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(PostLine)->Unit(benchmark::kMillisecond)->Arg(100000)->Arg(1000000);
 
 } // namespace
 

@@ -1,34 +1,62 @@
 #include "data/dbf/DbfModule.h"
 
 #include "core/CaseInsensitiveFiles.h"
+#include "data/dbf/DbfJournal.h"
+#include "data/dbf/DbfKey.h"
 #include "data/dbf/DbfTable.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QMap>
 #include <QRegularExpression>
 
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdio>
+#include <optional>
 
 namespace kasomir {
 
 namespace {
 
-enum IndexPlan { FullScan = 0, RowidLookup = 1 };
+// Plans of xBestIndex: a full scan, one row by rowid, or a range of an index (2 + its number).
+enum IndexPlan { FullScan = 0, RowidLookup = 1, FirstIndex = 2 };
+
+struct Vtab;
+
+// What the tables of one folder share on one connection: the step journal and the tables that
+// take part in the transaction being committed.
+struct Folder {
+    QString path;
+    std::unique_ptr<DbfJournal> journal;
+    QVector<Vtab*> participants;
+    bool written = false;
+    // Set when a table could not be written after its changes were journalled: the next start
+    // completes them, and until then nothing more is written.
+    QString broken;
+};
 
 struct Vtab {
     sqlite3_vtab base{};
     DbfTable table;
+    Folder* folder = nullptr;
+    QMap<int, int> savepoints; // savepoint number -> the table's change count when it began
 };
 
 struct Cursor {
     sqlite3_vtab_cursor base{};
     qint64 row = 0;
     qint64 end = 0; // one past the last row this scan visits
+    // An index range instead of the records in order: positions pos..end-1 (or down to begin).
+    DbfKeyRange range;
+    bool indexed = false;
+    bool descending = false;
+    qint64 pos = 0;
 };
 
 DbfTable& tableOf(sqlite3_vtab* vtab) { return reinterpret_cast<Vtab*>(vtab)->table; }
+Vtab& vtabOf(sqlite3_vtab* vtab) { return *reinterpret_cast<Vtab*>(vtab); }
 Cursor& cursorOf(sqlite3_vtab_cursor* cursor) { return *reinterpret_cast<Cursor*>(cursor); }
 
 int fail(sqlite3_vtab* vtab, const QString& message)
@@ -65,19 +93,44 @@ QString columnType(const DbfField& f)
     }
 }
 
+QString unquoted(QString text)
+{
+    text = text.trimmed();
+    if (text.size() >= 2 && (text.front() == u'\'' || text.front() == u'"') && text.back() == text.front())
+        text = text.mid(1, text.size() - 2);
+    return text;
+}
+
+// Declares the indexes the arguments after the table name list: 'godina brrac', 'rbr'.
+void addIndexes(DbfTable& table, int argc, const char* const* argv)
+{
+    for (int a = 4; a < argc; ++a) {
+        const QString spec = unquoted(QString::fromUtf8(argv[a]));
+        QVector<int> fields;
+        for (const QString& name : spec.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts)) {
+            const int f = table.fieldIndex(name);
+            if (f < 0)
+                throw DbfError(table.path() + QStringLiteral(": no field %1 to index").arg(name));
+            fields.append(f);
+        }
+        if (fields.isEmpty())
+            throw DbfError(table.path() + QStringLiteral(": an index needs at least one field"));
+        table.addIndex(fields);
+    }
+}
+
 int connect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_vtab** out, char** error)
 {
-    const QString& folder = *static_cast<const QString*>(aux);
-    QString name = argc > 3 ? QString::fromUtf8(argv[3]).trimmed() : QString();
-    if (name.size() >= 2 && (name.front() == u'\'' || name.front() == u'"') && name.back() == name.front())
-        name = name.mid(1, name.size() - 2);
+    Folder* folder = static_cast<Folder*>(aux);
+    const QString name = argc > 3 ? unquoted(QString::fromUtf8(argv[3])) : QString();
     static const QRegularExpression bareName(QStringLiteral("^[A-Za-z0-9_]+$"));
-    if (argc != 4 || !bareName.match(name).hasMatch()) {
+    if (argc < 4 || !bareName.match(name).hasMatch()) {
         *error = sqlite3_mprintf("dbf: give the table's bare name, as in USING dbf(artikli)");
         return SQLITE_ERROR;
     }
     try {
-        auto vtab = std::make_unique<Vtab>(Vtab{{}, DbfTable::open(findTableFile(folder, name))});
+        auto vtab = std::make_unique<Vtab>(Vtab{{}, DbfTable::open(findTableFile(folder->path, name)), folder, {}});
+        addIndexes(vtab->table, argc, argv);
         QStringList columns;
         for (const DbfField& f : vtab->table.fields())
             columns.append(QStringLiteral("\"%1\" %2").arg(f.name, columnType(f)));
@@ -97,17 +150,105 @@ int connect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_v
 
 int disconnect(sqlite3_vtab* vtab)
 {
-    delete reinterpret_cast<Vtab*>(vtab);
+    Vtab* v = reinterpret_cast<Vtab*>(vtab);
+    v->folder->participants.removeAll(v);
+    delete v;
     return SQLITE_OK;
 }
 
-// rowid = ? reads one record; every other constraint is left to SQLite, which checks it on each
-// row of a full scan.
+bool isRange(unsigned char op)
+{
+    return op == SQLITE_INDEX_CONSTRAINT_GT || op == SQLITE_INDEX_CONSTRAINT_GE || op == SQLITE_INDEX_CONSTRAINT_LT ||
+           op == SQLITE_INDEX_CONSTRAINT_LE;
+}
+bool isLower(unsigned char op) { return op == SQLITE_INDEX_CONSTRAINT_GT || op == SQLITE_INDEX_CONSTRAINT_GE; }
+
+// How an index would answer the statement: the constraints it takes, in the order xFilter gets
+// their values, and its estimated cost.
+struct IndexUse {
+    QVector<int> equal; // constraint numbers, one per leading key field
+    int lower = -1;
+    int upper = -1;
+    bool ordered = false;
+    bool descending = false;
+    double rows = 0;
+    double cost = 0;
+};
+
+// A constraint an index may take: usable, on that column, compared as SQL compares stored
+// values (text by its bytes).
+bool usable(sqlite3_index_info* info, int i, int column, const DbfField& f)
+{
+    const auto& c = info->aConstraint[i];
+    if (!c.usable || c.iColumn != column)
+        return false;
+    if (!dbf::isTextField(f))
+        return true;
+    const char* collation = sqlite3_vtab_collation(info, i);
+    return !collation || sqlite3_stricmp(collation, "BINARY") == 0;
+}
+
+IndexUse planFor(DbfTable& table, int index, sqlite3_index_info* info)
+{
+    const QVector<int>& fields = table.indexFields(index);
+    IndexUse use;
+    for (int f : fields) {
+        int found = -1;
+        for (int i = 0; found < 0 && i < info->nConstraint; ++i)
+            if (info->aConstraint[i].op == SQLITE_INDEX_CONSTRAINT_EQ && usable(info, i, f, table.fields()[f]))
+                found = i;
+        if (found < 0)
+            break;
+        use.equal.append(found);
+    }
+    const qsizetype e = use.equal.size();
+    if (e < fields.size()) {
+        const int f = fields[e];
+        for (int i = 0; i < info->nConstraint; ++i) {
+            const unsigned char op = info->aConstraint[i].op;
+            if (!isRange(op) || !usable(info, i, f, table.fields()[f]))
+                continue;
+            if (isLower(op) && use.lower < 0)
+                use.lower = i;
+            else if (!isLower(op) && use.upper < 0)
+                use.upper = i;
+        }
+    }
+    // ORDER BY the key fields after the equal ones, all one way: the index gives that order.
+    // Text is left to SQLite, which may sort it by another collation.
+    if (info->nOrderBy > 0 && e + info->nOrderBy <= fields.size()) {
+        use.ordered = true;
+        use.descending = info->aOrderBy[0].desc;
+        for (int k = 0; use.ordered && k < info->nOrderBy; ++k) {
+            const auto& o = info->aOrderBy[k];
+            const DbfField& f = table.fields()[fields[e + k]];
+            use.ordered = o.iColumn == fields[e + k] && bool(o.desc) == use.descending && f.type != 'C';
+        }
+    }
+    const double n = double(table.recordCount()) + 1;
+    double rows = n;
+    for (qsizetype k = 0; k < e; ++k)
+        rows /= 10;
+    if (use.lower >= 0)
+        rows /= 4;
+    if (use.upper >= 0)
+        rows /= 4;
+    use.rows = qMax(1.0, rows);
+    // An index that neither narrows nor orders is of no use; one that only orders costs a
+    // little less than the scan and its sorting, so that a max() stops at its first row.
+    const bool narrows = e > 0 || use.lower >= 0 || use.upper >= 0;
+    use.cost = narrows ? std::log2(n + 1) + use.rows : use.ordered ? n / 2 + 1 : 2 * n + 20;
+    return use;
+}
+
 int bestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
 {
-    const double rows = double(tableOf(vtab).recordCount()) + 1;
+    DbfTable& table = tableOf(vtab);
+    const double rows = double(table.recordCount()) + 1;
     info->idxNum = FullScan;
-    info->estimatedCost = rows;
+    // A little more than the rows, so that a key is used on a small table too: a statement
+    // prepared then may run again when the table has grown.
+    info->estimatedCost = rows + 10;
     info->estimatedRows = sqlite3_int64(rows);
     for (int i = 0; i < info->nConstraint; ++i) {
         const auto& c = info->aConstraint[i];
@@ -117,9 +258,36 @@ int bestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
             info->estimatedCost = 1;
             info->estimatedRows = 1;
             info->idxFlags = SQLITE_INDEX_SCAN_UNIQUE;
-            break;
+            return SQLITE_OK;
         }
     }
+    int best = -1;
+    IndexUse chosen;
+    for (int ix = 0; ix < table.indexCount(); ++ix) {
+        const IndexUse use = planFor(table, ix, info);
+        if (use.cost < info->estimatedCost || (best >= 0 && use.cost == chosen.cost && use.ordered && !chosen.ordered)) {
+            best = ix;
+            chosen = use;
+            info->estimatedCost = use.cost;
+        }
+    }
+    if (best < 0)
+        return SQLITE_OK;
+    // SQLite checks every constraint again on the rows the index gives, so none is omitted.
+    int arg = 0;
+    for (int i : std::as_const(chosen.equal))
+        info->aConstraintUsage[i].argvIndex = ++arg;
+    if (chosen.lower >= 0)
+        info->aConstraintUsage[chosen.lower].argvIndex = ++arg;
+    if (chosen.upper >= 0)
+        info->aConstraintUsage[chosen.upper].argvIndex = ++arg;
+    const auto opOf = [info](int i) { return i < 0 ? 0 : int(info->aConstraint[i].op); };
+    info->idxNum = FirstIndex + best;
+    info->idxStr = sqlite3_mprintf("%d %d %d %d", int(chosen.equal.size()), opOf(chosen.lower), opOf(chosen.upper),
+                                   chosen.descending ? 1 : 0);
+    info->needToFreeIdxStr = 1;
+    info->orderByConsumed = chosen.ordered;
+    info->estimatedRows = sqlite3_int64(chosen.rows);
     return SQLITE_OK;
 }
 
@@ -141,19 +309,91 @@ int close(sqlite3_vtab_cursor* cursor)
     return SQLITE_OK;
 }
 
-void skipDeleted(Cursor& c, const DbfTable& table)
+bool atEnd(const Cursor& c)
 {
-    while (c.row < c.end && table.isDeleted(c.row))
-        ++c.row;
+    if (!c.indexed)
+        return c.row >= c.end;
+    return c.descending ? c.pos < c.range.begin : c.pos >= c.range.end;
 }
 
-int filter(sqlite3_vtab_cursor* cursor, int idxNum, const char*, int argc, sqlite3_value** argv)
+void settle(Cursor& c, const DbfTable& table)
+{
+    if (!c.indexed) {
+        while (c.row < c.end && table.isDeleted(c.row))
+            ++c.row;
+        return;
+    }
+    while (!atEnd(c)) {
+        c.row = (*c.range.rows)[size_t(c.pos)];
+        if (c.row < table.recordCount() && !table.isDeleted(c.row))
+            return;
+        c.pos += c.descending ? -1 : 1;
+    }
+}
+
+// The constraint value as the column's values compare with it, or nothing when the index cannot
+// tell (the rows are then all visited in the index's order).
+std::optional<dbf::KeyValue> keyFor(const DbfField& f, sqlite3_value* v)
+{
+    if (dbf::isTextField(f)) {
+        if (sqlite3_value_type(v) == SQLITE_TEXT)
+            return dbf::KeyValue::ofText(
+                std::string(reinterpret_cast<const char*>(sqlite3_value_text(v)), size_t(sqlite3_value_bytes(v))));
+        if (sqlite3_value_type(v) == SQLITE_INTEGER)
+            return dbf::KeyValue::ofText(std::to_string(sqlite3_value_int64(v)));
+        return std::nullopt;
+    }
+    switch (sqlite3_value_numeric_type(v)) {
+    case SQLITE_INTEGER: return dbf::KeyValue::ofInteger(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return dbf::KeyValue::ofReal(sqlite3_value_double(v));
+    default: return std::nullopt;
+    }
+}
+
+void filterIndexed(Cursor& c, DbfTable& table, int index, const char* plan, int argc, sqlite3_value** argv)
+{
+    int equal = 0, lowerOp = 0, upperOp = 0, descending = 0;
+    std::sscanf(plan ? plan : "", "%d %d %d %d", &equal, &lowerOp, &upperOp, &descending);
+    const QVector<int>& fields = table.indexFields(index);
+    c.indexed = true;
+    c.descending = descending != 0;
+    QVector<dbf::KeyValue> values;
+    bool known = argc == equal + (lowerOp ? 1 : 0) + (upperOp ? 1 : 0);
+    for (int i = 0; known && i < argc; ++i) {
+        const auto key = keyFor(table.fields()[fields[qMin(i, equal)]], argv[i]);
+        known = key.has_value();
+        if (known)
+            values.append(*key);
+    }
+    if (!known) {
+        c.range = table.wholeIndex(index);
+    } else {
+        const QVector<dbf::KeyValue> equalValues = values.mid(0, equal);
+        std::optional<DbfKeyBound> lower, upper;
+        int next = equal;
+        if (lowerOp)
+            lower = DbfKeyBound{values[next++], lowerOp == SQLITE_INDEX_CONSTRAINT_GE};
+        if (upperOp)
+            upper = DbfKeyBound{values[next++], upperOp == SQLITE_INDEX_CONSTRAINT_LE};
+        c.range = table.keyRange(index, equalValues, lower ? &*lower : nullptr, upper ? &*upper : nullptr);
+    }
+    c.pos = c.descending ? c.range.end - 1 : c.range.begin;
+}
+
+int filter(sqlite3_vtab_cursor* cursor, int idxNum, const char* idxStr, int argc, sqlite3_value** argv)
 {
     Cursor& c = cursorOf(cursor);
-    const DbfTable& table = tableOf(cursor->pVtab);
+    DbfTable& table = tableOf(cursor->pVtab);
+    c.indexed = false;
     c.row = 0;
     c.end = table.recordCount();
-    if (idxNum == RowidLookup && argc == 1) {
+    if (idxNum >= FirstIndex) {
+        try {
+            filterIndexed(c, table, idxNum - FirstIndex, idxStr, argc, argv);
+        } catch (const DbfError& e) {
+            return fail(cursor->pVtab, e.message());
+        }
+    } else if (idxNum == RowidLookup && argc == 1) {
         // SQLite also checks the constraint itself, so a value that is no whole number scans all.
         const double wanted = sqlite3_value_double(argv[0]);
         const int type = sqlite3_value_numeric_type(argv[0]);
@@ -164,23 +404,22 @@ int filter(sqlite3_vtab_cursor* cursor, int idxNum, const char*, int argc, sqlit
             c.end = inside ? rowid : 0;
         }
     }
-    skipDeleted(c, table);
+    settle(c, table);
     return SQLITE_OK;
 }
 
 int next(sqlite3_vtab_cursor* cursor)
 {
     Cursor& c = cursorOf(cursor);
-    ++c.row;
-    skipDeleted(c, tableOf(cursor->pVtab));
+    if (c.indexed)
+        c.pos += c.descending ? -1 : 1;
+    else
+        ++c.row;
+    settle(c, tableOf(cursor->pVtab));
     return SQLITE_OK;
 }
 
-int eof(sqlite3_vtab_cursor* cursor)
-{
-    const Cursor& c = cursorOf(cursor);
-    return c.row >= c.end;
-}
+int eof(sqlite3_vtab_cursor* cursor) { return atEnd(cursorOf(cursor)); }
 
 void resultText(sqlite3_context* ctx, const QString& text)
 {
@@ -264,6 +503,8 @@ qint64 rowOf(const DbfTable& table, sqlite3_value* value)
 int update(sqlite3_vtab* vtab, int argc, sqlite3_value** argv, sqlite3_int64* newRowid)
 {
     DbfTable& table = tableOf(vtab);
+    if (!vtabOf(vtab).folder->broken.isEmpty())
+        return fail(vtab, vtabOf(vtab).folder->broken);
     try {
         if (argc == 1) {
             const qint64 row = rowOf(table, argv[0]);
@@ -291,13 +532,108 @@ int update(sqlite3_vtab* vtab, int argc, sqlite3_value** argv, sqlite3_int64* ne
     }
 }
 
-// Writes go to the file at once, so there is no transaction to begin, commit or roll back:
-// xBegin, xSync, xCommit and xRollback are left out and SQLite treats the table as
-// non-transactional.
+// A write statement of SQLite's transaction joins the table to it; the table then keeps its
+// writes in memory until the commit.
+int begin(sqlite3_vtab* vtab)
+{
+    Vtab& v = vtabOf(vtab);
+    if (!v.folder->broken.isEmpty())
+        return fail(vtab, v.folder->broken);
+    v.table.begin();
+    v.savepoints.clear();
+    if (!v.folder->participants.contains(&v))
+        v.folder->participants.append(&v);
+    return SQLITE_OK;
+}
+
+// The first table asked to sync commits the whole transaction: the changes of every table
+// that took part go into the step journal in one entry, then into the table files.
+int sync(sqlite3_vtab* vtab)
+{
+    Folder& folder = *vtabOf(vtab).folder;
+    if (folder.written)
+        return SQLITE_OK;
+    QVector<DbfChanges> changes;
+    try {
+        for (Vtab* v : std::as_const(folder.participants)) {
+            DbfChanges c = v->table.changes();
+            if (c.runs.isEmpty())
+                continue;
+            v->table.checkUnchangedOnDisk();
+            changes.append(std::move(c));
+        }
+        if (changes.isEmpty()) {
+            folder.written = true;
+            return SQLITE_OK;
+        }
+        folder.journal->write(changes);
+    } catch (const DbfError& e) {
+        return fail(vtab, e.message());
+    }
+    folder.written = true;
+    try {
+        for (Vtab* v : std::as_const(folder.participants))
+            for (const DbfChanges& c : std::as_const(changes))
+                if (c.path == v->table.path())
+                    v->table.writeChanges(c);
+        folder.journal->written();
+    } catch (const DbfError& e) {
+        folder.broken = e.message() + QStringLiteral(" (the step is kept in the journal; open the database again)");
+    }
+    return SQLITE_OK;
+}
+
+void leave(Vtab& v)
+{
+    v.table.end();
+    v.savepoints.clear();
+    v.folder->participants.removeAll(&v);
+    if (v.folder->participants.isEmpty())
+        v.folder->written = false;
+}
+
+int commit(sqlite3_vtab* vtab)
+{
+    leave(vtabOf(vtab));
+    return SQLITE_OK;
+}
+
+int rollback(sqlite3_vtab* vtab)
+{
+    Vtab& v = vtabOf(vtab);
+    v.table.undoTo(0);
+    leave(v);
+    return SQLITE_OK;
+}
+
+int savepoint(sqlite3_vtab* vtab, int n)
+{
+    Vtab& v = vtabOf(vtab);
+    v.savepoints[n] = v.table.changeCount();
+    return SQLITE_OK;
+}
+
+int release(sqlite3_vtab* vtab, int n)
+{
+    auto& marks = vtabOf(vtab).savepoints;
+    for (auto it = marks.begin(); it != marks.end();)
+        it = it.key() >= n ? marks.erase(it) : std::next(it);
+    return SQLITE_OK;
+}
+
+// Back to savepoint n: a table that joined after it began takes back all its writes.
+int rollbackTo(sqlite3_vtab* vtab, int n)
+{
+    Vtab& v = vtabOf(vtab);
+    v.table.undoTo(v.savepoints.value(n, 0));
+    release(vtab, n + 1);
+    return SQLITE_OK;
+}
+
 sqlite3_module makeModule()
 {
     sqlite3_module m{};
-    m.iVersion = 1;
+    m.iVersion = 2;
     m.xCreate = connect;
     m.xConnect = connect;
     m.xBestIndex = bestIndex;
@@ -311,6 +647,13 @@ sqlite3_module makeModule()
     m.xColumn = column;
     m.xRowid = rowid;
     m.xUpdate = update;
+    m.xBegin = begin;
+    m.xSync = sync;
+    m.xCommit = commit;
+    m.xRollback = rollback;
+    m.xSavepoint = savepoint;
+    m.xRelease = release;
+    m.xRollbackTo = rollbackTo;
     return m;
 }
 
@@ -320,9 +663,9 @@ const sqlite3_module kModule = makeModule();
 
 void registerDbfModule(sqlite3* db, const QString& folder)
 {
-    auto* aux = new QString(folder);
+    auto* aux = new Folder{folder, std::make_unique<DbfJournal>(folder), {}, false, {}};
     const int rc = sqlite3_create_module_v2(db, "dbf", &kModule, aux,
-                                            [](void* p) { delete static_cast<QString*>(p); });
+                                            [](void* p) { delete static_cast<Folder*>(p); });
     if (rc != SQLITE_OK)
         throw DbfError(folder + QStringLiteral(": cannot register the dbf module: ") +
                        QString::fromUtf8(sqlite3_errstr(rc)));

@@ -1,13 +1,20 @@
 #include "data/dbf/DbfTable.h"
 
+#include "data/dbf/DbfKey.h"
 #include "data/dbf/DbfLayout.h"
 #include "data/dbf/DbfValue.h"
 
 #include <QFile>
+#include <QtEndian>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <limits>
+#include <numeric>
 
 namespace kasomir {
 
@@ -21,6 +28,18 @@ struct Stamp {
     bool operator==(const Stamp&) const = default;
 };
 
+// An index: its fields and, once built, the record numbers in key order (ties by number).
+struct Index {
+    QVector<int> fields;
+    std::shared_ptr<std::vector<quint32>> rows;
+};
+
+// A write of a transaction: the record's bytes before it, empty for an appended record.
+struct Undo {
+    qint64 row = 0;
+    QByteArray before;
+};
+
 } // namespace
 
 struct DbfTable::State {
@@ -32,6 +51,9 @@ struct DbfTable::State {
     QDate lastUpdate;
     QByteArray records; // count * recordLength bytes, as in the file
     Stamp stamp;
+    QVector<Index> indexes;
+    bool inTransaction = false;
+    QVector<Undo> undo;
 
     [[noreturn]] void fail(const QString& problem) const { throw DbfError(path + QStringLiteral(": ") + problem); }
 
@@ -45,17 +67,32 @@ struct DbfTable::State {
 
     QByteArray readAt(qint64 offset, qint64 length)
     {
-        if (!file.seek(offset))
-            fail(QStringLiteral("cannot read: ") + file.errorString());
-        return file.read(length);
+        QByteArray bytes(length, Qt::Uninitialized);
+        qint64 done = 0;
+        while (done < length) {
+            const ssize_t n = ::pread(file.handle(), bytes.data() + done, size_t(length - done), off_t(offset + done));
+            if (n < 0)
+                fail(QStringLiteral("cannot read: ") + QString::fromLocal8Bit(strerror(errno)));
+            if (n == 0)
+                break;
+            done += n;
+        }
+        bytes.truncate(done);
+        return bytes;
     }
 
     void writeAt(qint64 offset, const QByteArray& bytes)
     {
         if (!writable)
             fail(QStringLiteral("the file is read-only"));
-        if (!file.seek(offset) || file.write(bytes) != bytes.size())
-            fail(QStringLiteral("cannot write: ") + file.errorString());
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::pwrite(file.handle(), bytes.constData() + done, size_t(bytes.size() - done),
+                                       off_t(offset + done));
+            if (n <= 0)
+                fail(QStringLiteral("cannot write: ") + QString::fromLocal8Bit(strerror(errno)));
+            done += n;
+        }
     }
 
     // Reads header and records; a changed field list is refused once the table is open.
@@ -75,6 +112,115 @@ struct DbfTable::State {
         lastUpdate = header.lastUpdate;
         records = std::move(data);
         stamp = now;
+        dropIndexes();
+    }
+
+    void dropIndexes()
+    {
+        for (Index& ix : indexes)
+            ix.rows.reset();
+    }
+
+    dbf::KeyValue keyAt(qint64 row, int field) const
+    {
+        const char* record = recordAt(row);
+        const int bit = layout.nullBits[field];
+        if (bit >= 0 && (record[layout.nullFlagsOffset + bit / 8] & (1 << (bit % 8))))
+            return {};
+        return dbf::keyOf(layout.fields[field], record + layout.offsets[field]);
+    }
+
+    // Orders two records by the index's key, then by record number.
+    int compareRows(const Index& ix, qint64 a, qint64 b) const
+    {
+        for (int f : ix.fields)
+            if (const int c = dbf::compare(keyAt(a, f), keyAt(b, f)))
+                return c;
+        return a < b ? -1 : (a > b ? 1 : 0);
+    }
+
+    void build(Index& ix)
+    {
+        auto rows = std::make_shared<std::vector<quint32>>(size_t(count));
+        std::iota(rows->begin(), rows->end(), 0u);
+        bool ordered = true;
+        for (qint64 r = 1; ordered && r < count; ++r)
+            ordered = compareRows(ix, r - 1, r) < 0;
+        if (!ordered) {
+            // The keys decoded once, then sorted.
+            const qsizetype k = ix.fields.size();
+            std::vector<dbf::KeyValue> keys(size_t(count * k));
+            for (qint64 r = 0; r < count; ++r)
+                for (qsizetype i = 0; i < k; ++i)
+                    keys[size_t(r * k + i)] = keyAt(r, ix.fields[i]);
+            std::sort(rows->begin(), rows->end(), [&](quint32 a, quint32 b) {
+                for (qsizetype i = 0; i < k; ++i)
+                    if (const int c = dbf::compare(keys[size_t(a * k + i)], keys[size_t(b * k + i)]))
+                        return c < 0;
+                return a < b;
+            });
+        }
+        ix.rows = std::move(rows);
+    }
+
+    Index& built(int index)
+    {
+        if (index < 0 || index >= indexes.size())
+            fail(QStringLiteral("there is no index %1").arg(index));
+        Index& ix = indexes[index];
+        if (!ix.rows)
+            build(ix);
+        return ix;
+    }
+
+    std::vector<quint32>::iterator positionOf(Index& ix, qint64 row)
+    {
+        return std::partition_point(ix.rows->begin(), ix.rows->end(),
+                                    [&](quint32 r) { return compareRows(ix, r, row) < 0; });
+    }
+
+    // Whether a write of `record` over the row changes the index's key.
+    bool keyChanges(const Index& ix, qint64 row, const QByteArray& record) const
+    {
+        const char* old = recordAt(row);
+        for (int f : ix.fields) {
+            if (memcmp(old + layout.offsets[f], record.constData() + layout.offsets[f], size_t(layout.fields[f].length)))
+                return true;
+            const int bit = layout.nullBits[f];
+            if (bit >= 0 && ((old[layout.nullFlagsOffset + bit / 8] ^ record[layout.nullFlagsOffset + bit / 8]) &
+                             (1 << (bit % 8))))
+                return true;
+        }
+        return false;
+    }
+
+    // Puts the record's bytes in memory, the indexes following.
+    void replaceRecord(qint64 row, const QByteArray& record)
+    {
+        QVector<Index*> moved;
+        for (Index& ix : indexes)
+            if (ix.rows && keyChanges(ix, row, record)) {
+                ix.rows->erase(positionOf(ix, row));
+                moved.append(&ix);
+            }
+        records.replace(row * layout.recordLength, record.size(), record);
+        for (Index* ix : moved)
+            ix->rows->insert(positionOf(*ix, row), quint32(row));
+    }
+
+    void appendRecord(const QByteArray& record)
+    {
+        records.append(record);
+        const qint64 row = count++;
+        for (Index& ix : indexes)
+            if (ix.rows)
+                ix.rows->insert(positionOf(ix, row), quint32(row));
+    }
+
+    void remember(qint64 row)
+    {
+        if (inTransaction)
+            undo.append({row, row < count ? QByteArray(recordAt(row), layout.recordLength) : QByteArray()});
     }
 
     void checkRow(qint64 row) const
@@ -210,15 +356,21 @@ qint64 DbfTable::append(const QVector<QVariant>& values)
     const QByteArray record = d->encode(values, ' ');
     if (d->count >= qint64(std::numeric_limits<quint32>::max()))
         d->fail(QStringLiteral("the table is full"));
-    // The record (with the end-of-file mark) lands past the counted ones before the count grows.
-    d->writeAt(d->layout.headerLength + d->count * d->layout.recordLength, record + dbf::kEndOfFile);
-    d->records.append(record);
     const qint64 row = d->count;
-    try {
-        d->finishWrite(row + 1);
-    } catch (...) {
-        d->records.chop(record.size());
-        throw;
+    if (!d->inTransaction)
+        // The record (with the end-of-file mark) lands past the counted ones before the count grows.
+        d->writeAt(d->layout.headerLength + row * d->layout.recordLength, record + dbf::kEndOfFile);
+    d->remember(row);
+    d->appendRecord(record);
+    if (!d->inTransaction) {
+        try {
+            d->finishWrite(d->count);
+        } catch (...) {
+            d->records.chop(record.size());
+            d->count = row;
+            d->dropIndexes();
+            throw;
+        }
     }
     return row;
 }
@@ -228,24 +380,174 @@ void DbfTable::update(qint64 row, const QVector<QVariant>& values)
     refresh();
     d->checkRow(row);
     const QByteArray record = d->encode(values, *d->recordAt(row));
-    d->writeAt(d->layout.headerLength + row * d->layout.recordLength, record);
-    d->records.replace(row * d->layout.recordLength, record.size(), record);
-    d->finishWrite(d->count);
+    if (!d->inTransaction)
+        d->writeAt(d->layout.headerLength + row * d->layout.recordLength, record);
+    d->remember(row);
+    d->replaceRecord(row, record);
+    if (!d->inTransaction)
+        d->finishWrite(d->count);
 }
 
 void DbfTable::markDeleted(qint64 row)
 {
     refresh();
     d->checkRow(row);
-    d->writeAt(d->layout.headerLength + row * d->layout.recordLength, QByteArray(1, '*'));
+    if (!d->inTransaction)
+        d->writeAt(d->layout.headerLength + row * d->layout.recordLength, QByteArray(1, '*'));
+    d->remember(row);
     d->records[row * d->layout.recordLength] = '*';
-    d->finishWrite(d->count);
+    if (!d->inTransaction)
+        d->finishWrite(d->count);
 }
 
 void DbfTable::refresh()
 {
-    if (d->stampNow() != d->stamp)
+    if (!d->inTransaction && d->stampNow() != d->stamp)
         d->load(false);
+}
+
+int DbfTable::addIndex(const QVector<int>& fields)
+{
+    for (int f : fields)
+        if (f < 0 || f >= d->layout.fields.size())
+            d->fail(QStringLiteral("there is no field %1 to index").arg(f));
+    d->indexes.append({fields, nullptr});
+    return int(d->indexes.size()) - 1;
+}
+
+int DbfTable::indexCount() const { return int(d->indexes.size()); }
+
+const QVector<int>& DbfTable::indexFields(int index) const { return d->indexes.at(index).fields; }
+
+DbfKeyRange DbfTable::wholeIndex(int index)
+{
+    const Index& ix = d->built(index);
+    return {ix.rows, 0, qint64(ix.rows->size())};
+}
+
+DbfKeyRange DbfTable::keyRange(int index, const QVector<dbf::KeyValue>& equal, const DbfKeyBound* lower,
+                               const DbfKeyBound* upper)
+{
+    const Index& ix = d->built(index);
+    if (equal.size() > ix.fields.size() || ((lower || upper) && equal.size() >= ix.fields.size()))
+        d->fail(QStringLiteral("index %1 has %2 fields").arg(index).arg(ix.fields.size()));
+    const auto isNull = [](const dbf::KeyValue& v) { return v.kind == dbf::KeyValue::Kind::Null; };
+    if (std::any_of(equal.begin(), equal.end(), isNull) || (lower && isNull(lower->value)) ||
+        (upper && isNull(upper->value)))
+        return {ix.rows, 0, 0};
+    // A range with only an upper end still leaves out the rows without a value.
+    const DbfKeyBound notNull{{}, false};
+    if (upper && !lower)
+        lower = &notNull;
+    const qsizetype e = equal.size();
+    const auto prefix = [&](quint32 row) {
+        for (qsizetype i = 0; i < e; ++i)
+            if (const int c = dbf::compare(d->keyAt(row, ix.fields[i]), equal[i]))
+                return c;
+        return 0;
+    };
+    const auto before = [&](quint32 row) {
+        const int c = prefix(row);
+        if (c != 0 || !lower)
+            return c < 0;
+        const int b = dbf::compare(d->keyAt(row, ix.fields[e]), lower->value);
+        return b < 0 || (b == 0 && !lower->inclusive);
+    };
+    const auto within = [&](quint32 row) {
+        const int c = prefix(row);
+        if (c != 0 || !upper)
+            return c <= 0;
+        const int b = dbf::compare(d->keyAt(row, ix.fields[e]), upper->value);
+        return b < 0 || (b == 0 && upper->inclusive);
+    };
+    const auto first = std::partition_point(ix.rows->begin(), ix.rows->end(), before);
+    const auto last = std::partition_point(first, ix.rows->end(), within);
+    return {ix.rows, first - ix.rows->begin(), last - ix.rows->begin()};
+}
+
+void DbfTable::begin()
+{
+    refresh();
+    d->inTransaction = true;
+    d->undo.clear();
+}
+
+bool DbfTable::inTransaction() const { return d->inTransaction; }
+
+int DbfTable::changeCount() const { return int(d->undo.size()); }
+
+void DbfTable::undoTo(int mark)
+{
+    if (mark >= d->undo.size())
+        return;
+    while (d->undo.size() > mark) {
+        const Undo u = d->undo.takeLast();
+        if (u.before.isEmpty()) {
+            d->records.truncate(u.row * d->layout.recordLength);
+            d->count = u.row;
+        } else {
+            d->records.replace(u.row * d->layout.recordLength, u.before.size(), u.before);
+        }
+    }
+    d->dropIndexes();
+}
+
+DbfChanges DbfTable::changes() const
+{
+    DbfChanges out{d->path, d->layout.headerLength, d->layout.recordLength, d->count, QDate::currentDate(), {}};
+    QVector<qint64> rows;
+    for (const Undo& u : std::as_const(d->undo))
+        rows.append(u.row);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (qsizetype i = 0; i < rows.size();) {
+        qsizetype j = i + 1;
+        while (j < rows.size() && rows[j] == rows[j - 1] + 1)
+            ++j;
+        out.runs.append({rows[i], QByteArray(d->recordAt(rows[i]), int((j - i) * d->layout.recordLength))});
+        i = j;
+    }
+    return out;
+}
+
+void DbfTable::checkUnchangedOnDisk()
+{
+    if (d->stampNow() != d->stamp)
+        d->fail(QStringLiteral("another program changed the file while this one was writing it"));
+}
+
+void DbfTable::writeChanges(const DbfChanges& changes)
+{
+    if (changes.headerLength != d->layout.headerLength || changes.recordLength != d->layout.recordLength)
+        d->fail(QStringLiteral("the table's layout is not the one the changes were made for"));
+    const QByteArray onDisk = d->readAt(0, dbf::kPrefixLength);
+    const qint64 countOnDisk = onDisk.size() == dbf::kPrefixLength ? qFromLittleEndian<quint32>(onDisk.constData() + 4) : 0;
+    for (const DbfChanges::Run& run : changes.runs)
+        d->writeAt(d->layout.headerLength + run.first * d->layout.recordLength, run.bytes);
+    const qint64 newCount = qMax(countOnDisk, changes.count);
+    if (changes.count >= countOnDisk)
+        d->writeAt(d->layout.headerLength + newCount * d->layout.recordLength, QByteArray(1, dbf::kEndOfFile));
+    d->writeAt(dbf::kDateAndCountOffset, dbf::dateAndCount(quint32(newCount), changes.lastUpdate));
+    d->lastUpdate = changes.lastUpdate;
+    d->stamp = d->stampNow();
+}
+
+bool DbfTable::holds(const DbfChanges& changes) const
+{
+    if (d->count < changes.count)
+        return false;
+    for (const DbfChanges::Run& run : changes.runs) {
+        const qint64 at = run.first * d->layout.recordLength;
+        if (at + run.bytes.size() > d->records.size() || QByteArrayView(d->records).sliced(at, run.bytes.size()) != run.bytes)
+            return false;
+    }
+    return true;
+}
+
+void DbfTable::end()
+{
+    d->inTransaction = false;
+    d->undo.clear();
 }
 
 } // namespace kasomir

@@ -8,8 +8,13 @@
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
 namespace kasomir {
+
+namespace dbf {
+struct KeyValue;
+}
 
 // One field of a table. Types:
 //   'C' text, fixed width `length` (1..254), blank padded, Windows-1251; read with trailing blanks trimmed
@@ -28,6 +33,31 @@ struct DbfField {
     bool operator==(const DbfField&) const = default;
 };
 
+// One end of a range of key values: the value and whether it belongs to the range.
+struct DbfKeyBound;
+
+// Rows of an index in key order: positions begin..end-1 of `rows` (record numbers from 0).
+struct DbfKeyRange {
+    std::shared_ptr<const std::vector<quint32>> rows;
+    qint64 begin = 0;
+    qint64 end = 0;
+};
+
+// The changes of one transaction to one table, as the step journal keeps them: runs of
+// consecutive records (their new bytes) and the record count after the transaction.
+struct DbfChanges {
+    struct Run {
+        qint64 first = 0;
+        QByteArray bytes; // whole records
+    };
+    QString path;
+    int headerLength = 0;
+    int recordLength = 0;
+    qint64 count = 0;
+    QDate lastUpdate;
+    QVector<Run> runs;
+};
+
 // A Visual FoxPro free table in one .dbf file (type 0x30, code page mark 0xC9).
 //
 // Rows are numbered from 0 here; SQL sees row n as rowid n + 1, FoxPro's record number.
@@ -40,9 +70,16 @@ struct DbfField {
 // field's decimals (half away from zero), date-times to whole seconds (the fraction dropped).
 // A value that does not fit its field is refused with a DbfError, never cut.
 //
-// Every write goes straight to the file: the record first, then the header's record count and
-// last-update date, so a process killed in between leaves the old count and a valid file.
+// Outside a transaction every write goes straight to the file: the record first, then the
+// header's record count and last-update date, so a process killed in between leaves the old count
+// and a valid file. Inside one (begin() .. end()) writes change only the records in memory, which
+// every read sees; changes() gives what to write, writeChanges() writes it, undoTo() takes the
+// latest writes back.
 // The records are kept in memory; refresh() rereads them when the file changed on disk.
+//
+// Indexes over some fields (addIndex) are built from the records the first time they are asked
+// for, kept in step with every write of ours and dropped when the file is reread or writes are
+// taken back.
 // All failures throw DbfError with a message that names the file.
 class DbfTable {
 public:
@@ -71,7 +108,35 @@ public:
     void markDeleted(qint64 row);
 
     // Rereads the header and records when another writer changed the file since the last read.
+    // Inside a transaction the records in memory stay as they are.
     void refresh();
+
+    // Declares an index over the fields (in key order); returns its number.
+    int addIndex(const QVector<int>& fields);
+    int indexCount() const;
+    const QVector<int>& indexFields(int index) const;
+    // The rows whose first equal.size() key fields equal `equal` and whose next key field lies
+    // within the bounds (either may be missing); no row when a value compared is null.
+    DbfKeyRange keyRange(int index, const QVector<dbf::KeyValue>& equal, const DbfKeyBound* lower,
+                         const DbfKeyBound* upper);
+    DbfKeyRange wholeIndex(int index);
+
+    // Starts a transaction on the file as it is now (rereading it when another writer changed it).
+    void begin();
+    bool inTransaction() const;
+    // The number of writes of the transaction so far: a mark for undoTo().
+    int changeCount() const;
+    void undoTo(int mark);
+    // The transaction's changes; no runs when it changed nothing.
+    DbfChanges changes() const;
+    // Throws DbfError when another program changed the file since it was read.
+    void checkUnchangedOnDisk();
+    // Writes changes to the file: records, end-of-file mark, then count and date. The count never
+    // shrinks, so rows another program appended meanwhile stay.
+    void writeChanges(const DbfChanges& changes);
+    // Whether the records read hold the changes already (and at least their record count).
+    bool holds(const DbfChanges& changes) const;
+    void end();
 
 private:
     struct State;

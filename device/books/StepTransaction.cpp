@@ -7,16 +7,12 @@ namespace kasomir {
 
 StepTransaction::StepTransaction(TfrmArtMain& dm, QVector<DataSet*> touched) : dm_(dm), touched_(std::move(touched))
 {
-    if (dm_.kasadb.kind() == DatabaseKind::Mdb) {
-        dm_.kasadb.execute(QStringLiteral("SAVEPOINT bill_step"));
-        open_ = true;
-    }
+    dm_.kasadb.execute(QStringLiteral("SAVEPOINT bill_step"));
 }
 
 void StepTransaction::commit()
 {
-    if (open_)
-        dm_.kasadb.execute(QStringLiteral("RELEASE bill_step"));
+    dm_.kasadb.execute(QStringLiteral("RELEASE bill_step"));
     done_ = true;
 }
 
@@ -26,8 +22,6 @@ StepTransaction::~StepTransaction()
         return;
     for (DataSet* ds : std::as_const(touched_))
         ds->cancel();
-    if (!open_)
-        return;
     try {
         dm_.kasadb.execute(QStringLiteral("ROLLBACK TO bill_step"));
         dm_.kasadb.execute(QStringLiteral("RELEASE bill_step"));

@@ -96,3 +96,38 @@ TEST_P(ConnectionTest, AFileThatIsNotADatabaseIsAnError)
 INSTANTIATE_TEST_SUITE_P(Kinds, ConnectionTest, testing::ValuesIn(storeKinds()), kindName);
 
 } // namespace kasomir::test
+
+namespace kasomir::test {
+
+// The statements that run for every sale line, bill and table look their rows up by key on the
+// DBF kind too: none of them reads the whole table.
+TEST(DbfKeys, SharedStatementsUseAnIndex)
+{
+    QTemporaryDir dir;
+    createDatabase(DatabaseKind::Dbf, dir.path(), false);
+    Database db;
+    db.open(int(DatabaseKind::Dbf), dir.path());
+    const char* const statements[] = {
+        "select max(brrac)+1 AS Broj  from prodato where godina=:god",
+        "select max(rbr)+1 AS Broj  from prodato",
+        "select SIFRA, BARKOD, NAZIV, PRODATO, CENA, IZNOS FROM PRODATO where BRRAC=:racun AND GODINA=:god",
+        "select sum(iznos) AS SUMA from prodato where brrac=:broj and godina=:god",
+        "select sum(iznos) AS Rezultat from prodato where datum=:datum",
+        "select max(rbr)+1 AS Broj  from rate where broj=:broj and godina=:god",
+        "SELECT * FROM RACUNI WHERE GODINA=:god AND BROJ=:broj",
+        "select sifsas,kolicina from sastav where sifra=:sifartikla",
+        "select max(rbr)+1 AS BrStavka  from stost where brstola=:broj",
+        "select sum(iznos) As Iznos from stost where brstola=:broj",
+        "SELECT count(*) FROM artikli WHERE sifra=:s",
+        "SELECT count(*) FROM STOLOVI WHERE BRSTOLA=:b",
+    };
+    for (const char* sql : statements) {
+        Statement st(db.handle(), QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromUtf8(sql));
+        QString plan;
+        while (st.step())
+            plan += st.value(3).toString() + u' ';
+        EXPECT_FALSE(plan.contains(QStringLiteral("INDEX 0:"))) << sql << ": " << plan.toStdString();
+    }
+}
+
+} // namespace kasomir::test

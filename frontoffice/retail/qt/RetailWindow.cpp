@@ -2,6 +2,7 @@
 
 #include "core/bind/Bind.h"
 #include "core/bind/BindChoices.h"
+#include "core/bind/HeldKeys.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -144,6 +145,9 @@ RetailWindow::RetailWindow(TForm2& m, QWidget* owner) : QDialog(owner), model_(m
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
+    // What the cashier or a keyboard scanner types while a step is with the device waits
+    // for the entry, and never lands in the quantity box.
+    holdKeysWhileDisabled(unos);
     unos->setFocus();
 }
 

@@ -131,3 +131,36 @@ TEST_F(DbfInteropTest, RowsPythonAppendsAreReadByUs)
     sqlite3_finalize(stmt);
     sqlite3_close(db);
 }
+
+TEST_F(DbfInteropTest, RowsPythonAppendsWhileTheTableIsOpenAreFoundByKey)
+{
+    DbfTable::create(path, sifraLast(everyTypeFields())).append(sifraLast(fullRow()));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    registerDbfModule(db, dir.path());
+    ASSERT_EQ(sqlite3_exec(db, "CREATE VIRTUAL TABLE temp.rate USING dbf(rate, 'sifra')", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const auto count = [db](const char* sifra) {
+        sqlite3_stmt* stmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM rate WHERE sifra = ?", -1, &stmt, nullptr), SQLITE_OK);
+        sqlite3_bind_text(stmt, 1, sifra, -1, SQLITE_STATIC);
+        sqlite3_step(stmt);
+        const int n = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+        return n;
+    };
+    EXPECT_EQ(count("A-1"), 1);
+    EXPECT_EQ(count("P-9"), 0);
+    runPython(kAppendScript, {path});
+    EXPECT_EQ(count("P-9"), 1);
+    EXPECT_EQ(count("P-10"), 1);
+
+    // Our own row, written through the step journal, is read by python3-dbf.
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO rate (sifra, stopa) VALUES ('N-1', 5)", nullptr, nullptr, nullptr), SQLITE_OK);
+    const QJsonDocument doc = QJsonDocument::fromJson(runPython(kReadScript, {path}));
+    const QJsonArray rows = doc[QStringLiteral("rows")].toArray();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[3].toArray().last().toString(), QStringLiteral("N-1"));
+    EXPECT_EQ(rows[3].toArray()[4].toInt(), 5);
+    sqlite3_close(db);
+}

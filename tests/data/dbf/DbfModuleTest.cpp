@@ -129,7 +129,7 @@ TEST_F(DbfModuleTest, CreateFailsForMissingOrDamagedFilesAndPaths)
         {"'../ok'", QStringLiteral("bare name")},
         {"\"sub/ok\"", QStringLiteral("bare name")},
         {"", QStringLiteral("bare name")},
-        {"ok, ok", QStringLiteral("bare name")},
+        {"ok, 'nema'", QStringLiteral("no field nema to index")},
     };
     for (const Case& c : cases) {
         const Result r = run(QStringLiteral("CREATE VIRTUAL TABLE temp.t USING dbf(%1)").arg(QLatin1String(c.argument)));
@@ -280,4 +280,34 @@ TEST_F(DbfModuleTest, NextStatementSeesAnotherWritersRows)
     other.append(nullRow());
     other.update(0, nullRow());
     EXPECT_EQ(one(QStringLiteral("SELECT count(*), count(naziv) FROM stavke")), (Row{qint64(4), qint64(1)}));
+}
+
+TEST_F(DbfModuleTest, TransactionsWriteTheFileOnCommitAndForgetOnRollback)
+{
+    makeStavke();
+    const QString path = file(QStringLiteral("STAVKE.DBF"));
+    const QByteArray before = testfiles::readFile(path);
+    ok(QStringLiteral("BEGIN"));
+    ok(QStringLiteral("INSERT INTO stavke (sifra) VALUES ('D-4')"));
+    ok(QStringLiteral("UPDATE stavke SET kol = 99 WHERE sifra = 'A-1'"));
+    ok(QStringLiteral("SAVEPOINT a"));
+    ok(QStringLiteral("DELETE FROM stavke WHERE sifra = 'C-3'"));
+    EXPECT_EQ(one(QStringLiteral("SELECT group_concat(sifra) FROM stavke")), Row{QStringLiteral("A-1,B-2,D-4")});
+    ok(QStringLiteral("ROLLBACK TO a"));
+    EXPECT_EQ(one(QStringLiteral("SELECT group_concat(sifra), max(kol) FROM stavke")),
+              (Row{QStringLiteral("A-1,B-2,C-3,D-4"), qint64(99)}));
+    EXPECT_EQ(testfiles::readFile(path), before) << "nothing reaches the file before the commit";
+    ok(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(one(QStringLiteral("SELECT group_concat(sifra), max(kol) FROM stavke")),
+              (Row{QStringLiteral("A-1,B-2,C-3"), qint64(7)}));
+    EXPECT_EQ(testfiles::readFile(path), before);
+
+    ok(QStringLiteral("BEGIN"));
+    ok(QStringLiteral("INSERT INTO stavke (sifra) VALUES ('D-4')"));
+    ok(QStringLiteral("DELETE FROM stavke WHERE sifra = 'B-2'"));
+    ok(QStringLiteral("COMMIT"));
+    const DbfTable t = DbfTable::open(path);
+    ASSERT_EQ(t.recordCount(), 4);
+    EXPECT_TRUE(t.isDeleted(1));
+    EXPECT_EQ(t.value(3, 1), QStringLiteral("D-4"));
 }

@@ -154,20 +154,24 @@ TEST_P(StockTest, StockFollowsTheArticleAndItsComponents)
     EXPECT_TRUE(service.shown().isEmpty()) << "no stock rule may stop a booked line";
 }
 
-// A failure inside a step: on the MDB kind the step leaves nothing behind.
+// A write that fails after the step wrote its bill row: the step leaves nothing behind. The MDB
+// kind refuses the line through a trigger; the DBF kind refuses an amount too wide for its field.
 TEST_P(BillLinesTest, FailedStepLeavesNoPartOfIt)
 {
+    racun refused = sale("1", 1, 50);
     if (GetParam() == DatabaseKind::Dbf)
-        GTEST_SKIP() << "the DBF kind writes each row at once";
-    dm.kasadb.execute("CREATE TRIGGER noline BEFORE INSERT ON prodato BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        refused.iznos = 1e14;
+    else
+        dm.kasadb.execute("CREATE TRIGGER noline BEFORE INSERT ON prodato BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     state.BrojRacuna = 1;
-    EXPECT_THROW(books.UpisStavke(sale("1", 1, 50)), DataError);
+    EXPECT_THROW(books.UpisStavke(refused), DataError);
     EXPECT_EQ(storedInt("SELECT COUNT(*) FROM RACUNI"), 0);
     EXPECT_EQ(storedInt("SELECT COUNT(*) FROM prodato"), 0);
     EXPECT_FALSE(dm.racuni.editing() || dm.prodato.editing() || dm.artikli.editing());
     EXPECT_EQ(dm.prodato.recordCount(), 0);
 
-    dm.kasadb.execute("DROP TRIGGER noline");
+    if (GetParam() == DatabaseKind::Mdb)
+        dm.kasadb.execute("DROP TRIGGER noline");
     books.UpisStavke(sale("1", 1, 50));
     EXPECT_EQ(storedInt(billRows, {{"b", 1}}), 1);
     EXPECT_EQ(storedInt("SELECT rbr FROM prodato"), 1);

@@ -14,6 +14,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -138,8 +139,9 @@ protected:
         stop(xvfb);
     }
 
-    // The demo database, an owner file and the settings for the model.
-    void prepare(int model, int tcpPort)
+    // The demo database, an owner file and the settings for the model; with peripherals the
+    // card terminal on COM2 and the scanner on COM3.
+    void prepare(int model, int tcpPort, bool peripherals = false)
     {
         createDatabase(DatabaseKind::Mdb, dir.path(), true);
         testfiles::writeFile(dir.filePath(QStringLiteral("vlasnik.ini")), "Prodavnica\nBeograd\n\n");
@@ -148,6 +150,12 @@ protected:
         s.IBFM = QStringLiteral("123456");
         s.putanjaBaza = dir.path();
         s.ComPutanje = {{1, dir.filePath(QStringLiteral("ttyKASA"))}};
+        if (peripherals) {
+            s.EFTPos = 2;
+            s.BarKodPort = 3;
+            s.ComPutanje.insert(2, dir.filePath(QStringLiteral("ttyTERMINAL")));
+            s.ComPutanje.insert(3, dir.filePath(QStringLiteral("ttySKENER")));
+        }
         if (tcpPort != 0) {
             s.konekcija = 1;
             s.IP = QStringLiteral("127.0.0.1");
@@ -156,8 +164,10 @@ protected:
         ASSERT_TRUE(KonfiguracijaFile(dir.path()).save(s).isEmpty());
     }
 
-    // Starts kasomir-sim; returns the TCP port it serves (0 on a pseudo-terminal).
-    int startSimulator(int model, bool tcp, bool fiscalised, const QStringList& options = {})
+    // Starts kasomir-sim; returns the TCP port it serves (0 on a pseudo-terminal). With
+    // peripherals it serves the card terminal and the scanner too, with its control pipe. The
+    // options are added to its command line.
+    int startSimulator(int model, bool tcp, bool fiscalised, bool peripherals = false, const QStringList& options = {})
     {
         QStringList args{QStringLiteral("--model"), QString::number(model), QStringLiteral("--trace"),
                          dir.filePath(QStringLiteral("sim.trace"))};
@@ -166,12 +176,17 @@ protected:
                      : QStringList{QStringLiteral("--pty"), dir.filePath(QStringLiteral("ttyKASA"))});
         if (!fiscalised)
             args << QStringLiteral("--not-fiscalised");
+        if (peripherals)
+            args << QStringLiteral("--terminal") << dir.filePath(QStringLiteral("ttyTERMINAL"))
+                 << QStringLiteral("--scanner") << dir.filePath(QStringLiteral("ttySKENER"))
+                 << QStringLiteral("--control") << dir.filePath(QStringLiteral("sim.ctl"));
         sim.start(QStringLiteral(KASOMIR_SIM_BINARY), args);
         QByteArray line;
         const bool up = waitFor([&] {
             sim.waitForReadyRead(50);
             line += sim.readAllStandardOutput();
-            return line.contains('\n') || sim.state() == QProcess::NotRunning;
+            const bool all = peripherals ? line.contains("commands from") : line.contains('\n');
+            return all || sim.state() == QProcess::NotRunning;
         });
         EXPECT_TRUE(up && line.startsWith("model ")) << line.toStdString() << sim.readAllStandardError().toStdString();
         const auto match = QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)")).match(QString::fromLatin1(line));
@@ -259,8 +274,8 @@ protected:
         return sent > 0 && sent == frames(false).size();
     }
 
-    // Repeats the action until the condition holds: a key the window did not take yet (the
-    // retail entry takes none while a step is with the device) is sent again.
+    // Repeats the action until the condition holds: a key the window did not take yet (one
+    // sent before the window had the keyboard) is sent again.
     bool retrying(const std::function<void()>& action, const std::function<bool()>& condition)
     {
         return waitFor([&] {
@@ -275,12 +290,33 @@ protected:
         xdotool(QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"), window} + commands);
     }
 
-    QStringList rows(const QString& sql) { return stored::rows(int(DatabaseKind::Mdb), dir.path(), sql); }
-
-    // The administrator's code typed into the log-in window; the main menu that opens. The
-    // code field is emptied first, so a repeat types the code once.
-    void logIn(const QString& start, QString& menu)
+    // A command to the simulator's terminal or scanner, as a user gives it from a shell.
+    void control(const QByteArray& command)
     {
+        QFile pipe(dir.filePath(QStringLiteral("sim.ctl")));
+        ASSERT_TRUE(pipe.open(QIODevice::WriteOnly));
+        pipe.write(command + '\n');
+    }
+
+    // The program starts, the device answers, the log-in with code 1 and "&KASOMIR" (Alt+K)
+    // in the main menu, until the retail screen has its opening answered.
+    void openRetail(QString& start, QString& menu, QString& retail)
+    {
+        ASSERT_NO_FATAL_FAILURE(openMenu(start, menu));
+        ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("alt+k")}); },
+                             [&] { return !(retail = window(QStringLiteral("Kasa"))).isEmpty(); }))
+            << "the retail screen did not open";
+        // The fiscal-memory read of the start-up and the bill's opening.
+        ASSERT_TRUE(waitFor([&] { return frames(true).size() >= 2 && deviceIdle(); })) << "the opening was not answered";
+    }
+
+    // The program starts, the device answers, the log-in with code 1 opens the main menu.
+    void openMenu(QString& start, QString& menu)
+    {
+        startProgram();
+        ASSERT_NO_FATAL_FAILURE(expectKasaEnabled());
+        start = window(QStringLiteral("Kasomir v5.7.1"));
+        // The code field is emptied first, so a repeat types the code once.
         const QString login = window(QStringLiteral("Operateri"));
         ASSERT_TRUE(retrying(
             [&] {
@@ -295,6 +331,26 @@ protected:
             }))
             << "no main menu";
     }
+
+    // The information box after the bill, the retail screen, the main menu and the program are
+    // closed; the program ends cleanly.
+    void closeAfterTheBill(XDisplay& x, const QString& start, const QString& menu, const QString& retail)
+    {
+        QString info;
+        ASSERT_TRUE(waitFor([&] { return !(info = window(QStringLiteral("Kasomir"))).isEmpty(); }))
+            << "the bill was not closed";
+        ASSERT_TRUE(retrying([&] { keys(info, {QStringLiteral("key"), QStringLiteral("Return")}); },
+                             [&] { return window(QStringLiteral("Kasomir")).isEmpty(); }));
+        ASSERT_TRUE(retrying([&] { x.requestClose(retail); }, [&] { return window(QStringLiteral("Kasa")).isEmpty(); }));
+        ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("Escape")}); },
+                             [&] { return windows(QStringLiteral("Kasomir v5.7.1")).size() == 1; }));
+        x.requestClose(start);
+        ASSERT_TRUE(kasomir.waitForFinished(kDeadlineMs));
+        EXPECT_EQ(kasomir.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(kasomir.exitCode(), 0);
+    }
+
+    QStringList rows(const QString& sql) { return stored::rows(int(DatabaseKind::Mdb), dir.path(), sql); }
 
     int soldLines() { return rows(QStringLiteral("SELECT COUNT(*) FROM prodato")).value(0).toInt(); }
 
@@ -358,21 +414,10 @@ TEST_F(AppE2eTest, RetailBillSoldWithTheKeysIsInTheDatabaseWithItsFiscalNumber)
 {
     prepare(1, 0);
     startSimulator(1, false, true);
-    startProgram();
-    ASSERT_NO_FATAL_FAILURE(expectKasaEnabled());
     XDisplay x(display);
     ASSERT_TRUE(x.ok());
-    const QString start = window(QStringLiteral("Kasomir v5.7.1"));
-
-    QString menu;
-    ASSERT_NO_FATAL_FAILURE(logIn(start, menu));
-
-    QString retail;
-    ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("alt+k")}); },
-                         [&] { return !(retail = window(QStringLiteral("Kasa"))).isEmpty(); }))
-        << "the retail screen did not open";
-    // The fiscal-memory read of the start-up and the bill's opening.
-    ASSERT_TRUE(waitFor([&] { return frames(true).size() >= 2 && deviceIdle(); })) << "the opening was not answered";
+    QString start, menu, retail;
+    ASSERT_NO_FATAL_FAILURE(openRetail(start, menu, retail));
 
     const QString codes[] = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1")};
     for (int i = 0; i < 3; ++i) {
@@ -389,19 +434,10 @@ TEST_F(AppE2eTest, RetailBillSoldWithTheKeysIsInTheDatabaseWithItsFiscalNumber)
     EXPECT_FALSE(picture.isNull());
     EXPECT_TRUE(picture.save(folder + QStringLiteral("/kasa-e2e.png")));
 
-    QString info;
     ASSERT_TRUE(retrying([&] { keys(retail, {QStringLiteral("key"), QStringLiteral("Return")}); },
-                         [&] { return !(info = window(QStringLiteral("Kasomir"))).isEmpty(); }))
+                         [&] { return !window(QStringLiteral("Kasomir")).isEmpty(); }))
         << "the bill was not closed";
-    ASSERT_TRUE(retrying([&] { keys(info, {QStringLiteral("key"), QStringLiteral("Return")}); },
-                         [&] { return window(QStringLiteral("Kasomir")).isEmpty(); }));
-    ASSERT_TRUE(retrying([&] { x.requestClose(retail); }, [&] { return window(QStringLiteral("Kasa")).isEmpty(); }));
-    ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("Escape")}); },
-                         [&] { return windows(QStringLiteral("Kasomir v5.7.1")).size() == 1; }));
-    x.requestClose(start);
-    ASSERT_TRUE(kasomir.waitForFinished(kDeadlineMs));
-    EXPECT_EQ(kasomir.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(kasomir.exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(closeAfterTheBill(x, start, menu, retail));
 
     // The closing answer 0x1C carries the fiscal receipt number in bytes 11-14, big-endian.
     QString brfisis;
@@ -415,6 +451,74 @@ TEST_F(AppE2eTest, RetailBillSoldWithTheKeysIsInTheDatabaseWithItsFiscalNumber)
               (QStringList{"1|1|50|0", "2|1|120|0", "1|1|50|0"}));
 }
 
+// In the retail screen F9 opens the bills list with the bill being sold; Esc closes it and
+// the screen sells on.
+TEST_F(AppE2eTest, F9InTheRetailScreenOpensTheBillsList)
+{
+    prepare(1, 0);
+    startSimulator(1, false, true);
+    XDisplay x(display);
+    ASSERT_TRUE(x.ok());
+    QString start, menu, retail;
+    ASSERT_NO_FATAL_FAILURE(openRetail(start, menu, retail));
+    const auto sell = [&] {
+        keys(retail, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), QStringLiteral("2"),
+                      QStringLiteral("Return")});
+    };
+    // A repeat of a sale the device was slow to answer may sell the line twice: count at least.
+    ASSERT_TRUE(retrying(sell, [&] { return soldLines() >= 1; }));
+
+    QString racuni;
+    ASSERT_TRUE(retrying([&] { keys(retail, {QStringLiteral("key"), QStringLiteral("F9")}); },
+                         [&] { return !(racuni = window(QStringLiteral("Racuni"))).isEmpty(); }))
+        << "the bills list did not open";
+    const QString folder = QStringLiteral(KASOMIR_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    // The list is drawn a moment after its window appears; until then the grab shows what lies
+    // below it.
+    const QImage below = x.grab(racuni);
+    QImage picture = below;
+    waitFor([&] { return (picture = x.grab(racuni)) != below; }, 2000);
+    EXPECT_FALSE(picture.isNull());
+    EXPECT_TRUE(picture.save(folder + QStringLiteral("/racuni-e2e.png")));
+    ASSERT_TRUE(retrying([&] { keys(racuni, {QStringLiteral("key"), QStringLiteral("Escape")}); },
+                         [&] { return window(QStringLiteral("Racuni")).isEmpty(); }));
+
+    const int before = soldLines();
+    ASSERT_TRUE(retrying(sell, [&] { return soldLines() > before; })) << "the retail screen took no line after the list";
+    EXPECT_EQ(rows(QStringLiteral("SELECT BROJ, TRIM(BROJ_DOK) FROM RACUNI")), QStringList{QStringLiteral("1|1")});
+}
+
+// The simulated scanner and card terminal on their own pseudo-terminals: a scanned barcode is
+// sold, "Kartica (F4)" waits for the terminal, the card presented there is approved and pays
+// the bill, which the device closes.
+TEST_F(AppE2eTest, ScannedCodeSoldAndPaidByCardAtTheSimulatedTerminal)
+{
+    prepare(1, 0, true);
+    startSimulator(1, false, true, true);
+    XDisplay x(display);
+    ASSERT_TRUE(x.ok());
+    QString start, menu, retail;
+    ASSERT_NO_FATAL_FAILURE(openRetail(start, menu, retail));
+
+    keys(retail, {});
+    ASSERT_TRUE(retrying([&] { control("scan 8601234567899"); }, [&] { return soldLines() == 1; }))
+        << "the scanned code was not sold";
+    ASSERT_TRUE(waitFor([&] { return deviceIdle(); }));
+    keys(retail, {QStringLiteral("key"), QStringLiteral("F4")});
+    // Nothing goes to the device before the terminal approves.
+    QThread::msleep(300);
+    const qsizetype before = frames(true).size();
+    control("card");
+    ASSERT_NO_FATAL_FAILURE(closeAfterTheBill(x, start, menu, retail));
+    EXPECT_GT(frames(true).size(), before);
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT BROJ, STATUS, KARTICA, GOTOVINA FROM RACUNI")), QStringList{"1|1|120|0"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT NACIN, IZNOS, TIPKART, BROJKART FROM RATE")),
+              QStringList{"2|120|VISA|4111111111111111"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT TRIM(sifra), prodato, iznos FROM prodato WHERE brrac=1")),
+              QStringList{"2|1|120"});
+}
 
 // "KO&NFIGURISANJE KASE" from the main menu, "Upis svih artikala" in the article window, then
 // "Citanje iz kase": the simulator answers every write, and reading its table back gives the
@@ -429,14 +533,11 @@ TEST_F(AppE2eTest, ArticleWindowWritesAllArticlesToTheCashRegister)
                                  {QStringLiteral("0000000000007"), 7, QString(), QStringLiteral("PICA"), 800, 2}}),
               QString());
     ASSERT_TRUE(ArticleMirrorFile(dir.path()).save(mirror).isEmpty());
-    startSimulator(1, false, true, {QStringLiteral("--delay"), QStringLiteral("0")});
-    startProgram();
-    ASSERT_NO_FATAL_FAILURE(expectKasaEnabled());
+    startSimulator(1, false, true, false, {QStringLiteral("--delay"), QStringLiteral("0")});
     XDisplay x(display);
     ASSERT_TRUE(x.ok());
-    const QString start = window(QStringLiteral("Kasomir v5.7.1"));
-    QString menu;
-    ASSERT_NO_FATAL_FAILURE(logIn(start, menu));
+    QString start, menu;
+    ASSERT_NO_FATAL_FAILURE(openMenu(start, menu));
     QString artikli;
     ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("alt+n")}); },
                          [&] { return !(artikli = window(QStringLiteral("Artikli"))).isEmpty(); }))

@@ -1,0 +1,126 @@
+#include "data/dbf/DbfKey.h"
+
+#include "core/Cp1251.h"
+
+#include <QDate>
+#include <QTime>
+#include <QtEndian>
+
+#include <bit>
+#include <charconv>
+#include <cstdlib>
+
+namespace kasomir::dbf {
+
+namespace {
+
+int compareNumbers(const KeyValue& a, const KeyValue& b)
+{
+    if (a.isInteger && b.isInteger)
+        return a.integer < b.integer ? -1 : (a.integer > b.integer ? 1 : 0);
+    const double x = a.isInteger ? double(a.integer) : a.real;
+    const double y = b.isInteger ? double(b.integer) : b.real;
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+KeyValue numeric(const DbfField& f, const char* p)
+{
+    int from = 0;
+    int to = f.length;
+    while (from < to && p[from] == ' ')
+        ++from;
+    while (to > from && p[to - 1] == ' ')
+        --to;
+    if (from == to)
+        return {};
+    if (f.decimals == 0) {
+        qint64 v = 0;
+        const auto [end, ec] = std::from_chars(p + from, p + to, v);
+        if (ec == std::errc() && end == p + to)
+            return KeyValue::ofInteger(v);
+    }
+    const std::string text(p + from, size_t(to - from));
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() ? KeyValue::ofReal(v) : KeyValue{};
+}
+
+KeyValue date(const char* p)
+{
+    for (int i = 0; i < 8; ++i)
+        if (p[i] < '0' || p[i] > '9')
+            return {};
+    std::string text(10, '-');
+    text.replace(0, 4, p, 4);
+    text.replace(5, 2, p + 4, 2);
+    text.replace(8, 2, p + 6, 2);
+    return KeyValue::ofText(std::move(text));
+}
+
+KeyValue dateTime(const char* p)
+{
+    const qint32 day = qFromLittleEndian<qint32>(p);
+    const qint32 ms = qFromLittleEndian<qint32>(p + 4);
+    if (day <= 0 || ms < 0 || ms >= 86400000)
+        return {};
+    const QDate d = QDate::fromJulianDay(day);
+    const QTime t = QTime::fromMSecsSinceStartOfDay(ms);
+    return KeyValue::ofText((d.toString(u"yyyy-MM-dd") + u' ' + t.toString(u"HH:mm:ss")).toStdString());
+}
+
+KeyValue text(const DbfField& f, const char* p)
+{
+    int used = f.length;
+    while (used > 0 && (p[used - 1] == ' ' || p[used - 1] == '\0'))
+        --used;
+    bool ascii = true;
+    for (int i = 0; ascii && i < used; ++i)
+        ascii = static_cast<unsigned char>(p[i]) < 0x80;
+    if (ascii)
+        return KeyValue::ofText(std::string(p, size_t(used)));
+    return KeyValue::ofText(fromCp1251(QByteArrayView(p, used)).toStdString());
+}
+
+} // namespace
+
+int compare(const KeyValue& a, const KeyValue& b)
+{
+    if (a.kind != b.kind)
+        return a.kind < b.kind ? -1 : 1;
+    switch (a.kind) {
+    case KeyValue::Kind::Null: return 0;
+    case KeyValue::Kind::Number: return compareNumbers(a, b);
+    case KeyValue::Kind::Text: return a.text.compare(b.text) < 0 ? -1 : (a.text == b.text ? 0 : 1);
+    }
+    return 0;
+}
+
+bool isTextField(const DbfField& f) { return f.type == 'C' || f.type == 'D' || f.type == 'T'; }
+
+KeyValue keyOf(const DbfField& f, const char* p)
+{
+    switch (f.type) {
+    case 'C': return text(f, p);
+    case 'N': return numeric(f, p);
+    case 'I': return KeyValue::ofInteger(qFromLittleEndian<qint32>(p));
+    case 'L':
+        switch (*p) {
+        case 'T': case 't': case 'Y': case 'y': return KeyValue::ofInteger(1);
+        case 'F': case 'f': case 'N': case 'n': return KeyValue::ofInteger(0);
+        default: return {};
+        }
+    case 'D':
+        if (QByteArrayView(p, 8).trimmed().isEmpty())
+            return {};
+        return date(p);
+    case 'T':
+        if (qFromLittleEndian<quint64>(p) == 0)
+            return {};
+        return dateTime(p);
+    case 'B': return KeyValue::ofReal(std::bit_cast<double>(qFromLittleEndian<quint64>(p)));
+    case 'Y': return KeyValue::ofReal(double(qFromLittleEndian<qint64>(p)) / 10000.0);
+    default: return {};
+    }
+}
+
+} // namespace kasomir::dbf

@@ -1,0 +1,178 @@
+// Statements answered from the indexes against the same statements over a full scan of the
+// same file: every row the scan finds, the index must find, in the order asked for.
+#include "data/dbf/DbfModule.h"
+#include "data/dbf/DbfTable.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace kasomir;
+
+namespace {
+
+using Row = QVector<QVariant>;
+
+QVector<DbfField> fields()
+{
+    return {
+        {QStringLiteral("SIFRA"), 'C', 7, 0, true},  {QStringLiteral("BRRAC"), 'I', 4, 0, false},
+        {QStringLiteral("GODINA"), 'I', 4, 0, false}, {QStringLiteral("KOL"), 'N', 8, 0, true},
+        {QStringLiteral("CENA"), 'N', 10, 2, false},  {QStringLiteral("DATUM"), 'D', 8, 0, true},
+    };
+}
+
+// Codes in Cyrillic whose UTF-8 order differs from their Windows-1251 order (Ј comes before Љ
+// in one and after it in the other), Latin ones in both letter cases, and gaps.
+Row line(int i)
+{
+    static const QStringList codes = {QStringLiteral("Ј-1"), QStringLiteral("Љ-2"), QStringLiteral("Њ-3"),
+                                      QStringLiteral("Ћ-4"), QStringLiteral("Ђ-5"), QStringLiteral("ab"),
+                                      QStringLiteral("AB"),  QStringLiteral("Б")};
+    return {i % 11 == 0 ? QVariant() : codes[i % codes.size()], qint64(i / 3), qint64(2023 + i % 3),
+            i % 7 == 0 ? QVariant() : QVariant(qint64(i % 13 - 6)), (i % 17) * 1.25,
+            i % 9 == 0 ? QVariant() : QVariant(QDate(2024, 1, 1).addDays(i % 60))};
+}
+
+class DbfIndexTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DbfTable t = DbfTable::create(dir.filePath(QStringLiteral("stavke.dbf")), fields());
+        for (int i = 0; i < 300; ++i)
+            t.append(line(i));
+        ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+        registerDbfModule(db, dir.path());
+        exec("CREATE VIRTUAL TABLE temp.k USING dbf(stavke, 'godina brrac', 'kol', 'sifra', 'datum cena')");
+        exec("CREATE VIRTUAL TABLE temp.s USING dbf(stavke)");
+    }
+    void TearDown() override { sqlite3_close(db); }
+
+    void exec(const char* sql)
+    {
+        char* error = nullptr;
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << sql << ": " << error;
+    }
+
+    // Each row as its values joined by "|", "-" for no value.
+    QStringList run(const QString& sql, const Row& params)
+    {
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK)
+            << sql.toStdString() << ": " << sqlite3_errmsg(db);
+        for (int i = 0; i < params.size(); ++i) {
+            const QVariant& p = params[i];
+            if (p.typeId() == QMetaType::Double)
+                sqlite3_bind_double(st, i + 1, p.toDouble());
+            else if (p.typeId() == QMetaType::QString)
+                sqlite3_bind_text(st, i + 1, p.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_int64(st, i + 1, p.toLongLong());
+        }
+        QStringList rows;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList r;
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                r << (sqlite3_column_type(st, c) == SQLITE_NULL
+                          ? QStringLiteral("-")
+                          : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))));
+            rows << r.join(u'|');
+        }
+        sqlite3_finalize(st);
+        return rows;
+    }
+
+    QString plan(const QString& sql)
+    {
+        QString out;
+        return run(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, {}).join(u' ');
+    }
+
+    // Every statement gives through the indexes what the full scan gives; the first ones are
+    // answered from an index at all.
+    void expectSameAsScan()
+    {
+        struct Case {
+            const char* sql;
+            Row params;
+            bool indexed;
+        };
+        const Case cases[] = {
+            {"SELECT rowid FROM %1 WHERE godina = ? AND brrac = ?", {2024, 40}, true},
+            {"SELECT max(brrac) + 1 FROM %1 WHERE godina = ?", {2025}, true},
+            {"SELECT max(brrac) + 1 FROM %1 WHERE godina = ?", {2030}, true},
+            {"SELECT max(kol), min(kol) FROM %1", {}, false},
+            {"SELECT min(kol) FROM %1", {}, false},
+            {"SELECT rowid FROM %1 WHERE kol > ? AND kol <= ?", {-3, 4}, true},
+            {"SELECT rowid FROM %1 WHERE kol < ?", {0}, true},
+            {"SELECT rowid FROM %1 WHERE kol >= ?", {2.5}, true},
+            {"SELECT rowid FROM %1 WHERE kol = ?", {QStringLiteral("3")}, true},
+            {"SELECT rowid FROM %1 WHERE kol = ?", {3.0}, true},
+            {"SELECT rowid FROM %1 WHERE kol = ?", {QStringLiteral("tri")}, true},
+            {"SELECT rowid FROM %1 WHERE sifra = ?", {QStringLiteral("Њ-3")}, true},
+            {"SELECT rowid FROM %1 WHERE sifra > ? AND sifra < ?", {QStringLiteral("Ј"), QStringLiteral("Ћ")}, true},
+            {"SELECT rowid FROM %1 WHERE sifra = ? COLLATE NOCASE", {QStringLiteral("ab")}, false},
+            {"SELECT rowid FROM %1 WHERE datum BETWEEN ? AND ?", {QStringLiteral("2024-01-20"), QStringLiteral("2024-02-05")}, true},
+            {"SELECT rowid FROM %1 WHERE datum = ? AND cena > ?", {QStringLiteral("2024-01-11"), 5.0}, true},
+            {"SELECT rowid FROM %1 WHERE brrac IN (1, 7, 60) AND godina = ?", {2024}, true},
+            {"SELECT rowid, brrac FROM %1 WHERE godina = ? ORDER BY brrac DESC, rowid LIMIT 7", {2023}, true},
+            {"SELECT rowid, kol FROM %1 ORDER BY kol DESC, rowid", {}, false},
+            {"SELECT a.rowid, b.rowid FROM %1 AS a, %1 AS b WHERE a.brrac = b.kol AND b.godina = a.godina", {}, false},
+        };
+        for (const Case& c : cases) {
+            const QString sql = QString::fromUtf8(c.sql);
+            SCOPED_TRACE(c.sql);
+            QStringList byScan = run(sql.arg(QStringLiteral("s")), c.params);
+            QStringList byIndex = run(sql.arg(QStringLiteral("k")), c.params);
+            if (!sql.contains(QStringLiteral("ORDER BY"))) {
+                byScan.sort();
+                byIndex.sort();
+            }
+            EXPECT_EQ(byIndex.join(u' ').toStdString(), byScan.join(u' ').toStdString());
+            if (c.indexed) {
+                const QString how = plan(sql.arg(QStringLiteral("k")));
+                EXPECT_FALSE(how.contains(QStringLiteral("INDEX 0:"))) << how.toStdString();
+            }
+        }
+        EXPECT_FALSE(run(QStringLiteral("SELECT rowid FROM k WHERE sifra > ? AND sifra < ?"),
+                         {QStringLiteral("Ј"), QStringLiteral("Ћ")}).isEmpty());
+    }
+
+    QTemporaryDir dir;
+    sqlite3* db = nullptr;
+};
+
+} // namespace
+
+TEST_F(DbfIndexTest, IndexesFindWhatAScanFinds) { expectSameAsScan(); }
+
+TEST_F(DbfIndexTest, IndexesFollowOurWritesAndRollbacks)
+{
+    expectSameAsScan();
+    exec("INSERT INTO k (sifra, brrac, godina, kol, cena, datum) VALUES ('Ј-9', 40, 2024, -6, 1, '2024-01-20')");
+    exec("UPDATE k SET brrac = brrac + 200, kol = NULL WHERE godina = 2025 AND brrac < 30");
+    exec("UPDATE k SET sifra = 'Љ-7', datum = '2024-02-05' WHERE kol = 2");
+    exec("DELETE FROM k WHERE brrac = 50");
+    expectSameAsScan();
+    exec("BEGIN");
+    exec("INSERT INTO k (sifra, brrac, godina, kol, cena) VALUES ('X', 1000, 2023, 99, 2)");
+    exec("UPDATE k SET godina = 2031 WHERE kol = -3");
+    exec("ROLLBACK");
+    expectSameAsScan();
+    EXPECT_TRUE(run(QStringLiteral("SELECT rowid FROM k WHERE kol = 99 OR godina = 2031"), {}).isEmpty());
+}
+
+TEST_F(DbfIndexTest, RowsAnotherProgramWroteAreFoundThroughTheIndexes)
+{
+    expectSameAsScan();
+    {
+        DbfTable other = DbfTable::open(dir.filePath(QStringLiteral("stavke.dbf")));
+        other.append({QStringLiteral("Ћ-8"), qint64(40), qint64(2024), qint64(-6), 3.0, QDate(2024, 1, 20)});
+        other.update(5, line(301));
+        other.markDeleted(6);
+    }
+    expectSameAsScan();
+    EXPECT_EQ(run(QStringLiteral("SELECT count(*) FROM k WHERE godina = 2024 AND brrac = 40 AND sifra = 'Ћ-8'"), {}),
+              QStringList{QStringLiteral("1")});
+}
