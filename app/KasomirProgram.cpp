@@ -42,18 +42,17 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
       Form2(RetailContext{link, check, books, data, front.sales, settings, frmPocetna.state, Form5, FrmFreeText}),
       frmOtvSto(data),
       frmRestoran(RestoranContext{link, check, books, data, front, settings, frmPocetna.state, frmOtvSto, FrmFreeText}),
-      tableReads(link, data),
-      articleJobs(link, setArtikli, ArticleMirrorFile(f)),
+      artikli(link, data, setArtikli, f),
       replies_(link)
 {
-    link.windows = {&Form2, &frmRestoran, &odsutni.poArtiklima, &odsutni.poTurama, &odsutni, &backoffice.frmSifarnici,
-                    this,   this,     &books,              &frmPocetna.state, this,     this};
+    link.windows = {&Form2, &frmRestoran, &odsutni.poArtiklima, &odsutni.poTurama, nullptr, &backoffice.frmSifarnici,
+                    this,   this,     &books,              &frmPocetna.state, this,     nullptr};
     link.windows.codeListsRead = &backoffice.frmSifarnici;
     link.replies = &replies_;
     replies_.connectBills(data, books, check);
     replies_.connectSales(front.sales, OpenBillDialog::of(Form5));
     replies_.connectPrinterMirror(setArtikli, ArticleMirrorFile(f));
-    replies_.connectJobs(tableReads, articleJobs);
+    artikli.connect(replies_, link.windows);
     books.fiokaPovezana = [this] { return settings.Fioka == 2; };
     books.PokreniDisplej = [this] { kasomir::PokreniDisplej(link, settings, Form2.edtUnos); };
     link.attachComPort(&ports.kasa());
@@ -87,6 +86,7 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
     frmPocetna.zatvaranje = [this] { zatvaranje(); };
     Glavna.prikazan = [this] { prijavaMirast(); };
     Glavna.maloprodaja = [this] { Maloprodaja(); };
+    Glavna.konfigurisanjeKase = [this] { KonfigurisanjeKase(); };
     Glavna.izvestaji = [this] { prikaziIzvestaje(); };
     Glavna.restoran = [this] { Restoran(); };
     Glavna.artikli = [this] { Artikli(); };

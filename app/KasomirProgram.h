@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Backoffice.h"
+#include "app/ArtikliKase.h"
 #include "app/LinkPorts.h"
 #include "app/OdsutniProzori.h"
 #include "app/RestoranVeze.h"
@@ -17,9 +18,7 @@
 #include "device/eft/BarcodeScanner.h"
 #include "device/eft/CardTerminal.h"
 #include "device/link/TForm1.h"
-#include "device/replies/ArticleJobs.h"
 #include "device/replies/ReplyDispatcher.h"
-#include "device/replies/TableReads.h"
 #include "dialogs/Dialogs.h"
 #include "frontoffice/FrontofficeState.h"
 #include "frontoffice/TForm3.h"
@@ -48,7 +47,6 @@ class KasomirProgram : public KonfEnvironment,
                        public FreeTextLink,
                        public ConfigurationLink,
                        public StartWindowLink,
-                       public ArticleMirrorLink,
                        public MouseCursor,
                        public GlavniMeni {
     // Why the settings file or the article mirror's file could not be used, for start-up;
@@ -106,15 +104,13 @@ public:
     // The restaurant screen and its free-tables picker.
     TfrmOtvSto frmOtvSto;
     TfrmRestoran frmRestoran;
+    // The article transfer window and the device's table jobs of every model.
+    ArtikliKase artikli;
 
     // The back office's reports window with its dialogs and reports.
     Izvestaji izvestaji{data, dialogs, link, scheduler};
     // The order window of a restaurant table, with its tickets.
     TfrmNarudzbina frmNarudzbina{NarudzbinaContext{data, link, front, settings}};
-    // The cash registers' answers that fill the operator and tax-rate tables and the device's
-    // article table.
-    TableReads tableReads;
-    ArticleJobs articleJobs;
     // The restaurant screen and the order window, each to the other.
     RestoranVeze restoranVeze{frmRestoran, frmNarudzbina};
 
@@ -127,6 +123,9 @@ public:
     void Podesavanja();
     // The main menu's "&KASOMIR": the retail screen's tables opened afresh, then the screen.
     void Maloprodaja();
+    // The main menu's "KO&NFIGURISANJE KASE": the device's port or link opened when it is
+    // not, then the article transfer window.
+    void KonfigurisanjeKase();
     // The main menu's "I&ZVESTAJI": the reports window.
     void prikaziIzvestaje();
     // The main menu's "&RESTORAN": restaurant mode, the logged-in waiter's tables, the screen.
@@ -158,9 +157,6 @@ public:
 
     // StartWindowLink
     void enableKasa() override;
-
-    // ArticleMirrorLink
-    void emptyMirror() override { setArtikli.clear(); }
 
     // MouseCursor: the Qt program puts its own cursor in link.windows.cursor.
     void setHourglass() override {}

@@ -91,6 +91,7 @@ void KasomirProgram::Podesavanja()
 {
     FrmKonf.omoguciZaokruzi();
     Form2.podesiZaModel(link.ModelKase);
+    artikli.FrmArt.BtnSync.setVisible(link.ModelKase == 4);
     izvestaji.frmIzvestaji.podesi(link.ModelKase);
     frmRestoran.podesiZaModel(link.ModelKase);
     backoffice.Podesavanja(link.ModelKase);

@@ -2,6 +2,7 @@
 
 #include "app/qt/GlavnaWindow.h"
 #include "backoffice/qt/BackofficeWindows.h"
+#include "backoffice/artikli/qt/ArtikliWindow.h"
 #include "backoffice/racuni/qt/RacuniWindows.h"
 #include "dialogs/qt/QtDialogService.h"
 #include "frontoffice/narudzbina/qt/NarudzbinaWindow.h"
@@ -24,6 +25,7 @@ void registerAppWindows(QtDialogService& service)
     service.registerWindow<GlavnaWindow, TGlavna>(QStringLiteral("TGlavna"));
     service.registerWindow<RetailWindow, TForm2>(QStringLiteral("TForm2"));
     registerNarudzbinaWindows(service);
+    service.registerWindow<ArtikliWindow, TfrmArt>(QStringLiteral("TfrmArt"));
 }
 
 } // namespace kasomir

@@ -7,6 +7,7 @@
 #include "dialogs/qt/UputstvoWindow.h"
 #include "data/Database.h"
 #include "data/Statement.h"
+#include "data/mirror/ArticleMirrorFile.h"
 #include "settings/KonfiguracijaFile.h"
 #include "tests/support/TestFiles.h"
 #include "tools/InitDb.h"
@@ -164,11 +165,13 @@ protected:
     }
 
     // Starts kasomir-sim; returns the TCP port it serves (0 on a pseudo-terminal). With
-    // peripherals it serves the card terminal and the scanner too, with its control pipe.
-    int startSimulator(int model, bool tcp, bool fiscalised, bool peripherals = false)
+    // peripherals it serves the card terminal and the scanner too, with its control pipe. The
+    // options are added to its command line.
+    int startSimulator(int model, bool tcp, bool fiscalised, bool peripherals = false, const QStringList& options = {})
     {
         QStringList args{QStringLiteral("--model"), QString::number(model), QStringLiteral("--trace"),
                          dir.filePath(QStringLiteral("sim.trace"))};
+        args << options;
         args << (tcp ? QStringList{QStringLiteral("--tcp"), QStringLiteral("0")}
                      : QStringList{QStringLiteral("--pty"), dir.filePath(QStringLiteral("ttyKASA"))});
         if (!fiscalised)
@@ -299,16 +302,22 @@ protected:
     // in the main menu, until the retail screen has its opening answered.
     void openRetail(QString& start, QString& menu, QString& retail)
     {
-        startProgram();
-        ASSERT_NO_FATAL_FAILURE(expectKasaEnabled());
-        start = window(QStringLiteral("Kasomir v5.7.1"));
-        menu = logIn(start, QStringLiteral("1"));
-        ASSERT_FALSE(menu.isEmpty()) << "no main menu";
+        ASSERT_NO_FATAL_FAILURE(openMenu(start, menu));
         ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("alt+k")}); },
                              [&] { return !(retail = window(QStringLiteral("Kasa"))).isEmpty(); }))
             << "the retail screen did not open";
         // The fiscal-memory read of the start-up and the bill's opening.
         ASSERT_TRUE(waitFor([&] { return frames(true).size() >= 2 && deviceIdle(); })) << "the opening was not answered";
+    }
+
+    // The program starts, the device answers, the log-in with code 1 opens the main menu.
+    void openMenu(QString& start, QString& menu)
+    {
+        startProgram();
+        ASSERT_NO_FATAL_FAILURE(expectKasaEnabled());
+        start = window(QStringLiteral("Kasomir v5.7.1"));
+        menu = logIn(start, QStringLiteral("1"));
+        ASSERT_FALSE(menu.isEmpty()) << "no main menu";
     }
 
     // The information box after the bill, the retail screen, the main menu and the program are
@@ -649,6 +658,82 @@ TEST_F(AppE2eTest, CataloguePickerOnF5SellsTheArticleAndTheMenuOpensTheBackOffic
         ASSERT_TRUE(retrying([&] { keys(opened, {QStringLiteral("key"), QStringLiteral("Escape")}); },
                              [&] { return window(title).isEmpty(); }));
     }
+}
+
+// "KO&NFIGURISANJE KASE" from the main menu, "Upis svih artikala" in the article window, then
+// "Citanje iz kase": the simulator answers every write, and reading its table back gives the
+// mirror's articles, which the window saves to "artikli.dat" when it closes.
+TEST_F(AppE2eTest, ArticleWindowWritesAllArticlesToTheCashRegister)
+{
+    prepare(1, 0);
+    ArticleMirror mirror;
+    ASSERT_EQ(mirror.replaceAll({{QStringLiteral("0000000000001"), 1, QString(), QStringLiteral("HLEB"), 50, 0},
+                                 {QStringLiteral("0000000000002"), 2, QStringLiteral("8601234567899"),
+                                  QStringLiteral("MLEKO 1L"), 120, 1},
+                                 {QStringLiteral("0000000000007"), 7, QString(), QStringLiteral("PICA"), 800, 2}}),
+              QString());
+    ASSERT_TRUE(ArticleMirrorFile(dir.path()).save(mirror).isEmpty());
+    startSimulator(1, false, true, false, {QStringLiteral("--delay"), QStringLiteral("0")});
+    XDisplay x(display);
+    ASSERT_TRUE(x.ok());
+    QString start, menu;
+    ASSERT_NO_FATAL_FAILURE(openMenu(start, menu));
+    QString artikli;
+    ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("alt+n")}); },
+                         [&] { return !(artikli = window(QStringLiteral("Artikli"))).isEmpty(); }))
+        << "the article window did not open";
+
+    // The writes of a job, by article number, with the name each carried.
+    const auto writes = [&] {
+        QMap<int, QString> out;
+        for (const QStringList& f : frames(true))
+            if (f.size() > 47 && f[7] == QStringLiteral("74")) {
+                QByteArray name;
+                for (int i = 11; i < 47 && f[i] != QStringLiteral("FF") && f[i] != QStringLiteral("00"); ++i)
+                    name.append(char(f[i].toUInt(nullptr, 16)));
+                out.insert(int(f[9].toUInt(nullptr, 16) | f[10].toUInt(nullptr, 16) << 8), QString::fromLatin1(name));
+            }
+        return out;
+    };
+    const auto click = [&](int left, int top) {
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), artikli, QString::number(left),
+                 QString::number(top), QStringLiteral("click"), QStringLiteral("1")});
+    };
+    // The trace holds a frame's bytes in hex: a cheap look for the last request of a job and
+    // its answer.
+    const auto answeredLast = [&](const char* request) {
+        const QByteArray trace = testfiles::readFile(dir.filePath(QStringLiteral("sim.trace")));
+        const qsizetype at = trace.lastIndexOf(request);
+        return at >= 0 && trace.indexOf(" <- ", at) >= 0;
+    };
+    constexpr int kJobMs = 180000;
+    ASSERT_TRUE(retrying([&] { click(378, 472); }, [&] { return !writes().isEmpty(); })) << "no write was sent";
+    ASSERT_TRUE(waitFor([&] { return answeredLast(" 74 38 9F 0F "); }, kJobMs))
+        << "the job did not end: " << testfiles::readFile(dir.filePath(QStringLiteral("sim.trace"))).right(600).toStdString();
+    const QMap<int, QString> written = writes();
+    // The mirror's rows 1, 2 and 7, then every number after the last row emptied; the gap
+    // between rows stays as the device holds it.
+    EXPECT_EQ(written.size(), 3 + (3999 - 7));
+    EXPECT_FALSE(written.contains(3));
+    EXPECT_EQ(written.value(1), QStringLiteral("HLEB"));
+    EXPECT_EQ(written.value(2), QStringLiteral("MLEKO 1L"));
+    EXPECT_EQ(written.value(7), QStringLiteral("PICA"));
+    EXPECT_EQ(written.value(8), QString());
+
+    // "Citanje iz kase" reads the simulator's table back into the mirror.
+    const qsizetype before = frames(true).size();
+    ASSERT_TRUE(retrying([&] { click(78, 472); }, [&] { return frames(true).size() > before; }));
+    ASSERT_TRUE(waitFor([&] { return answeredLast(" 73 02 9F 0F "); }, kJobMs)) << "the read did not end";
+    ASSERT_TRUE(retrying([&] { x.requestClose(artikli); }, [&] { return window(QStringLiteral("Artikli")).isEmpty(); }));
+
+    ArticleMirror saved;
+    ASSERT_EQ(ArticleMirrorFile(dir.path()).load(saved).ishod, ArticleMirrorFile::Ishod::Ucitano);
+    QStringList rows;
+    for (int i = 0; i < saved.count(); ++i)
+        rows << QStringLiteral("%1|%2|%3|%4").arg(saved.at(i).SIFRA).arg(saved.at(i).NAZIV).arg(saved.at(i).CENA).arg(
+            saved.at(i).PORESKA_GRUPA);
+    EXPECT_EQ(rows.join(u';').toStdString(), "1|HLEB|50|0;2|MLEKO 1L|120|1;7|PICA|800|2");
+    EXPECT_EQ(saved.at(1).BARKOD, QStringLiteral("8601234567899"));
 }
 
 } // namespace
