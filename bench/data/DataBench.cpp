@@ -101,6 +101,25 @@ BENCHMARK_CAPTURE(NextBillNumber, mdb_1M_lines, mdb1M);
 BENCHMARK_CAPTURE(NextBillNumber, dbf_100k_lines, dbf100k);
 BENCHMARK_CAPTURE(NextBillNumber, dbf_1M_lines, dbf1M);
 
+// Another program appends a line, then the next bill number is asked for: the DBF kind rereads
+// the changed file and adds the new row to its indexes.
+void NextBillNumberAfterAnotherProgram(benchmark::State& state, Size size)
+{
+    BigStore& s = store(size);
+    DbfTable other = DbfTable::open(QDir(s.dir.path()).filePath(QStringLiteral("prodato.dbf")));
+    for (auto _ : state) {
+        const qint64 i = other.recordCount() + 1;
+        other.append({i, (i + 2) / 3, QDate(2024, 12, 31), QStringLiteral("1"), QVariant(), QStringLiteral("HLEB"), 50.0,
+                      qint64(0), qint64(0), 1.0, 50.0, qint64(2024)});
+        s.dm.QBrRac.close();
+        s.dm.QBrRac.setParam("god", 2024);
+        s.dm.QBrRac.open();
+        benchmark::DoNotOptimize(s.dm.QBrRac.field("Broj").asInteger());
+    }
+}
+BENCHMARK_CAPTURE(NextBillNumberAfterAnotherProgram, dbf_100k_lines, dbf100k)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(NextBillNumberAfterAnotherProgram, dbf_1M_lines, dbf1M)->Unit(benchmark::kMillisecond);
+
 void PostSaleLine(benchmark::State& state, Size size)
 {
     TfrmArtMain& dm = store(size).dm;

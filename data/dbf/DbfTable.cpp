@@ -28,6 +28,9 @@ struct Stamp {
     bool operator==(const Stamp&) const = default;
 };
 
+// Past this many rows appended by another program, the indexes are built again instead.
+constexpr qint64 kMostRowsAddedToIndexes = 1000;
+
 // An index: its fields and, once built, the record numbers in key order (ties by number).
 struct Index {
     QVector<int> fields;
@@ -107,12 +110,24 @@ struct DbfTable::State {
         QByteArray data = readAt(header.layout.headerLength, length);
         if (data.size() != length)
             fail(QStringLiteral("the file is truncated: the records end early"));
+        // Rows another program only appended join the indexes; any other change rebuilds them.
+        const qint64 before = count;
+        const bool appended = !first && header.recordCount >= before &&
+                              header.recordCount - before <= kMostRowsAddedToIndexes &&
+                              QByteArrayView(data).first(records.size()) == QByteArrayView(records);
         layout = header.layout;
         count = header.recordCount;
         lastUpdate = header.lastUpdate;
         records = std::move(data);
         stamp = now;
-        dropIndexes();
+        if (!appended) {
+            dropIndexes();
+            return;
+        }
+        for (Index& ix : indexes)
+            if (ix.rows)
+                for (qint64 row = before; row < count; ++row)
+                    ix.rows->insert(positionOf(ix, row), quint32(row));
     }
 
     void dropIndexes()
