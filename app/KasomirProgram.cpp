@@ -33,6 +33,8 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
       Form3(data, dialogs, settings, frmPocetna.state, front, link.TekucaStavka, *this),
       Form4(data, dialogs, front, odsutni, [] { return false; }),
       FrmFreeText(*this),
+      frmRacuni(data, dialogs, izborPartnera, frmRate),
+      frmRate(data),
       check(link, setArtikli, ArticleMirrorFile(f)),
       books(data, link, front.sales),
       terminal(link),
@@ -57,6 +59,7 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
     data.Podesavanja = [this] { Podesavanja(); };
     data.ModelKase = [this] { return link.ModelKase; };
     data.RezimRestoran = [this] { return frmPocetna.state.RezimRestoran != 0; };
+    poveziRacune();
 
     if (const auto r = ArticleMirrorFile(folder).loadAtStart(setArtikli); !r.error.isEmpty())
         greskeUcitavanja_ << r.error;

@@ -9,6 +9,7 @@
 #include "core/RealScheduler.h"
 #include "dialogs/qt/QtDialogService.h"
 #include "frontoffice/qt/FreeTextWindow.h"
+#include "reports/qt/ReportPreview.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,6 +29,8 @@ int main(int argc, char** argv)
     KasomirProgram program(scheduler, dialogService, ports, QDir::currentPath());
     QtCursor cursor;
     program.link.windows.cursor = &cursor;
+    report::ReportPreview preview;
+    program.preview = &preview;
 
     PocetnaWindow pocetna(program.frmPocetna);
     FreeTextWindow freeText(program.FrmFreeText, &pocetna);

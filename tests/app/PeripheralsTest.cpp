@@ -29,25 +29,6 @@ protected:
         device->state().lastReceiptNumber = 299;
     }
 
-    // The log-in, "&KASOMIR" and the retail screen, where the work runs once the opening is
-    // acknowledged; the screen is closed after it.
-    void onRetailScreen(const std::function<void(TForm2&)>& work)
-    {
-        service.expect(QStringLiteral("TForm3"), [this](ModalModel&) {
-            program->Form3.edtSifra.setText(QStringLiteral("2"));
-            program->Form3.BitBtn1.click();
-        });
-        service.expect(QStringLiteral("TGlavna"), [this](ModalModel& m) {
-            program->Glavna.Kasa.click();
-            m.close();
-        });
-        service.expect(QStringLiteral("TForm2"), [this, work](ModalModel& m) {
-            clock.advance(500);
-            work(program->Form2);
-            m.close();
-        });
-    }
-
     void press(RetailKey key)
     {
         program->Form2.keyDown(key);

@@ -110,4 +110,21 @@ ScriptedDialogService::Answer ProgramTest::ok()
     };
 }
 
+void ProgramTest::onRetailScreen(const std::function<void(TForm2&)>& work)
+{
+    service.expect(QStringLiteral("TForm3"), [this](ModalModel&) {
+        program->Form3.edtSifra.setText(QStringLiteral("2"));
+        program->Form3.BitBtn1.click();
+    });
+    service.expect(QStringLiteral("TGlavna"), [this](ModalModel& m) {
+        program->Glavna.Kasa.click();
+        m.close();
+    });
+    service.expect(QStringLiteral("TForm2"), [this, work](ModalModel& m) {
+        clock.advance(500);
+        work(program->Form2);
+        m.close();
+    });
+}
+
 } // namespace kasomir::test

@@ -89,6 +89,10 @@ protected:
     // The start window's first activation, then time for the device to answer.
     void activate(int answerMs = 200);
 
+    // The log-in with code 2, "&KASOMIR" and the retail screen, where the work runs once the
+    // opening is acknowledged; the screen is closed after it.
+    void onRetailScreen(const std::function<void(TForm2&)>& work);
+
     static ScriptedDialogService::Answer ok();
     bool kasaEnabled() const { return program->frmPocetna.BtnKasomir.enabled(); }
     QString path(const QString& name) const { return dir.filePath(name); }

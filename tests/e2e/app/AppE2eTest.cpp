@@ -277,6 +277,32 @@ protected:
 
     int soldLines() { return rows(QStringLiteral("SELECT COUNT(*) FROM prodato")).value(0).toInt(); }
 
+    // Log-in with code 1 in the log-in window, then "&KASOMIR": the retail screen opens and
+    // the device has answered the bill's opening.
+    void openRetail(const QString& start, QString& menu, QString& retail)
+    {
+        // The code field is emptied first, so a repeat types the code once.
+        const QString login = window(QStringLiteral("Operateri"));
+        ASSERT_TRUE(retrying(
+            [&] {
+                keys(login, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"),
+                             QStringLiteral("1"), QStringLiteral("Return")});
+            },
+            [&] {
+                for (const QString& w : windows(QStringLiteral("Kasomir v5.7.1")))
+                    if (w != start)
+                        menu = w;
+                return !menu.isEmpty();
+            }))
+            << "no main menu";
+
+        ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("alt+k")}); },
+                             [&] { return !(retail = window(QStringLiteral("Kasa"))).isEmpty(); }))
+            << "the retail screen did not open";
+        // The fiscal-memory read of the start-up and the bill's opening.
+        ASSERT_TRUE(waitFor([&] { return frames(true).size() >= 2 && deviceIdle(); })) << "the opening was not answered";
+    }
+
     QTemporaryDir dir;
     QString display;
     QProcess xvfb;
@@ -343,28 +369,9 @@ TEST_F(AppE2eTest, RetailBillSoldWithTheKeysIsInTheDatabaseWithItsFiscalNumber)
     ASSERT_TRUE(x.ok());
     const QString start = window(QStringLiteral("Kasomir v5.7.1"));
 
-    // The code field is emptied first, so a repeat types the code once.
-    const QString login = window(QStringLiteral("Operateri"));
     QString menu;
-    ASSERT_TRUE(retrying(
-        [&] {
-            keys(login, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), QStringLiteral("1"),
-                         QStringLiteral("Return")});
-        },
-        [&] {
-            for (const QString& w : windows(QStringLiteral("Kasomir v5.7.1")))
-                if (w != start)
-                    menu = w;
-            return !menu.isEmpty();
-        }))
-        << "no main menu";
-
     QString retail;
-    ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("alt+k")}); },
-                         [&] { return !(retail = window(QStringLiteral("Kasa"))).isEmpty(); }))
-        << "the retail screen did not open";
-    // The fiscal-memory read of the start-up and the bill's opening.
-    ASSERT_TRUE(waitFor([&] { return frames(true).size() >= 2 && deviceIdle(); })) << "the opening was not answered";
+    ASSERT_NO_FATAL_FAILURE(openRetail(start, menu, retail));
 
     const QString codes[] = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1")};
     for (int i = 0; i < 3; ++i) {
@@ -405,6 +412,47 @@ TEST_F(AppE2eTest, RetailBillSoldWithTheKeysIsInTheDatabaseWithItsFiscalNumber)
               QStringList{QStringLiteral("1|1|") + brfisis + QStringLiteral("|1|220")});
     EXPECT_EQ(rows(QStringLiteral("SELECT TRIM(sifra), prodato, iznos, storno FROM prodato WHERE brrac=1 ORDER BY rbr")),
               (QStringList{"1|1|50|0", "2|1|120|0", "1|1|50|0"}));
+}
+
+// In the retail screen F9 opens the bills list with the bill being sold; Esc closes it and
+// the screen sells on.
+TEST_F(AppE2eTest, F9InTheRetailScreenOpensTheBillsList)
+{
+    prepare(1, 0);
+    startSimulator(1, false, true);
+    startProgram();
+    ASSERT_NO_FATAL_FAILURE(expectKasaEnabled());
+    XDisplay x(display);
+    ASSERT_TRUE(x.ok());
+    QString menu;
+    QString retail;
+    ASSERT_NO_FATAL_FAILURE(openRetail(window(QStringLiteral("Kasomir v5.7.1")), menu, retail));
+    const auto sell = [&] {
+        keys(retail, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), QStringLiteral("2"),
+                      QStringLiteral("Return")});
+    };
+    // A repeat of a sale the device was slow to answer may sell the line twice: count at least.
+    ASSERT_TRUE(retrying(sell, [&] { return soldLines() >= 1; }));
+
+    QString racuni;
+    ASSERT_TRUE(retrying([&] { keys(retail, {QStringLiteral("key"), QStringLiteral("F9")}); },
+                         [&] { return !(racuni = window(QStringLiteral("Racuni"))).isEmpty(); }))
+        << "the bills list did not open";
+    const QString folder = QStringLiteral(KASOMIR_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    // The list is drawn a moment after its window appears; until then the grab shows what lies
+    // below it.
+    const QImage below = x.grab(racuni);
+    QImage picture = below;
+    waitFor([&] { return (picture = x.grab(racuni)) != below; }, 2000);
+    EXPECT_FALSE(picture.isNull());
+    EXPECT_TRUE(picture.save(folder + QStringLiteral("/racuni-e2e.png")));
+    ASSERT_TRUE(retrying([&] { keys(racuni, {QStringLiteral("key"), QStringLiteral("Escape")}); },
+                         [&] { return window(QStringLiteral("Racuni")).isEmpty(); }));
+
+    const int before = soldLines();
+    ASSERT_TRUE(retrying(sell, [&] { return soldLines() > before; })) << "the retail screen took no line after the list";
+    EXPECT_EQ(rows(QStringLiteral("SELECT BROJ, TRIM(BROJ_DOK) FROM RACUNI")), QStringList{QStringLiteral("1|1")});
 }
 
 } // namespace

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/Controls.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace kasomir {
+
+class DataSet;
+
+// One column of a data-aware grid: the field it shows, its title (the field's display label
+// when empty), whether the user may edit it, whether it is shown, the values its editor
+// offers to pick from (none: typed text) and its width in pixels (0: the grid's default).
+struct DBGridColumn {
+    DBGridColumn() = default;
+    DBGridColumn(QString f, QString t = {}, bool ro = false, bool shown = true, QStringList picks = {}, int w = 0)
+        : field(std::move(f)), title(std::move(t)), readOnly(ro), visible(shown), pickList(std::move(picks)), width(w)
+    {
+    }
+
+    QString field;
+    QString title;
+    bool readOnly = false;
+    bool visible = true;
+    QStringList pickList;
+    int width = 0;
+};
+
+// A grid bound to a dataset: the dataset's rows, its current row, and the columns in order.
+// Editing a cell edits the dataset's current row, which is posted when the grid moves to
+// another row; a read-only grid edits nothing, and an editable one may be kept from adding rows.
+class DBGrid : public Control {
+public:
+    DBGrid(DataSet& dataSet, QVector<DBGridColumn> columns, bool readOnly = false)
+        : dataSet_(dataSet), columns_(std::move(columns)), readOnly_(readOnly)
+    {
+    }
+
+    DataSet& dataSet() const { return dataSet_; }
+    const QVector<DBGridColumn>& columns() const { return columns_; }
+    bool readOnly() const { return readOnly_; }
+    bool insertsRows() const { return !readOnly_ && insertsRows_; }
+    void setInsertsRows(bool on) { insertsRows_ = on; }
+
+private:
+    DataSet& dataSet_;
+    QVector<DBGridColumn> columns_;
+    bool readOnly_;
+    bool insertsRows_ = true;
+};
+
+} // namespace kasomir

@@ -1,0 +1,129 @@
+#include "data/qt/BindDBGrid.h"
+
+#include "core/SilentAbort.h"
+#include "core/bind/Bind.h"
+#include "data/DataError.h"
+#include "data/DataSet.h"
+#include "data/DataSetModel.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+namespace kasomir {
+
+namespace {
+
+// The editor of a column with a pick list: a drop-down of its values.
+class PickListDelegate : public QStyledItemDelegate {
+public:
+    PickListDelegate(QStringList values, QObject* parent) : QStyledItemDelegate(parent), values_(std::move(values)) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* box = new QComboBox(parent);
+        box->addItems(values_);
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        static_cast<QComboBox*>(editor)->setCurrentText(index.data(Qt::EditRole).toString());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        model->setData(index, static_cast<QComboBox*>(editor)->currentText());
+    }
+
+private:
+    QStringList values_;
+};
+
+// A dataset operation started by a key: a refusal of the table rules has shown its message.
+template <class F>
+void guarded(F&& work)
+{
+    try {
+        work();
+    } catch (const SilentAbort&) {
+    } catch (const DataError&) {
+    }
+}
+
+// The grid's keys that edit rows.
+class RowKeys : public QObject {
+public:
+    RowKeys(DBGrid& model, QTableView* view) : QObject(view), model_(model), view_(view) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || model_.readOnly())
+            return false;
+        DataSet& ds = model_.dataSet();
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (model_.insertsRows()
+            && (key == Qt::Key_Insert
+                || (key == Qt::Key_Down && ds.state() != DataSetState::Insert
+                    && view_->currentIndex().row() == view_->model()->rowCount() - 1))) {
+            guarded([&] { ds.insert(); });
+            return true;
+        }
+        if (key == Qt::Key_Escape && ds.editing()) {
+            ds.cancel();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    DBGrid& model_;
+    QTableView* view_;
+};
+
+void showCurrentRow(DBGrid& model, QTableView* view)
+{
+    const int row = model.dataSet().viewCurrentRow();
+    if (row < 0 || row == view->currentIndex().row())
+        return;
+    const int column = std::max(view->currentIndex().column(), 0);
+    view->setCurrentIndex(view->model()->index(row, column));
+}
+
+} // namespace
+
+void bind(DBGrid& model, QTableView* view)
+{
+    bind(static_cast<const Control&>(model), view);
+    auto* items = new DataSetModel(model, view);
+    view->setModel(items);
+    view->setSelectionBehavior(model.readOnly() ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(model.readOnly() ? QAbstractItemView::NoEditTriggers
+                                           : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                                 | QAbstractItemView::AnyKeyPressed);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    for (int c = 0; c < model.columns().size(); ++c) {
+        const DBGridColumn& column = model.columns()[c];
+        view->setColumnHidden(c, !column.visible);
+        if (column.width > 0)
+            view->setColumnWidth(c, column.width);
+        if (!column.pickList.isEmpty())
+            view->setItemDelegateForColumn(c, new PickListDelegate(column.pickList, view));
+    }
+    view->installEventFilter(new RowKeys(model, view));
+
+    DataSet& ds = model.dataSet();
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
+                     [&ds](const QModelIndex& current) {
+                         if (current.isValid() && current.row() != ds.viewCurrentRow() && ds.active())
+                             guarded([&] { ds.setRecNo(current.row() + 1); });
+                     });
+    QObject::connect(&ds, &DataSet::currentRowChanged, view, [&model, view] { showCurrentRow(model, view); });
+    QObject::connect(items, &QAbstractItemModel::modelReset, view, [&model, view] { showCurrentRow(model, view); });
+    showCurrentRow(model, view);
+}
+
+} // namespace kasomir

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDate>
+#include <QLocale>
+#include <QString>
+
+namespace kasomir::report {
+
+// The regional short date form with a four-digit year ("d.M.yyyy." in Serbian Latin): what
+// reports print and what the date boxes of the report dialogs read.
+QString regionalDateFormat(const QLocale& locale = QLocale());
+QString regionalDateText(QDate date, const QLocale& locale = QLocale());
+// Reads a typed date (blanks of the date mask ignored); an invalid QDate when it is none.
+QDate readRegionalDate(const QString& text, const QLocale& locale = QLocale());
+// A date box holding only its separators, as an empty box shows.
+QString emptyDateText(const QLocale& locale = QLocale());
+// True when the box holds no digit at all.
+bool dateBoxEmpty(const QString& text);
+
+} // namespace kasomir::report
