@@ -222,7 +222,7 @@ void DbfJournal::open()
 DbfJournal::~DbfJournal()
 {
     try {
-        if (fd_ >= 0) {
+        if (fd_ >= 0 && !keep_) {
             lock(fd_, path_);
             checkpoint();
         }
@@ -253,6 +253,10 @@ void DbfJournal::write(const QVector<DbfChanges>& tables)
 
 void DbfJournal::written()
 {
+    if (keep_) {
+        unlock(fd_);
+        return;
+    }
     try {
         if (sizeOf(fd_) > kCheckpointSize)
             checkpoint();
@@ -260,6 +264,12 @@ void DbfJournal::written()
         unlock(fd_);
         throw;
     }
+    unlock(fd_);
+}
+
+void DbfJournal::keepForRecovery()
+{
+    keep_ = true;
     unlock(fd_);
 }
 

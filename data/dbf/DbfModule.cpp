@@ -539,7 +539,11 @@ int begin(sqlite3_vtab* vtab)
     Vtab& v = vtabOf(vtab);
     if (!v.folder->broken.isEmpty())
         return fail(vtab, v.folder->broken);
-    v.table.begin();
+    try {
+        v.table.begin();
+    } catch (const DbfError& e) {
+        return fail(vtab, e.message());
+    }
     v.savepoints.clear();
     if (!v.folder->participants.contains(&v))
         v.folder->participants.append(&v);
@@ -579,6 +583,7 @@ int sync(sqlite3_vtab* vtab)
         folder.journal->written();
     } catch (const DbfError& e) {
         folder.broken = e.message() + QStringLiteral(" (the step is kept in the journal; open the database again)");
+        folder.journal->keepForRecovery();
     }
     return SQLITE_OK;
 }
