@@ -356,6 +356,14 @@ QVariant DbfTable::value(qint64 row, int field) const
     return out;
 }
 
+dbf::KeyValue DbfTable::key(qint64 row, int field) const
+{
+    d->checkRow(row);
+    if (field < 0 || field >= d->layout.fields.size())
+        d->fail(QStringLiteral("there is no field %1").arg(field));
+    return d->keyAt(row, field);
+}
+
 QVector<QVariant> DbfTable::record(qint64 row) const
 {
     QVector<QVariant> values;
