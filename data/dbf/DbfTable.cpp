@@ -213,11 +213,17 @@ struct DbfTable::State {
     void replaceRecord(qint64 row, const QByteArray& record)
     {
         QVector<Index*> moved;
-        for (Index& ix : indexes)
-            if (ix.rows && keyChanges(ix, row, record)) {
-                ix.rows->erase(positionOf(ix, row));
-                moved.append(&ix);
+        for (Index& ix : indexes) {
+            if (!ix.rows || !keyChanges(ix, row, record))
+                continue;
+            const auto at = positionOf(ix, row);
+            if (at == ix.rows->end() || *at != quint32(row)) {
+                ix.rows.reset(); // not where its key says: built again when next asked for
+                continue;
             }
+            ix.rows->erase(at);
+            moved.append(&ix);
+        }
         records.replace(row * layout.recordLength, record.size(), record);
         for (Index* ix : moved)
             ix->rows->insert(positionOf(*ix, row), quint32(row));
