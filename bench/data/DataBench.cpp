@@ -1,5 +1,6 @@
 #include "bench/support/SilentDialogs.h"
 #include "core/VirtualScheduler.h"
+#include "data/Statement.h"
 #include "data/TfrmArtMain.h"
 #include "data/dbf/DbfTable.h"
 #include "device/books/BillBooks.h"
@@ -165,6 +166,24 @@ void BookSaleLine(benchmark::State& state, Size size)
 BENCHMARK_CAPTURE(BookSaleLine, mdb_1M_lines, mdb1M)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BookSaleLine, dbf_100k_lines, dbf100k)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BookSaleLine, dbf_1M_lines, dbf1M)->Unit(benchmark::kMillisecond);
+
+// The floor for BookSaleLine: one PRODATO row inserted and committed by itself, on the same
+// database file, connection, journal mode and sync level.
+void BareInsertCommit(benchmark::State& state, Size size)
+{
+    Database& db = store(size).dm.kasadb;
+    Statement insert(db.handle(), QStringLiteral("INSERT INTO prodato (rbr, brrac, datum, sifra, naziv, cena, storno, "
+                                                 "stopa, prodato, iznos, godina) VALUES (?1, 1, '2024-12-31', '1', "
+                                                 "'HLEB', 50, 0, 0, 1, 50, 2024)"));
+    qint64 rbr = 10000000;
+    for (auto _ : state) {
+        insert.bind(1, ++rbr);
+        insert.step();
+        insert.reset();
+    }
+}
+BENCHMARK_CAPTURE(BareInsertCommit, mdb_1M_lines, mdb1M)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BareInsertCommit, dbf_1M_lines, dbf1M)->Unit(benchmark::kMillisecond);
 
 void PostSaleLine(benchmark::State& state, Size size)
 {
