@@ -31,27 +31,43 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
       settings(ucitajPodesavanja(f, greskeUcitavanja_)),
       FrmKonf(settings, f, dialogs, *this),
       Form3(data, dialogs, settings, frmPocetna.state, front, link.TekucaStavka, *this),
-      Form4(data, dialogs, front, odsutni, [] { return false; }),
+      Form4(data, dialogs, front, frmRestoran, [this] { return backoffice.frmSifarnici.showing(); }),
       FrmFreeText(*this),
-      frmRacuni(data, dialogs, izborPartnera, frmRate),
+      backoffice(data, dialogs, link, csv, setArtikli, front, link.windows.cursor),
+      frmRacuni(data, dialogs, backoffice.frmSifarnici, frmRate),
       frmRate(data),
       check(link, setArtikli, ArticleMirrorFile(f)),
       books(data, link, front.sales),
       terminal(link),
       Form2(RetailContext{link, check, books, data, front.sales, settings, frmPocetna.state, Form5, FrmFreeText}),
+      frmOtvSto(data),
+      frmRestoran(RestoranContext{link, check, books, data, front, settings, frmPocetna.state, frmOtvSto, FrmFreeText}),
+      tableReads(link, data),
+      articleJobs(link, setArtikli, ArticleMirrorFile(f)),
       replies_(link)
 {
-    link.windows = {&Form2, &odsutni, &odsutni.poArtiklima, &odsutni.poTurama, &odsutni, &odsutni,
+    link.windows = {&Form2, &frmRestoran, &odsutni.poArtiklima, &odsutni.poTurama, &odsutni, &backoffice.frmSifarnici,
                     this,   this,     &books,              &frmPocetna.state, this,     this};
+    link.windows.codeListsRead = &backoffice.frmSifarnici;
     link.replies = &replies_;
     replies_.connectBills(data, books, check);
     replies_.connectSales(front.sales, OpenBillDialog::of(Form5));
     replies_.connectPrinterMirror(setArtikli, ArticleMirrorFile(f));
+    replies_.connectJobs(tableReads, articleJobs);
     books.fiokaPovezana = [this] { return settings.Fioka == 2; };
     books.PokreniDisplej = [this] { kasomir::PokreniDisplej(link, settings, Form2.edtUnos); };
     link.attachComPort(&ports.kasa());
     link.attachClient(&ports.tcp());
     Form2.attachPeripherals(terminal, scanner);
+    frmRestoran.attachTerminal(terminal);
+    frmRestoran.promenaKonobara = &Form4;
+    Form2.artikli = &backoffice.frmArtMain;
+    scanner.targets.catalogue = &backoffice.frmArtMain;
+    backoffice.frmSifarnici.podesavanjeLozinke = [this] { dialogs.service.showModal(Form4); };
+    backoffice.frmArtMain.izvozPrometa = [this] { izvestaji.frmIzvestaji.pokreniPromet(11, true); };
+    frmRestoran.racuni = &frmRacuni;
+    frmRestoran.prozori = &restoranVeze;
+    frmNarudzbina.restoran = &restoranVeze;
     terminal.attachEFTComPort(&ports.terminal());
     scanner.attachBCComPort(&ports.citac());
     kopirajULink(settings);
@@ -60,6 +76,7 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
     data.ModelKase = [this] { return link.ModelKase; };
     data.RezimRestoran = [this] { return frmPocetna.state.RezimRestoran != 0; };
     poveziRacune();
+    frmNarudzbina.attachScanner(scanner);
 
     if (const auto r = ArticleMirrorFile(folder).loadAtStart(setArtikli); !r.error.isEmpty())
         greskeUcitavanja_ << r.error;
@@ -70,6 +87,10 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
     frmPocetna.zatvaranje = [this] { zatvaranje(); };
     Glavna.prikazan = [this] { prijavaMirast(); };
     Glavna.maloprodaja = [this] { Maloprodaja(); };
+    Glavna.izvestaji = [this] { prikaziIzvestaje(); };
+    Glavna.restoran = [this] { Restoran(); };
+    Glavna.artikli = [this] { Artikli(); };
+    Glavna.sifrarnici = [this] { Sifrarnici(); };
 }
 
 KasomirProgram::~KasomirProgram()

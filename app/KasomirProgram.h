@@ -1,8 +1,9 @@
 #pragma once
 
+#include "app/Backoffice.h"
 #include "app/LinkPorts.h"
-#include "app/OdsutanIzborPartnera.h"
 #include "app/OdsutniProzori.h"
+#include "app/RestoranVeze.h"
 #include "app/TGlavna.h"
 #include "app/TfrmPocetna.h"
 #include "backoffice/csv/CsvExchange.h"
@@ -16,15 +17,21 @@
 #include "device/eft/BarcodeScanner.h"
 #include "device/eft/CardTerminal.h"
 #include "device/link/TForm1.h"
+#include "device/replies/ArticleJobs.h"
 #include "device/replies/ReplyDispatcher.h"
+#include "device/replies/TableReads.h"
 #include "dialogs/Dialogs.h"
 #include "frontoffice/FrontofficeState.h"
 #include "frontoffice/TForm3.h"
 #include "frontoffice/TForm4.h"
 #include "frontoffice/TForm5.h"
 #include "frontoffice/TFrmFreeText.h"
+#include "frontoffice/restoran/TfrmOtvSto.h"
+#include "frontoffice/restoran/TfrmRestoran.h"
+#include "frontoffice/narudzbina/TfrmNarudzbina.h"
 #include "frontoffice/retail/TForm2.h"
 #include "reports/engine/ReportViewer.h"
+#include "reports/Izvestaji.h"
 #include "settings/KonfEnvironment.h"
 #include "settings/SetKonfiguracija.h"
 #include "settings/TFrmKonf.h"
@@ -75,8 +82,13 @@ public:
     TForm4 Form4;
     TFrmFreeText FrmFreeText;
     TForm5 Form5;
+    // The CSV exchange behind the buttons of the catalogue, its bill-of-materials window and
+    // the code lists.
+    CsvExchange csv{data, dialogs};
+    // The catalogue with its two small windows and the code lists, which also pick the
+    // bills' partners.
+    Backoffice backoffice;
     // The bills list, opened by the sales screens, and its instalments.
-    OdsutanIzborPartnera izborPartnera;
     TfrmRacuni frmRacuni;
     TfrmRate frmRate;
     // The report engine's preview, where every report and invoice is shown; the Qt program
@@ -91,10 +103,20 @@ public:
     CardTerminal terminal;
     BarcodeScanner scanner;
     TForm2 Form2;
+    // The restaurant screen and its free-tables picker.
+    TfrmOtvSto frmOtvSto;
+    TfrmRestoran frmRestoran;
 
-    // The CSV exchange behind the buttons of the catalogue, its bill-of-materials window and
-    // the code lists.
-    CsvExchange csv{data, dialogs};
+    // The back office's reports window with its dialogs and reports.
+    Izvestaji izvestaji{data, dialogs, link, scheduler};
+    // The order window of a restaurant table, with its tickets.
+    TfrmNarudzbina frmNarudzbina{NarudzbinaContext{data, link, front, settings}};
+    // The cash registers' answers that fill the operator and tax-rate tables and the device's
+    // article table.
+    TableReads tableReads;
+    ArticleJobs articleJobs;
+    // The restaurant screen and the order window, each to the other.
+    RestoranVeze restoranVeze{frmRestoran, frmNarudzbina};
 
     // The start-up at the start window's first activation.
     void pokretanje();
@@ -105,6 +127,13 @@ public:
     void Podesavanja();
     // The main menu's "&KASOMIR": the retail screen's tables opened afresh, then the screen.
     void Maloprodaja();
+    // The main menu's "I&ZVESTAJI": the reports window.
+    void prikaziIzvestaje();
+    // The main menu's "&RESTORAN": restaurant mode, the logged-in waiter's tables, the screen.
+    void Restoran();
+    // The main menu's "&ARTIKLI" and "&SIFRARNICI": the catalogue and the code lists in edit mode.
+    void Artikli();
+    void Sifrarnici();
     // The start window closes: the model-5 printer mode is left when the user wants, and
     // the TCP link is closed.
     void zatvaranje();

@@ -1,17 +1,13 @@
 #pragma once
 
 #include "device/link/LinkWindows.h"
-#include "frontoffice/RestoranEkran.h"
 
 namespace kasomir {
 
-// The windows the device link and the log-in can reach but that the program does not have
-// yet: the restaurant screen, the partial-bill windows, the article transfer window and the
-// code lists. None of them is ever showing, so there is nothing to enable or take back.
-class OdsutniProzori : public RestaurantScreenLink,
-                       public ArticleWindowLink,
-                       public CodeListsLink,
-                       public RestoranEkran {
+// The windows the device link can reach but that the program does not have yet: the
+// partial-bill windows and the article transfer window. None of them is ever showing, so
+// there is nothing to enable or take back.
+class OdsutniProzori : public ArticleWindowLink {
 public:
     struct Partial : PartialBillLink {
         void enableListsAndEntries() override {}
@@ -19,14 +15,8 @@ public:
     Partial poArtiklima;
     Partial poTurama;
 
-    // The restaurant screen, for the device link and for the waiter switch.
-    void enableTablesAndEntry() override {}
-    bool isShowing() const override { return false; }
-    void close() override {}
-    void prikaziSto(qint32, double) override {}
-    // The article transfer window and the code lists.
+    // The article transfer window.
     void enableJobButtons(bool) override {}
-    void enableDeviceReadButtons() override {}
 };
 
 } // namespace kasomir

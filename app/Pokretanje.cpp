@@ -20,6 +20,7 @@ void KasomirProgram::pokretanje()
 {
     // Shared state.
     Form2.TimerStatus.setEnabled(false);
+    frmRestoran.TimerStatusRest.setEnabled(false);
     frmPocetna.state = StartWindowState{};
     frmPocetna.BtnKasomir.setEnabled(false);
     link.clearJobState();
@@ -90,6 +91,9 @@ void KasomirProgram::Podesavanja()
 {
     FrmKonf.omoguciZaokruzi();
     Form2.podesiZaModel(link.ModelKase);
+    izvestaji.frmIzvestaji.podesi(link.ModelKase);
+    frmRestoran.podesiZaModel(link.ModelKase);
+    backoffice.Podesavanja(link.ModelKase);
 }
 
 void KasomirProgram::ponistiPocetnuProveru()

@@ -31,6 +31,8 @@ int main(int argc, char** argv)
     program.link.windows.cursor = &cursor;
     report::ReportPreview preview;
     program.preview = &preview;
+    program.izvestaji.setViewer(&preview);
+    program.frmNarudzbina.viewer = &preview;
 
     PocetnaWindow pocetna(program.frmPocetna);
     FreeTextWindow freeText(program.FrmFreeText, &pocetna);

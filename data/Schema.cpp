@@ -66,7 +66,7 @@ QVector<TableDef> buildSchema()
         {"PORSTOPE", {int16("STOPA"), dbl("IZNOS")}, {}, {}},
         {"SASTAV", {dbl("KOLICINA", true), text("NAZIV", 36), text("SIFRA", 7, true), text("SIFSAS", 7, true)}, {},
          {{"SIFRA"}, {"SIFSAS"}}},
-        {"KNJIGA", {decimal("SUMA", 18, 0), text("SIFRA", 7)}, {}, {}},
+        {"KNJIGA", {decimal("SUMA", 18, 3), text("SIFRA", 7)}, {}, {}},
         {"RATE",
          {int32("BROJ", true), int32("GODINA", true), int32("RBR", true), dbl("IZNOS", true),
           {"DATUM", T::DateTime, 0, 0, true, {}}, int16("NACIN", true), text("BROJKART", 30), text("TIPKART", 30),

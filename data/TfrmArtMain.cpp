@@ -16,6 +16,18 @@ TfrmArtMain::TfrmArtMain(Dialogs& d) : dialogs(d)
 
 TfrmArtMain::~TfrmArtMain() { closeAll(); }
 
+QString TfrmArtMain::knjigaSql(const QString& vrsta)
+{
+    return QStringLiteral(
+               "select p.sifra AS sifartikla,sum(p.prodato) AS suma from prodato p,artikli a\n"
+               "where p.sifra=a.sifra and a.vrsta='%1' and p.datum=:datum\n"
+               "and p.sifra not in (select s.sifra from sastav s) group by p.sifra\n"
+               "union all\n"
+               "select s.sifsas AS sifartikla,sum(s.kolicina*p.prodato) AS suma from sastav s,prodato p,artikli a\n"
+               "where s.sifra=p.sifra and a.sifra=s.sifsas and a.vrsta='%1' and p.datum=:datum group by s.sifsas")
+        .arg(vrsta);
+}
+
 QVector<Table*> TfrmArtMain::tables()
 {
     return {&artikli, &partner, &mesto, &racuni, &prodato, &stolovi, &konobari,

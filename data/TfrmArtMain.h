@@ -96,15 +96,36 @@ public:
     kasomir::Query QLagerLista{kasadb, QStringLiteral("SELECT * FROM ARTIKLI")};
     kasomir::Query QMinLager{kasadb, QStringLiteral("SELECT * FROM ARTIKLI WHERE LAGER<=MINLAG")};
     kasomir::Query KKPrint{kasadb, QStringLiteral("select sifra,sum(suma) AS ukupno from knjiga\ngroup by sifra")};
-    kasomir::Query QProdato{kasadb};
-    kasomir::Query QpresekStanja{kasadb};
-    kasomir::Query QIzvestajStope{kasadb};
-    kasomir::Query QKasiri1{kasadb};
-    kasomir::Query QKasiriSuma{kasadb};
-    kasomir::Query QKasiri1Placanja{kasadb};
-    kasomir::Query QGrupaArt{kasadb};
-    kasomir::Query QKnjigeKuh{kasadb};
-    kasomir::Query QKnjigeBar{kasadb};
+    // The report queries: the day or the period in the date parameters datum_od and datum_do
+    // (both inclusive; one day is datum_od = datum_do), the operator in sifoper.
+    kasomir::Query QProdato{kasadb, QStringLiteral(
+        "select rbr,brrac,datum,cena,storno,stopa,iznos,prodato,sifra,barkod,naziv,godina from prodato\n"
+        "where datum>=:datum_od and datum<=:datum_do order by rbr")};
+    kasomir::Query QpresekStanja{kasadb, QStringLiteral(
+        "select sifra,naziv,stopa,cena,sum(prodato) AS kolicina,sum(iznos) AS iznos from prodato\n"
+        "where datum>=:datum_od and datum<=:datum_do group by sifra,naziv,stopa,cena")};
+    kasomir::Query QIzvestajStope{kasadb, QStringLiteral(
+        "select stopa,sum(iznos) AS iznos from prodato where datum>=:datum_od and datum<=:datum_do group by stopa")};
+    kasomir::Query QKasiri1{kasadb, QStringLiteral(
+        "select distinct sifoper from racuni where datum>=:datum_od and datum<=:datum_do order by sifoper")};
+    kasomir::Query QKasiriSuma{kasadb, QStringLiteral(
+        "select sum(p.iznos) AS SUMA from prodato p,racuni r\n"
+        "where p.storno=1 and p.brrac=r.broj and p.godina=r.godina and r.sifoper=:sifoper\n"
+        "and r.datum>=:datum_od and r.datum<=:datum_do")};
+    kasomir::Query QKasiri1Placanja{kasadb, QStringLiteral(
+        "select sum(t.iznos) AS suma from rate t,racuni r\n"
+        "where t.nacin=:nacin and t.broj=r.broj and t.godina=r.godina and r.sifoper=:sifoper\n"
+        "and r.datum>=:datum_od and r.datum<=:datum_do")};
+    kasomir::Query QGrupaArt{kasadb, QStringLiteral(
+        "select a.sifgrupa AS SIFGRUPA,p.sifra AS SIFRA,p.naziv AS NAZIV,p.stopa AS STOPA,\n"
+        "sum(p.prodato) AS KOL,sum(p.iznos) AS SUMA from prodato p,artikli a\n"
+        "where p.sifra=a.sifra and p.datum>=:datum_od and p.datum<=:datum_do\n"
+        "group by a.sifgrupa,p.sifra,p.naziv,p.stopa order by a.sifgrupa,p.sifra,p.naziv,p.stopa")};
+    // The kitchen (J) and bar (P) book of the day datum: articles sold on their own, then the
+    // components of the articles sold with a bill of materials.
+    kasomir::Query QKnjigeKuh{kasadb, knjigaSql(QStringLiteral("J"))};
+    kasomir::Query QKnjigeBar{kasadb, knjigaSql(QStringLiteral("P"))};
+    // Built by the best-sellers report: its order, its period and the count as the parameter n.
     kasomir::Query QueryBestSaled{kasadb};
     // One-value look-ups: the statement's single result column is named Rezultat.
     kasomir::Query Upit{kasadb};
@@ -132,6 +153,7 @@ public:
     QVector<Table*> tables();
 
 private:
+    static QString knjigaSql(const QString& vrsta);
     void closeAll();
 
     std::unique_ptr<TableRules> rules_;

@@ -124,14 +124,7 @@ void TFrmKonf::prikaziVlasnika(const QStringList& lines)
     reVlasnik.setText(lines.join(QLatin1Char('\n')));
 }
 
-void TFrmKonf::omoguciZaokruzi()
-{
-    const bool lumar = jeModel(kLumar);
-    // A rounding option stored for another model is not kept: it is offered for Lumar only.
-    if (!lumar)
-        cbZaokruzi.setChecked(false);
-    cbZaokruzi.setEnabled(lumar);
-}
+void TFrmKonf::omoguciZaokruzi() { cbZaokruzi.setEnabled(jeModel(kLumar)); }
 
 bool TFrmKonf::jeModel(qint32 kodModela) const { return kod(CBModel, kModel, 0) == kodModela; }
 
@@ -153,6 +146,9 @@ void TFrmKonf::CBModelChange()
 {
     if (!jeModel(kDovran))
         rbCom.setChecked(true);
+    // Choosing another model than Lumar gives the rounding option up.
+    if (!jeModel(kLumar))
+        cbZaokruzi.setChecked(false);
     omoguciZaokruzi();
 }
 

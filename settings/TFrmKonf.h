@@ -77,11 +77,12 @@ public:
     TfrmMemorandum frmMemorandum;
 
     // Copies every key of the record into its control; a stored value outside a control's
-    // list leaves that control as it was. "Zaokruzi" follows the model as after a change.
+    // list leaves that control as it was. "Zaokruzi" keeps the stored value and is enabled
+    // for Lumar only.
     void prikaziPodesavanja(const SetKonfiguracija& record);
     // Empties the owner block and fills it with these lines.
     void prikaziVlasnika(const QStringList& lines);
-    // "Zaokruzi" is offered exactly while the model list shows "Lumar".
+    // "Zaokruzi" is enabled exactly while the model list shows "Lumar"; its tick stays.
     void omoguciZaokruzi();
 
     void BitBtn1Click();

@@ -1,6 +1,7 @@
 #include "sim/CashRegisterSim.h"
 
 #include "device/ByteFields.h"
+#include "device/DeviceRange.h"
 #include "device/Encodings.h"
 
 #include <QtEndian>
@@ -143,7 +144,10 @@ Simulator::Outcome CashRegisterSim::saleLine(const ParsedBinaryFrame& request, b
     if (isVoid && state_.receipt->soldQuantity(number) < quantity)
         return refuse(request, kCauseSale);
     const std::int64_t signedQuantity = isVoid ? -quantity : quantity;
-    state_.receipt->lines.append({number, signedQuantity, lineAmount(article->second.price, signedQuantity), {}});
+    const std::int64_t amount = lineAmount(article->second.price, signedQuantity);
+    if (!lineInDeviceRange(*state_.receipt, quantity, amount))
+        return refuse(request, kCauseRange);
+    state_.receipt->lines.append({number, signedQuantity, amount, {}});
     return {{ack(request)}};
 }
 
@@ -156,7 +160,7 @@ Simulator::Outcome CashRegisterSim::payment(const ParsedBinaryFrame& request)
     const QByteArrayView data = request.data();
     const int type = quint8(data.at(0));
     const std::int64_t amount = std::int64_t(readLE32(data, 2)) * 100 + quint8(data.at(6));
-    if (type > 2 || (type != 0 && amount > state_.receipt->due()))
+    if (type > 2 || amount > MaxAmountHundredths || (type != 0 && amount > state_.receipt->due()))
         return refuse(request, kCauseRange);
     state_.receipt->payments.append({type, amount});
     if (state_.receipt->due() > 0)

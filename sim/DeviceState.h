@@ -69,4 +69,8 @@ struct DeviceState {
 // The device's line amount: price (hundredths) x quantity (thousandths), rounded to hundredths.
 std::int64_t lineAmount(std::int64_t price, std::int64_t quantity);
 
+// A line of that quantity (thousandths) and amount (hundredths) is within what the device's
+// fields take: the quantity itself, and the receipt's total with the line.
+bool lineInDeviceRange(const SimReceipt& receipt, std::int64_t quantity, std::int64_t amount);
+
 } // namespace kasomir

@@ -15,6 +15,10 @@ struct Refusal {
     int count = 0;
     std::uint8_t cause = 0;
     std::uint32_t errorMask = 0;
+    // Model 4: a refused sale line still creates or reprices its article and says so in its
+    // answer (class 0x22, the article number and flags), as the printer does when the line
+    // fails after the article was taken.
+    bool keepsArticle = false;
 };
 
 // Faults a test or the command line scripts into a simulator. Every count is consumed by the

@@ -1,6 +1,7 @@
 #include "sim/MirastSim.h"
 
 #include "device/ByteFields.h"
+#include "device/DeviceRange.h"
 #include "device/Encodings.h"
 
 namespace kasomir {
@@ -106,7 +107,10 @@ Simulator::Outcome MirastSim::saleLine(const ParsedBinaryFrame& request, bool is
         || (isVoid && state_.receipt->soldQuantity(number) < quantity))
         return refuse(request);
     const std::int64_t signedQuantity = isVoid ? -quantity : quantity;
-    state_.receipt->lines.append({number, signedQuantity, lineAmount(article->second.price, signedQuantity), {}});
+    const std::int64_t amount = lineAmount(article->second.price, signedQuantity);
+    if (!lineInDeviceRange(*state_.receipt, quantity, amount))
+        return refuse(request);
+    state_.receipt->lines.append({number, signedQuantity, amount, {}});
     return accept(request);
 }
 
@@ -116,7 +120,7 @@ Simulator::Outcome MirastSim::payment(const ParsedBinaryFrame& request)
     const int type = quint8(data.at(0));
     const std::int64_t amount = std::int64_t(readLE32(data, 44)) * 100 + quint8(data.at(48));
     if (state_.paperOut || !state_.receipt || state_.receipt->lines.isEmpty() || type > 2
-        || (type != 0 && amount > state_.receipt->due()))
+        || amount > MaxAmountHundredths || (type != 0 && amount > state_.receipt->due()))
         return refuse(request);
     state_.receipt->payments.append({type, amount});
     return accept(request);

@@ -1,6 +1,7 @@
 #include "sim/PrinterSim.h"
 
 #include "device/ByteFields.h"
+#include "device/DeviceRange.h"
 #include "device/Encodings.h"
 
 #include <map>
@@ -60,7 +61,7 @@ QByteArray PrinterSim::answer(const ParsedBinaryFrame& request, const Answer& a)
 {
     QByteArray data(16, '\0');
     data[0] = char(a.result);
-    data[1] = char(printerState_);
+    data[1] = char(a.state < 0 ? int(printerState_) : a.state);
     for (int i = 0; i < 4; ++i)
         data[2 + i] = char(a.mask >> (8 * (3 - i)));
     data[6] = char(a.command < 0 ? request.command() : a.command);
@@ -125,6 +126,10 @@ Simulator::Outcome PrinterSim::executeText(const ParsedTextFrame& r)
 
 QByteArray PrinterSim::refuseBinary(const ParsedBinaryFrame& request, const Refusal& refusal)
 {
+    if (refusal.keepsArticle && request.command() == kSale && request.data().size() >= 51) {
+        const auto [number, flags] = takeArticle(request.data());
+        return answer(request, {0x00, refusal.errorMask, number, flags});
+    }
     return answer(request, {0x00, refusal.errorMask});
 }
 
@@ -158,30 +163,40 @@ Simulator::Outcome PrinterSim::saleLine(const ParsedBinaryFrame& r)
     if (printerState_ != ReceiptOpen)
         return refuse(r, kWrongState);
     const QByteArrayView d = r.data();
-    int number = readLE16(d, 0);
+    const int number = readLE16(d, 0);
     const std::int64_t quantity = readLE32(d, 9);
     const std::int64_t price = std::int32_t(readLE32(d, 46));
     if (quantity == 0 || price == 0)
         return refuse(r, kZeroPriceOrQuantity);
     if (number > kLastArticle)
         return refuse(r, kBadArticleNumber);
+    if (!lineInDeviceRange(*state_.receipt, quantity, lineAmount(price, quantity)))
+        return refuse(r, kAmountTooLarge);
 
+    const auto [sold, flags] = takeArticle(d);
+    state_.receipt->lines.append({sold, quantity, lineAmount(price, quantity), QByteArray(d.sliced(2, 7).data(), 7)});
+    return {{answer(r, {0xFF, 0, sold, flags})}};
+}
+
+std::pair<int, std::uint8_t> PrinterSim::takeArticle(QByteArrayView d)
+{
     // An article the printer does not know is created (under the next free number when the
     // line carries none); a known one sold at another price takes the new price.
+    int number = readLE16(d, 0);
+    const std::int64_t price = std::int32_t(readLE32(d, 46));
     std::uint8_t flags = 0;
     if (number == 0)
         number = state_.articles.empty() ? 1 : state_.articles.rbegin()->first + 1;
     auto it = state_.articles.find(number);
     if (it == state_.articles.end()) {
-        it = state_.articles.emplace(number, SimArticle{upToZero(d.sliced(13, 32)), price, quint8(d.at(50)),
-                                                        QByteArray(d.sliced(2, 7).data(), 7)}).first;
+        state_.articles.emplace(number, SimArticle{upToZero(d.sliced(13, 32)), price, quint8(d.at(50)),
+                                                   QByteArray(d.sliced(2, 7).data(), 7)});
         flags = 0x07;
     } else if (it->second.price != price) {
         it->second.price = price;
         flags = 0x02;
     }
-    state_.receipt->lines.append({number, quantity, lineAmount(price, quantity), QByteArray(d.sliced(2, 7).data(), 7)});
-    return {{answer(r, {0xFF, 0, number, flags})}};
+    return {number, flags};
 }
 
 Simulator::Outcome PrinterSim::voidLine(const ParsedBinaryFrame& r)
@@ -198,6 +213,8 @@ Simulator::Outcome PrinterSim::voidLine(const ParsedBinaryFrame& r)
     const QByteArray barcode(d.sliced(2, 7).data(), 7);
     if (quantity == 0 || state_.receipt->soldQuantity(number, barcode) < quantity)
         return refuse(r, kVoidNotFound);
+    if (!lineInDeviceRange(*state_.receipt, quantity, lineAmount(price, -quantity)))
+        return refuse(r, kAmountTooLarge);
     state_.receipt->lines.append({number, -quantity, lineAmount(price, -quantity), barcode});
     return done(r, number);
 }
@@ -213,6 +230,8 @@ Simulator::Outcome PrinterSim::payment(const ParsedBinaryFrame& r)
     const std::int64_t amount = std::int64_t(readLE32(d, 1)) * 100 + quint8(d.at(5));
     if (type > 2)
         return refuse(r, kWrongPaymentType);
+    if (amount > MaxAmountHundredths)
+        return refuse(r, kAmountTooLarge);
     if (type != 0 && amount > state_.receipt->due())
         return refuse(r, kNonCashOverTotal);
     state_.receipt->payments.append({type, amount});
@@ -249,6 +268,10 @@ Simulator::Outcome PrinterSim::status(const ParsedBinaryFrame& r)
 {
     if (state_.paperOut)
         return refuse(r, kPaperOut);
+    if (busyAnswers_ > 0) {
+        --busyAnswers_;
+        return {{answer(r, {0xFF, 0, 0, 0, true, -1, busyState_})}};
+    }
     return {{answer(r, {0xFF, 0, 0, 0, true})}};
 }
 
@@ -264,8 +287,12 @@ Simulator::Outcome PrinterSim::report(const ParsedBinaryFrame& r)
 {
     if (state_.paperOut)
         return refuse(r, kPaperOut);
-    if (inReceipt(printerState_) || printerState_ == FreeText)
+    // The receipt a sign-on opened holds nothing yet: the report may run, and ends it.
+    const bool signedOnOnly = printerState_ == ReceiptOpen && state_.receipt && state_.receipt->lines.isEmpty()
+                              && state_.receipt->payments.isEmpty();
+    if ((inReceipt(printerState_) && !signedOnOnly) || printerState_ == FreeText || printerState_ == FreeTextToEnd)
         return refuse(r, kWrongState);
+    state_.receipt.reset();
     if (r.data().at(0) == 0) {
         ++state_.dailyReports;
         state_.receiptsSinceDailyReport = 0;
@@ -280,7 +307,8 @@ Simulator::Outcome PrinterSim::freeText(const ParsedBinaryFrame& r)
     if (state_.paperOut)
         return refuse(r, kPaperOut);
     const bool begin = r.command() == kFreeTextBegin;
-    if (begin ? (inReceipt(printerState_) || printerState_ == FreeText) : printerState_ != FreeText)
+    if (begin ? (inReceipt(printerState_) || printerState_ == FreeText || printerState_ == FreeTextToEnd)
+              : !(printerState_ == FreeText || (printerState_ == FreeTextToEnd && r.command() == kFreeTextEnd)))
         return refuse(r, kWrongState);
     if (r.command() != kFreeTextEnd) {
         printerState_ = FreeText;

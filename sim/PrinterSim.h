@@ -2,6 +2,8 @@
 
 #include "sim/Simulator.h"
 
+#include <utility>
+
 namespace kasomir {
 
 // The fiscal printer (model code 4): binary commands (device type 4, address 0x01) answered with
@@ -19,6 +21,7 @@ public:
         Paying = 3,
         Paid = 4,
         FreeText = 30,
+        FreeTextToEnd = 31, // a free-text document that only its end may follow
     };
 
     // Error mask bits of a refused command.
@@ -26,6 +29,7 @@ public:
     static constexpr std::uint32_t kWrongCommand = 1u << 8;
     static constexpr std::uint32_t kBadArticleNumber = 1u << 11;
     static constexpr std::uint32_t kZeroPriceOrQuantity = 1u << 12;
+    static constexpr std::uint32_t kAmountTooLarge = 1u << 13;
     static constexpr std::uint32_t kVoidNotFound = 1u << 18;
     static constexpr std::uint32_t kWrongPaymentType = 1u << 22;
     static constexpr std::uint32_t kNonCashOverTotal = 1u << 23;
@@ -38,6 +42,13 @@ public:
 
     State printerState() const { return printerState_; }
     void setPrinterState(State s) { printerState_ = s; }
+    // The next `answers` status requests find the printer busy in this state (10-13 or
+    // 20-22): they are answered with it and change nothing.
+    void setBusy(std::uint8_t state, int answers)
+    {
+        busyState_ = state;
+        busyAnswers_ = answers;
+    }
     const QList<QByteArray>& displayLines() const { return display_; }
 
 protected:
@@ -73,7 +84,11 @@ private:
         std::uint8_t flags = 0;
         bool receiptNumber = false;
         int command = -1; // the command answered; -1 for the request's own
+        int state = -1;   // the printer state told; -1 for the printer's own
     };
+    // A sale line's article: the number it is sold under (the next free one for number 0),
+    // created or repriced from the line; the article flags of the answer.
+    std::pair<int, std::uint8_t> takeArticle(QByteArrayView saleData);
     QByteArray answer(const ParsedBinaryFrame& request, const Answer& a) const;
     Outcome done(const ParsedBinaryFrame& request, int article = 0) const { return {{answer(request, {0xFF, 0, article})}}; }
     Outcome refuse(const ParsedBinaryFrame& request, std::uint32_t mask) const
@@ -85,6 +100,8 @@ private:
     QByteArray statusReport(const ParsedBinaryFrame& request) const;
 
     State printerState_ = NoOperator;
+    std::uint8_t busyState_ = 0;
+    int busyAnswers_ = 0;
     int readCursor_ = 0;
     QList<QByteArray> display_ = {QByteArray(), QByteArray()};
 };

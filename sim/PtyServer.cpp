@@ -13,11 +13,20 @@
 
 namespace kasomir {
 
-PtyServer::PtyServer(Simulator& simulator) : simulator_(simulator) {}
+PtyServer::PtyServer(std::function<void(Output)> attach, std::function<void(QByteArrayView)> feed)
+    : attach_(std::move(attach)), feed_(std::move(feed))
+{
+}
+
+PtyServer::PtyServer(Simulator& simulator)
+    : PtyServer([&simulator](Output output) { simulator.setOutput(std::move(output)); },
+                [&simulator](QByteArrayView bytes) { simulator.feed(bytes); })
+{
+}
 
 PtyServer::~PtyServer()
 {
-    simulator_.setOutput({});
+    attach_({});
     notifier_.reset();
     if (!linkPath_.isEmpty() && QFileInfo(linkPath_).isSymLink())
         QFile::remove(linkPath_);
@@ -61,7 +70,7 @@ bool PtyServer::open(const QString& linkPath, QString* error)
         return fail(QStringLiteral("symlink %1").arg(linkPath));
     linkPath_ = linkPath;
 
-    simulator_.setOutput([this](const QByteArray& bytes) {
+    attach_([this](const QByteArray& bytes) {
         qsizetype written = 0;
         while (written < bytes.size()) {
             const ssize_t n = ::write(master_, bytes.constData() + written, size_t(bytes.size() - written));
@@ -82,7 +91,7 @@ void PtyServer::readMaster()
         const ssize_t n = ::read(master_, buffer, sizeof buffer);
         if (n <= 0)
             return;
-        simulator_.feed(QByteArrayView(buffer, n));
+        feed_(QByteArrayView(buffer, n));
     }
 }
 

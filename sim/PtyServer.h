@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QSocketNotifier;
@@ -17,6 +18,10 @@ namespace kasomir {
 class PtyServer : public QObject {
     Q_OBJECT
 public:
+    using Output = std::function<void(const QByteArray&)>;
+    // Any peer on the line: attach gives it the function that writes to the line (an empty
+    // one when the server goes), feed takes the bytes read from it.
+    PtyServer(std::function<void(Output)> attach, std::function<void(QByteArrayView)> feed);
     explicit PtyServer(Simulator& simulator);
     ~PtyServer() override;
 
@@ -27,7 +32,8 @@ public:
 private:
     void readMaster();
 
-    Simulator& simulator_;
+    std::function<void(Output)> attach_;
+    std::function<void(QByteArrayView)> feed_;
     int master_ = -1;
     int slave_ = -1; // kept open so that the master never sees the line hang up between clients
     QString slaveName_;

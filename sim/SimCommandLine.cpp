@@ -39,8 +39,16 @@ std::optional<SimConfig> parseSimCommandLine(const QStringList& arguments, QStri
     const QCommandLineOption pieceGap(QStringLiteral("piece-gap"), QStringLiteral("Time between pieces in ms (default 5)."), QStringLiteral("MS"));
     const QCommandLineOption stray(QStringLiteral("stray"), QStringLiteral("Send these bytes before the next N answers (all when N is left out)."), QStringLiteral("HEX[:N]"));
     const QCommandLineOption disconnect(QStringLiteral("disconnect-after"), QStringLiteral("TCP: drop the client at the Nth request."), QStringLiteral("N"));
+    const QCommandLineOption keepsArticle(QStringLiteral("refuse-keeps-article"), QStringLiteral("Model 4: a refused sale line still creates or reprices its article (class 0x22 answer)."));
+    const QCommandLineOption busy(QStringLiteral("busy"), QStringLiteral("Model 4: the next N status requests (default 1) find the printer busy in STATE 10-13 or 20-22."), QStringLiteral("STATE[:N]"));
+    const QCommandLineOption freeTextOpen(QStringLiteral("free-text-open"), QStringLiteral("Model 4: start with a free-text document that must be ended (state 31)."));
+    const QCommandLineOption terminal(QStringLiteral("terminal"), QStringLiteral("Serve the card terminal on a pseudo-terminal linked at PATH."), QStringLiteral("PATH"));
+    const QCommandLineOption scanner(QStringLiteral("scanner"), QStringLiteral("Serve the barcode scanner on a pseudo-terminal linked at PATH."), QStringLiteral("PATH"));
+    const QCommandLineOption cardResult(QStringLiteral("card-result"), QStringLiteral("The terminal's result code (default 000, approved)."), QStringLiteral("CODE"));
+    const QCommandLineOption control(QStringLiteral("control"), QStringLiteral("Take the commands \"card [CODE]\" and \"scan CODE\" from a named pipe at PATH."), QStringLiteral("PATH"));
     p.addOptions({model, pty, tcp, trace, factory, notFiscalised, textFirmware, delay, silent, lose, refuse, paperOut,
-                  pieces, pieceGap, stray, disconnect});
+                  pieces, pieceGap, stray, disconnect, keepsArticle, busy, freeTextOpen, terminal, scanner, cardResult,
+                  control});
     if (usage)
         *usage = p.helpText();
     if (!p.parse(arguments)) {
@@ -95,6 +103,28 @@ std::optional<SimConfig> parseSimCommandLine(const QStringList& arguments, QStri
         if (parts.size() > 3 || !n || !cause || *cause > 0xFF || !mask || *mask > 0xFFFFFFFFull)
             return bad(QStringLiteral("--refuse takes N[:CAUSE[:MASK]]"));
         c.faults.refusal = {int(*n), std::uint8_t(*cause), std::uint32_t(*mask)};
+    }
+    c.faults.refusal.keepsArticle = p.isSet(keepsArticle);
+    if (p.isSet(busy)) {
+        const QStringList parts = p.value(busy).split(QLatin1Char(':'));
+        const std::optional<qulonglong> state = number(parts.value(0));
+        const std::optional<qulonglong> n = number(parts.value(1, QStringLiteral("1")));
+        const bool busyState = state && ((*state >= 10 && *state <= 13) || (*state >= 20 && *state <= 22));
+        if (parts.size() > 2 || !busyState || !n || *n > 1000000)
+            return bad(QStringLiteral("--busy takes STATE[:N] with STATE 10-13 or 20-22"));
+        c.busyState = int(*state);
+        c.busyAnswers = int(*n);
+    }
+    c.freeTextOpen = p.isSet(freeTextOpen);
+    if ((c.busyAnswers > 0 || c.freeTextOpen || c.faults.refusal.keepsArticle) && c.model != 4)
+        return bad(QStringLiteral("--busy, --free-text-open and --refuse-keeps-article are for model 4"));
+    c.terminalPath = p.value(terminal);
+    c.scannerPath = p.value(scanner);
+    c.controlPath = p.value(control);
+    if (p.isSet(cardResult)) {
+        if (!QRegularExpression(QStringLiteral("^\\d{3}$")).match(p.value(cardResult)).hasMatch())
+            return bad(QStringLiteral("--card-result takes 3 digits"));
+        c.cardResult = p.value(cardResult).toLatin1();
     }
     if (p.isSet(stray)) {
         const QStringList parts = p.value(stray).split(QLatin1Char(':'));

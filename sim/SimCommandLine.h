@@ -20,6 +20,17 @@ struct SimConfig {
     bool textFirmware = false;
     bool paperOut = false;
     FaultScript faults;
+    // Model 4: the next busyAnswers status requests find it busy in busyState; it starts with
+    // a free-text document that must be ended.
+    int busyState = 0;
+    int busyAnswers = 0;
+    bool freeTextOpen = false;
+    // The card terminal and the scanner on pseudo-terminals of their own, the terminal's
+    // result code, and the named pipe that takes their commands.
+    QString terminalPath;
+    QString scannerPath;
+    QByteArray cardResult = "000";
+    QString controlPath;
 };
 
 // Reads the arguments (program name first). On a bad argument returns nothing and sets error;

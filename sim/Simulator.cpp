@@ -1,5 +1,7 @@
 #include "sim/Simulator.h"
 
+#include "device/DeviceRange.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -45,6 +47,11 @@ std::int64_t lineAmount(std::int64_t price, std::int64_t quantity)
     const std::int64_t product = price * quantity; // hundredths x thousandths
     const std::int64_t magnitude = (std::abs(product) + 500) / 1000;
     return product < 0 ? -magnitude : magnitude;
+}
+
+bool lineInDeviceRange(const SimReceipt& receipt, std::int64_t quantity, std::int64_t amount)
+{
+    return quantity <= MaxQuantityThousandths && std::abs(receipt.total() + amount) <= MaxAmountHundredths;
 }
 
 Simulator::Simulator(Scheduler& scheduler, const SimOptions& options)

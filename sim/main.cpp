@@ -1,3 +1,6 @@
+#include "sim/ControlPipe.h"
+#include "sim/PeripheralServers.h"
+#include "sim/PrinterSim.h"
 #include "sim/PtyServer.h"
 #include "sim/SignalPipe.h"
 #include "sim/SimCommandLine.h"
@@ -28,6 +31,11 @@ int main(int argc, char* argv[])
     std::unique_ptr<Simulator> sim = makeSimulator(config->model, scheduler, config->options, config->textFirmware);
     sim->faults() = config->faults;
     sim->state().paperOut = config->paperOut;
+    if (auto* printer = dynamic_cast<PrinterSim*>(sim.get())) {
+        printer->setBusy(std::uint8_t(config->busyState), config->busyAnswers);
+        if (config->freeTextOpen)
+            printer->setPrinterState(PrinterSim::FreeTextToEnd);
+    }
 
     QFile traceFile(config->tracePath);
     std::unique_ptr<TraceWriter> trace;
@@ -56,6 +64,36 @@ int main(int argc, char* argv[])
             return 1;
         }
         std::printf("model %d on 127.0.0.1:%d\n", config->model, tcp->port());
+    }
+
+    TerminalOptions terminalOptions;
+    terminalOptions.resultCode = config->cardResult;
+    PeripheralServers peripherals(scheduler, terminalOptions);
+    if (!config->terminalPath.isEmpty()) {
+        if (!peripherals.serveTerminal(config->terminalPath, &error)) {
+            std::fprintf(stderr, "kasomir-sim: %s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("card terminal on %s (%s)\n", qPrintable(config->terminalPath), qPrintable(peripherals.terminalName()));
+    }
+    if (!config->scannerPath.isEmpty()) {
+        if (!peripherals.serveScanner(config->scannerPath, &error)) {
+            std::fprintf(stderr, "kasomir-sim: %s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("scanner on %s (%s)\n", qPrintable(config->scannerPath), qPrintable(peripherals.scannerName()));
+    }
+    ControlPipe control([&peripherals](const QString& line) {
+        const QString refused = peripherals.command(line);
+        if (!refused.isEmpty())
+            std::fprintf(stderr, "kasomir-sim: %s\n", qPrintable(refused));
+    });
+    if (!config->controlPath.isEmpty()) {
+        if (!control.open(config->controlPath, &error)) {
+            std::fprintf(stderr, "kasomir-sim: %s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("commands from %s\n", qPrintable(config->controlPath));
     }
     std::fflush(stdout);
 

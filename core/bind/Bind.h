@@ -27,7 +27,8 @@ void bind(TextField& model, QPlainTextEdit* widget);
 
 void bind(const Label& model, QLabel* widget);
 
-// Caption from the model; a click on the widget is Button::click().
+// Caption from the model; a click on the widget is Button::click(). Its accelerator and
+// Enter while it has the focus press it (core/bind/ButtonKeys.h).
 void bind(Button& model, QAbstractButton* widget);
 
 // Checked state both ways.

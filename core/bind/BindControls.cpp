@@ -1,5 +1,7 @@
 #include "Bind.h"
 
+#include "core/bind/ButtonKeys.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
@@ -84,6 +86,7 @@ void bind(Button& m, QAbstractButton* w)
     w->setText(m.caption());
     QObject::connect(&m, &Button::captionChanged, w, &QAbstractButton::setText);
     QObject::connect(w, &QAbstractButton::clicked, &m, &Button::click);
+    pressByKeys(w);
 }
 
 void bind(CheckBox& m, QCheckBox* w)

@@ -31,8 +31,9 @@ public:
     static constexpr int kKsifraWidth = 13;
     static constexpr int kBarkodWidth = 13;
     static constexpr int kNazivWidth = 36;
-    // Every device article number of every model lies in this range.
-    static constexpr qint32 kMinSifra = 0;
+    // The field holds a 16-bit signed number, widened upwards so that every device article
+    // number of every model (up to 60000) fits.
+    static constexpr qint32 kMinSifra = -32768;
     static constexpr qint32 kMaxSifra = 60000;
     static constexpr qint16 kMinPoreskaGrupa = 0;
     static constexpr qint16 kMaxPoreskaGrupa = 8;

@@ -50,6 +50,9 @@ public:
     // The bill is finished: STATUS 1 (and BRFISIS when the device gave the fiscal receipt
     // number), the next bill number, then the screens and the drawer as the model does it.
     void ZavrsetakRacuna(std::optional<quint32> brojFiskalnog = std::nullopt);
+    // The number the next bill of this year gets: the year's highest sold bill plus one, 1
+    // when there is none or it cannot be read.
+    qint32 SledeciBrojRacuna();
     // Takes the last line back off the retail screen.
     void PovuciStavku() override;
     // Clears the retail screen for the next bill.

@@ -8,6 +8,22 @@
 
 namespace kasomir {
 
+qint32 BillBooks::SledeciBrojRacuna()
+{
+    kasomir::Query& q = dm_.QBrRac;
+    try {
+        q.close();
+        q.setParam(QStringLiteral("god"), year());
+        q.open();
+        const qint32 next = q.isEmpty() || q.field("Broj").isNull() ? 1 : q.field("Broj").asInteger();
+        q.close();
+        return next;
+    } catch (const DataError&) {
+        q.close();
+        return 1;
+    }
+}
+
 void BillBooks::ZavrsetakRacuna(std::optional<quint32> brojFiskalnog)
 {
     const qint32 godina = year();
@@ -28,19 +44,7 @@ void BillBooks::ZavrsetakRacuna(std::optional<quint32> brojFiskalnog)
         // The bill stays unfinished in the database; the sale goes on with the next bill.
     }
 
-    qint32 next = 1;
-    try {
-        kasomir::Query& q = dm_.QBrRac;
-        q.close();
-        q.setParam(QStringLiteral("god"), godina);
-        q.open();
-        if (!q.field("Broj").isNull())
-            next = q.field("Broj").asInteger();
-        q.close();
-    } catch (const DataError&) {
-        next = 1;
-    }
-    state_.BrojRacuna = next;
+    state_.BrojRacuna = SledeciBrojRacuna();
 
     // Models 2 and 3 close a bill without the information box and the drawer.
     const int model = link_.ModelKase;

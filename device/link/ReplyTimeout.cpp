@@ -85,8 +85,9 @@ void TForm1::billStepTimedOut()
     switch (dialogs.Dialog.errorChoice) {
     case 1: // "Nastavi": the bill is given up at the step that failed.
         clearSaleWriteState();
+        // The records below the one in flight were acknowledged; its own order line stays.
         if (restaurant)
-            windows.bookkeeping->OsveziSto(mirast ? stepIndex + 1 : stepIndex, false, false);
+            windows.bookkeeping->OsveziSto(stepIndex, false, false);
         else if (TekucaStavka.vrsta == 200)
             windows.bookkeeping->PovuciStavku();
         break;

@@ -55,6 +55,15 @@ std::optional<QString> quantityText(const QString& text)
     return plainLocale().toString(*q, 'f', 3);
 }
 
+bool ruleQuantity(double kolicina)
+{
+    if (!std::isfinite(kolicina))
+        return false;
+    const double magnitude = std::fabs(kolicina);
+    const std::optional<QString> again = quantityText(plainLocale().toString(magnitude, 'f', 3));
+    return again && readNumber(*again) == magnitude;
+}
+
 double IznosStavke(double cena, double kolicina, bool truncating)
 {
     if (!truncating)
@@ -63,7 +72,9 @@ double IznosStavke(double cena, double kolicina, bool truncating)
     // 28 that truncating its binary value would give); only the product is cut, as the device does.
     const qint64 p = roundHalfEven(static_cast<long double>(cena) * 100);
     const qint64 k = roundHalfEven(static_cast<long double>(kolicina) * 1000);
-    return static_cast<double>(p * k / 1000) / 100;
+    // In 128 bits, so that no quantity, however absurd, overflows before the device's range
+    // refuses it.
+    return static_cast<double>(static_cast<__int128>(p) * k / 1000) / 100;
 }
 
 } // namespace kasomir

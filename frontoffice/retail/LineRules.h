@@ -24,6 +24,9 @@ QString gridCell(const QString& text);
 // number and written with three decimals. None when it is not a number, or is negative
 // (a cancelling quantity comes only from the storno checks).
 std::optional<QString> quantityText(const QString& text);
+// The quantity's magnitude is one the quantity text rule gives (at most five characters
+// typed, three decimals), so it also fits the devices' quantity field.
+bool ruleQuantity(double kolicina);
 
 // The amount of a line. truncating (device model 1 without the rounding option): price in
 // hundredths times quantity in thousandths, in 64 bits, cut back to hundredths; otherwise quantity x price rounded half away from zero to two decimals.

@@ -4,6 +4,7 @@
 #include "core/Numbers.h"
 #include "data/TfrmArtMain.h"
 #include "device/books/AmountText.h"
+#include "device/DeviceRange.h"
 #include "device/books/SalesState.h"
 #include "device/link/TForm1.h"
 #include "settings/SetKonfiguracija.h"
@@ -281,12 +282,20 @@ void TForm2::addLine(double amount)
         return;
     }
     Table& artikli = ctx_.dm.artikli;
+    // A quantity the entry rules cannot give, or an amount beyond the device's fields (a
+    // quantity typed into its box by hand, a code that landed there), is never sent.
+    const double cena = artikli.field("cena").asFloat();
+    if (!ruleQuantity(number(edtKol.text())) || !priceInDeviceRange(cena) || !amountInDeviceRange(amount)
+        || !amountInDeviceRange(number(lblUkupno.caption()) + amount)) {
+        edtKol.setText(defaultQuantityText());
+        throw WrongNumber{};
+    }
     beep();
     sgArtikli.setCell(Sifra, row, artikli.field("sifra").asString());
     sgArtikli.setCell(Barkod, row, artikli.field("barkod").asString());
     sgArtikli.setCell(Artikal, row, artikli.field("naziv").asString());
     sgArtikli.setCell(Kolicina, row, gridCell(edtKol.text()));
-    sgArtikli.setCell(Cena, row, gridCell(shortestText(artikli.field("cena").asFloat())));
+    sgArtikli.setCell(Cena, row, gridCell(shortestText(cena)));
     dropCardWait();
     lblUkupno.setCaption(fixedText(number(lblUkupno.caption()) + amount, 2));
     osveziPovracaj();

@@ -3,6 +3,7 @@
 
 #include "core/Numbers.h"
 #include "data/TfrmArtMain.h"
+#include "device/DeviceRange.h"
 #include "device/books/AmountText.h"
 #include "device/eft/CardTerminal.h"
 #include "device/link/TForm1.h"
@@ -90,7 +91,7 @@ void TForm2::cardOrCheque(bool card)
     const bool typed = !edtUnos.text().isEmpty();
     if (typed) {
         const std::optional<double> x = readNumber(edtUnos.text());
-        if (!x) {
+        if (!x || !amountInDeviceRange(*x)) {
             edtStatus.setText(WrongNumberText);
             return;
         }
@@ -143,7 +144,7 @@ void TForm2::unosGotovina()
         return;
     edtStatus.clear();
     const std::optional<double> typed = readNumber(edtUnos.text());
-    if (!typed) {
+    if (!typed || !amountInDeviceRange(*typed)) {
         edtStatus.setText(WrongNumberText);
         return;
     }
@@ -164,6 +165,10 @@ void TForm2::unosGotovina()
 void TForm2::ZBIR()
 {
     edtStatus.clear();
+    if (const std::optional<double> typed = readNumber(edtUnos.text()); typed && !amountInDeviceRange(*typed)) {
+        edtStatus.setText(WrongNumberText);
+        return;
+    }
     dropCardWait();
     double due = 0;
     const double povracaj = number(edtPovracaj.text());

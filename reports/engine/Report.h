@@ -24,7 +24,13 @@
 //     sum.add(Element::sum("total", {150, 0, 40, 5}, "IZNOS", AmountFormat));
 //     r.onStart = [&] { vat = 0; };                  // runs at the start of EVERY generation
 //     ReportDocument doc = r.generate();
-//     doc.bands("Detail")[0]->text("naziv");
+//     doc.bands("Detail")[0]->text("naziv");      // what tests read: band, row, cell
+//     viewer.preview(r);                            // a screen model shows it (ReportViewer.h)
+//
+// The program's viewer is report::ReportPreview (reports/qt/ReportPreview.h): the print preview,
+// printing to any system printer and "Sacuvaj kao PDF". Drawing without a window:
+// writePdf(r.generate(), path) or paintDocument(device, r.generate()) (ReportPainter.h).
+// Handlers may throw (a failing look-up statement): the preview shows the error box.
 //
 // Rules: onStart and every beforePrint run again on each generate(), so a preview followed by
 // a print gives the same pages (handlers reset their running totals in onStart). Sums and row

@@ -11,6 +11,8 @@
 #include <QPrinter>
 #include <QToolBar>
 
+#include <exception>
+
 namespace kasomir::report {
 
 void ReportPreview::preview(Report& report)
@@ -24,8 +26,15 @@ void ReportPreview::preview(Report& report)
     dialog.setObjectName(QStringLiteral("ReportPreview"));
     dialog.setWindowTitle(report.title.isEmpty() ? QStringLiteral("Pregled") : report.title);
     dialog.resize(900, 1000);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&report](QPrinter* target) { paintDocument(*target, report.generate()); });
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&report, &dialog](QPrinter* target) {
+        // A report whose generation fails (a failing look-up statement) ends with the error box.
+        try {
+            paintDocument(*target, report.generate());
+        } catch (const std::exception& e) {
+            QMessageBox::critical(&dialog, QStringLiteral("Greska"), QString::fromStdString(e.what()));
+            QMetaObject::invokeMethod(&dialog, &QDialog::reject, Qt::QueuedConnection);
+        }
+    });
 
     if (auto* toolBar = dialog.findChild<QToolBar*>()) {
         QAction* save = toolBar->addAction(QStringLiteral("Sacuvaj kao PDF"));
@@ -39,8 +48,12 @@ void ReportPreview::preview(Report& report)
             if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
                 path += QStringLiteral(".pdf");
             QString error;
-            if (!writePdf(report.generate(), path, &error))
-                QMessageBox::critical(&dialog, QStringLiteral("Greska"), error);
+            try {
+                if (!writePdf(report.generate(), path, &error))
+                    QMessageBox::critical(&dialog, QStringLiteral("Greska"), error);
+            } catch (const std::exception& e) {
+                QMessageBox::critical(&dialog, QStringLiteral("Greska"), QString::fromStdString(e.what()));
+            }
         });
     }
     dialog.exec();

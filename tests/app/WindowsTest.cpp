@@ -3,6 +3,7 @@
 #include "frontoffice/qt/LoginWindow.h"
 #include "settings/qt/KonfWindow.h"
 #include "tests/app/ProgramFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -11,14 +12,6 @@
 
 namespace kasomir::test {
 namespace {
-
-// Pictures of the windows for a look by eye, under the build tree.
-void saveScreenshot(QWidget& window, const QString& name)
-{
-    const QString folder = QStringLiteral(KASOMIR_SCREENSHOT_DIR);
-    QDir().mkpath(folder);
-    EXPECT_TRUE(window.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
-}
 
 class WindowsTest : public ProgramTest {
 protected:
@@ -71,6 +64,48 @@ TEST_F(WindowsTest, MainMenuShowsItsSixButtonsWithTheRights)
     clock.advance(200);
     program->Glavna.dodeliPrava(true);
     saveScreenshot(window, QStringLiteral("glavna"));
+}
+
+// Alt and a letter shared by two buttons presses the first of them in tab order; Enter on the
+// focused button presses it.
+TEST_F(WindowsTest, AcceleratorsAndEnterPressTheButtonsOfTheStartWindowAndTheMainMenu)
+{
+    PocetnaWindow start(program->frmPocetna);
+    start.show();
+    start.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&start));
+    QCoreApplication::processEvents();
+    clock.advance(200);
+    ASSERT_TRUE(kasaEnabled());
+
+    QStringList shown;
+    const auto record = [&](ModalModel& m) {
+        shown << m.windowName();
+        m.close();
+    };
+    service.expect(QStringLiteral("TForm3"), record);
+    QTest::keyClick(&start, Qt::Key_K, Qt::AltModifier);
+    EXPECT_EQ(program->Form3.Caption.caption(), QStringLiteral("Operateri"));
+    service.expect(QStringLiteral("TFrmKonf"), record);
+    auto* konfiguracija = start.findChild<QPushButton*>(QStringLiteral("BtnKonfihuracija"));
+    ASSERT_NE(konfiguracija, nullptr);
+    konfiguracija->setFocus();
+    QTest::keyClick(konfiguracija, Qt::Key_Return);
+    EXPECT_EQ(shown, (QStringList{"TForm3", "TFrmKonf"}));
+
+    program->Glavna.dodeliPrava(true);
+    GlavnaWindow menu(program->Glavna);
+    menu.show();
+    menu.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    service.expect(QStringLiteral("TForm2"), [](ModalModel& m) { m.close(); });
+    QTest::keyClick(&menu, Qt::Key_K, Qt::AltModifier);
+    auto* kasa = menu.findChild<QPushButton*>(QStringLiteral("Kasa"));
+    ASSERT_NE(kasa, nullptr);
+    kasa->setFocus();
+    service.expect(QStringLiteral("TForm2"), [](ModalModel& m) { m.close(); });
+    QTest::keyClick(kasa, Qt::Key_Enter, Qt::KeypadModifier);
+    service.verify();
 }
 
 TEST_F(WindowsTest, ConfigurationWindowScreenshot)

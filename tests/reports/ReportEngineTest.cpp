@@ -201,7 +201,8 @@ TEST(ReportLayout, FieldsShowDatesInTheShortFormTextsTrimmedAndNullsEmpty)
     row.add(Element::field("n", {30, 0, 30, 5}, "NAZIV"));
     row.add(Element::field("x", {60, 0, 30, 5}, "N", AmountFormat));
 
-    const PlacedBand* b = r.generate().bands("Detail")[0];
+    const ReportDocument document = r.generate();
+    const PlacedBand* b = document.bands("Detail")[0];
     EXPECT_EQ(b->text("d"), "7.3.2026.");
     EXPECT_EQ(b->text("n"), "Kafa");
     EXPECT_EQ(b->text("x"), "");

@@ -1,7 +1,10 @@
 #include "reports/engine/Report.h"
 #include "reports/qt/ReportPreview.h"
 
+#include "data/DataError.h"
+
 #include <QAction>
+#include <QMessageBox>
 #include <QApplication>
 #include <QPrintPreviewDialog>
 #include <QTimer>
@@ -31,6 +34,30 @@ TEST(ReportPreviewWindow, ShowsTheGeneratedPagesWithPrintAndSaveAsPdf)
     ReportPreview().preview(r);
     EXPECT_TRUE(seen);
     EXPECT_GE(generations, 1);
+}
+
+TEST(ReportPreviewWindow, AReportThatFailsToGenerateEndsWithTheErrorBox)
+{
+    Report r;
+    r.onStart = [] { throw DataError(QStringLiteral("no such table: konobari")); };
+    r.band(BandKind::Title, 10);
+
+    QString error;
+    int ticks = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            error = box->text();
+            box->accept();
+        } else if (modal && ++ticks > 200) {
+            modal->close(); // the preview did not close itself
+        }
+    });
+    watch.start(5);
+    ReportPreview().preview(r);
+    EXPECT_EQ(error, "no such table: konobari");
+    EXPECT_LE(ticks, 200) << "the preview closes itself after the error";
 }
 
 } // namespace

@@ -288,8 +288,11 @@ TEST_F(Konf, LoadingFillsTheControlsAndKeepsThemForValuesOutsideTheLists)
     EXPECT_EQ(frm.EdtBroj.text(), QStringLiteral("445566"));
     EXPECT_EQ(frm.cbBCPort.text(), QStringLiteral("COM8"));
     EXPECT_EQ(frm.cb2red.text(), QStringLiteral("DATUM I VREME"));
-    EXPECT_FALSE(frm.cbZaokruzi.checked()) << "rounding is kept for Lumar only";
+    // Loading and every reconnection only disable the stored rounding for another model.
+    EXPECT_TRUE(frm.cbZaokruzi.checked());
     EXPECT_FALSE(frm.cbZaokruzi.enabled());
+    frm.omoguciZaokruzi();
+    EXPECT_TRUE(frm.cbZaokruzi.checked());
 
     SetKonfiguracija outside = r;
     outside.Port = 9;

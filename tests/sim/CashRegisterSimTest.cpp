@@ -130,6 +130,19 @@ TEST_P(CashRegisterModels, DeviceRefusesWhatItCannotDo)
     SimWire wire;
     auto sim = makeRegister(m.model, wire);
     const QByteArray unknownArticle = saleLine(m.model, 3, m.sale, 9, 1);
+    // An open receipt that sold one piece of article 7 at that price (hundredths).
+    const auto openWith = [&](std::int64_t price) {
+        return [&sim, price] {
+            sim->state().articles[7] = SimArticle{"MLEKO", price, 0};
+            sim->state().receipt = SimReceipt{0, {{7, 1000, price, {}}}, {}};
+        };
+    };
+    // The payment with 2^31 whole units, which no 32-bit signed amount holds.
+    const auto negativeUnits = [&](QByteArray frame) {
+        QByteArray data = parseBinaryFrame(frame).data().toByteArray();
+        writeLE32(data, 2, 0x80000000u);
+        return request(m.model, quint8(frame.at(6)), m.payment, data);
+    };
     struct Case {
         const char* what;
         std::function<void()> arrange;
@@ -142,6 +155,9 @@ TEST_P(CashRegisterModels, DeviceRefusesWhatItCannotDo)
         {"payment of an empty receipt", [&] { sim->state().receipt = SimReceipt{}; }, payment(m.model, 5, m.payment, 0, u"1"), CashRegisterSim::kCauseSale},
         {"daily report due", [&] { sim->state().dailyReportDue = true; }, opening(m.model, 7), CashRegisterSim::kCauseDailyReport},
         {"paper out", [&] { sim->state().paperOut = true; }, opening(m.model, 9), CashRegisterSim::kCausePaper},
+        {"quantity beyond the device", openWith(150), saleLine(m.model, 11, m.sale, 7, 100000), CashRegisterSim::kCauseRange},
+        {"line amount beyond the device", openWith(2147483647), saleLine(m.model, 13, m.sale, 7, 99999), CashRegisterSim::kCauseRange},
+        {"payment beyond the device", openWith(150), negativeUnits(payment(m.model, 15, m.payment, 0, u"1")), CashRegisterSim::kCauseRange},
     };
     for (const Case& c : cases) {
         sim->state() = DeviceState{};

@@ -150,6 +150,17 @@ TEST(MirastSim, BillStepsAreAcknowledgedAndTheEndClosesTheReceipt)
         EXPECT_FALSE(sim.state().receipt);
         EXPECT_EQ(sim.state().lastReceiptNumber, bill);
     }
+    EXPECT_EQ(at(wire.exchange(sim, logOn(seq += 2)), 9), 0xFF);
+    EXPECT_EQ(at(wire.exchange(sim, saleLine(seq += 2, 0x03, 5, 100000)), 9), 0x00) << "quantity beyond the device";
+    EXPECT_EQ(at(wire.exchange(sim, saleLine(seq += 2, 0x03, 5, 1)), 9), 0xFF);
+    QByteArray tooMuchCash = payment(seq += 2, 0, u"1");
+    tooMuchCash = request(2, seq, 0x09, [&] {
+        QByteArray data = parseBinaryFrame(tooMuchCash).data().toByteArray();
+        writeLE32(data, 44, 0x80000000u);
+        return data;
+    }());
+    EXPECT_EQ(at(wire.exchange(sim, tooMuchCash), 9), 0x00) << "payment beyond the device";
+    EXPECT_EQ(at(wire.exchange(sim, request(2, seq += 2, 0x0B)), 9), 0xFF);
     EXPECT_EQ(at(wire.exchange(sim, request(2, seq += 2, 0x0B)), 9), 0x00) << "no receipt to end";
     EXPECT_EQ(at(wire.exchange(sim, payment(seq += 2, 1, u"1")), 9), 0x00) << "no receipt to pay";
 }

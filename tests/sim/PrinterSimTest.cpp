@@ -128,6 +128,34 @@ TEST(PrinterSim, AVoidLineMustNameTheSaleLinesBarcode)
     }
 }
 
+TEST(PrinterSim, LinesAndPaymentsBeyondItsFieldsAreRefused)
+{
+    QByteArray tooMuchCash(1, '\0');
+    writeLE32(tooMuchCash, 1, 0x80000000u);
+    tooMuchCash += '\0';
+    const struct {
+        const char* name;
+        QByteArray frame;
+    } cases[] = {
+        {"quantity", saleLine(5, 1, u"SENDVIC", 100000, 1.5)},
+        {"line amount", saleLine(7, 1, u"SENDVIC", 99999, 21474836.47)},
+        {"payment", request(4, 9, 0x09, tooMuchCash)},
+    };
+    SimWire wire;
+    PrinterSim sim(wire.clock, simOptions());
+    wire.attach(sim);
+    wire.exchange(sim, request(4, 1, 0x01, hex("01")));
+    wire.exchange(sim, saleLine(3, 1, u"SENDVIC", 2, 1.5));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray answer = wire.exchange(sim, c.frame);
+        EXPECT_EQ(at(answer, 9), 0x00);
+        EXPECT_EQ(qFromBigEndian<quint32>(answer.constData() + 11), PrinterSim::kAmountTooLarge);
+    }
+    EXPECT_EQ(sim.state().receipt->lines.size(), 1);
+    EXPECT_TRUE(sim.state().receipt->payments.isEmpty());
+}
+
 TEST(PrinterSim, PaperOutRefusesStatusAndPrintingUntilCleared)
 {
     SimWire wire;

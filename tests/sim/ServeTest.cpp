@@ -69,6 +69,54 @@ TEST(KasomirSim, ServesModelOneOnAPseudoTerminal)
     EXPECT_FALSE(QFileInfo::exists(link) || QFileInfo(link).isSymLink()) << "the link goes with the simulator";
 }
 
+// The card terminal and the scanner on pseudo-terminals of their own, driven through the
+// control pipe; a command the simulator cannot run is reported and sends nothing.
+TEST(KasomirSim, ServesTheCardTerminalAndTheScannerWithCommandsFromItsPipe)
+{
+    QTemporaryDir dir;
+    const QString terminal = dir.filePath(QStringLiteral("ttyTERMINAL"));
+    const QString scanner = dir.filePath(QStringLiteral("ttySKENER"));
+    const QString control = dir.filePath(QStringLiteral("sim.ctl"));
+    QProcess sim;
+    sim.start(QStringLiteral(KASOMIR_SIM_BINARY), {"--model", "1", "--pty", dir.filePath(QStringLiteral("ttyKASA")),
+                                                    "--terminal", terminal, "--scanner", scanner, "--control", control});
+    QByteArray out;
+    while (!out.contains("commands from") && sim.waitForReadyRead(kDeadlineMs))
+        out += sim.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("card terminal on") && out.contains("scanner on")) << out.toStdString();
+
+    const auto openRaw = [](const QString& path) {
+        const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+        termios raw{};
+        ::tcgetattr(fd, &raw);
+        ::cfmakeraw(&raw);
+        ::tcsetattr(fd, TCSANOW, &raw);
+        return fd;
+    };
+    const int scanFd = openRaw(scanner);
+    const int terminalFd = openRaw(terminal);
+    ASSERT_GE(scanFd, 0);
+    ASSERT_GE(terminalFd, 0);
+    const int pipe = ::open(control.toLocal8Bit().constData(), O_WRONLY);
+    ASSERT_GE(pipe, 0);
+    const QByteArray commands("bogus\ncard 12\nscan 8601234567899\ncard\n");
+    ASSERT_EQ(::write(pipe, commands.constData(), size_t(commands.size())), commands.size());
+    ::close(pipe);
+
+    EXPECT_EQ(readBytes(scanFd, 14), QByteArray("8601234567899\r"));
+    const QByteArray request = readBytes(terminalFd, 13);
+    EXPECT_EQ(request.mid(10, 1), QByteArray("I")) << request.toHex(' ').toStdString();
+    ::close(scanFd);
+    ::close(terminalFd);
+
+    stop(sim);
+    const QString errors = QString::fromLocal8Bit(sim.readAllStandardError());
+    EXPECT_TRUE(errors.contains(QStringLiteral("unknown command \"bogus\""))) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("3 digits"))) << errors.toStdString();
+    for (const QString& path : {terminal, scanner, control})
+        EXPECT_FALSE(QFileInfo::exists(path) || QFileInfo(path).isSymLink()) << path.toStdString();
+}
+
 TEST(KasomirSim, ServesModelFourInfoOnLoopbackTcp)
 {
     QProcess sim;

@@ -2,6 +2,8 @@
 
 #include "core/bind/Bind.h"
 #include "core/bind/BindChoices.h"
+#include "core/bind/HeldKeys.h"
+#include "frontoffice/qt/ScreenLook.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -17,22 +19,6 @@ namespace {
 
 constexpr int WindowWidth = 1000;
 constexpr int WindowHeight = 660;
-
-void makeRed(QWidget* w)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, Qt::red);
-    p.setColor(QPalette::Text, Qt::red);
-    w->setPalette(p);
-}
-
-void setPointSize(QWidget* w, int points, bool bold = false)
-{
-    QFont f = w->font();
-    f.setPointSize(points);
-    f.setBold(bold);
-    w->setFont(f);
-}
 
 } // namespace
 
@@ -144,6 +130,9 @@ RetailWindow::RetailWindow(TForm2& m, QWidget* owner) : QDialog(owner), model_(m
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
+    // What the cashier or a keyboard scanner types while a step is with the device waits
+    // for the entry, and never lands in the quantity box.
+    holdKeysWhileDisabled(unos);
     unos->setFocus();
 }
 

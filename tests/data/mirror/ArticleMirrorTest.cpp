@@ -75,8 +75,8 @@ TEST(ArticleMirror, FieldsRefuseOutOfRangeValuesAndCutLongTexts)
         bool accepted;
     };
     const Case cases[] = {
-        {0, 0, true},       {60000, 8, true}, {40000, 3, true}, {-1, 0, false},
-        {60001, 0, false},  {1, 9, false},    {1, -1, false},
+        {0, 0, true},       {60000, 8, true}, {40000, 3, true}, {-1, 0, true},
+        {-32768, 0, true},  {-32769, 0, false}, {60001, 0, false}, {1, 9, false}, {1, -1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sifra << "/" << c.grupa);

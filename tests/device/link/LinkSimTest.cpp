@@ -20,6 +20,9 @@ protected:
     void connect(int model, bool textFirmware = false)
     {
         link.ModelKase = model;
+        // A second device replaces the first: the wire to the first goes before it does.
+        link.attachComPort(nullptr);
+        wire.reset();
         device = makeSimulator(model, clock, SimOptions{}, textFirmware);
         device->setTrace([this](TraceDirection direction, const QByteArray& frame, const QString&) {
             if (direction == TraceDirection::Out)

@@ -128,7 +128,7 @@ TEST_F(BillGiveUpTest, NastaviOnTheRestaurantScreenRemovesTheSentLines)
         int model;
         int sent;
     };
-    for (const Case c : {Case{1, 3}, Case{5, 3}, Case{2, 4}, Case{3, 4}, Case{4, 3}}) {
+    for (const Case c : {Case{1, 3}, Case{5, 3}, Case{2, 3}, Case{3, 3}, Case{4, 3}}) {
         SCOPED_TRACE(c.model);
         windows.start.RezimRestoran = 1;
         windows.log.clear();

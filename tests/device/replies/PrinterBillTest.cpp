@@ -217,6 +217,33 @@ TEST_P(PrinterBill, BusyPrinterIsAskedAgainLater)
     EXPECT_EQ(rows(bill42), QStringList());
 }
 
+// The printer itself busy: it is asked again after the wait and the operator signed on once
+// it is free.
+TEST_P(PrinterBill, BusyPrinterFromTheSimulatorIsAskedAgain)
+{
+    printer().setBusy(21, 1);
+    const auto paused = clock.totalPausedMs();
+    openScreen();
+    settle(6000);
+    EXPECT_EQ(clock.totalPausedMs() - paused, 5000);
+    EXPECT_EQ(sent(), (QList<int>{Status, Status, SignOn}));
+    EXPECT_EQ(printer().printerState(), PrinterSim::ReceiptOpen);
+}
+
+// A free-text document of the program's that the printer holds to be ended: the status finds
+// it, the document is ended, and the printer's report after it changes no bill.
+TEST_P(PrinterBill, FreeTextDocumentToEndFromTheSimulatorIsEnded)
+{
+    printer().setPrinterState(PrinterSim::FreeTextToEnd);
+    link.freeTextJob = 1;
+    runEvent([this] { link.GetStatus(); });
+    settle(2000);
+    EXPECT_EQ(sent(), (QList<int>{Status, 0x06}));
+    EXPECT_EQ(printer().printerState(), PrinterSim::Ready);
+    EXPECT_EQ(link.freeTextJob, 0);
+    EXPECT_EQ(rows(bill42), QStringList());
+}
+
 // A ready status after a free-text document is consumed and changes no bill.
 TEST_P(PrinterBill, StatusAfterFreeTextChangesNoBill)
 {

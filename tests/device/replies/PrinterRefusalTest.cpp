@@ -155,6 +155,26 @@ TEST_P(PrinterRefusal, RefusedLineInOpenReceiptOffersTheOpenReceiptChoices)
     EXPECT_EQ(rows(lines42), QStringList());
 }
 
+// The printer takes the article of a line and then refuses the line: its refusal carries the
+// article (class 0x22), which the mirror takes; the line is taken back and not booked.
+TEST_P(PrinterRefusal, RefusedLineWhoseArticleThePrinterTookJoinsTheMirror)
+{
+    openScreen();
+    sent();
+    device->faults().refusal = {1, 0, WrongState, true};
+    expectChoice(openReceiptCaptions, &TDialog::BtnRepeat);
+    sell("2", 1);
+    EXPECT_EQ(sent(), QList<int>{Sale});
+    ASSERT_EQ(device->state().articles.count(8), 1u);
+    const int pos = mirror.findSifra(8);
+    ASSERT_GE(pos, 0);
+    EXPECT_EQ(mirror.at(pos).KSIFRA, QStringLiteral("2"));
+    EXPECT_EQ(savedMirror().count(), 3);
+    EXPECT_EQ(screenLines(), 0);
+    EXPECT_EQ(rows(lines42), QStringList());
+    EXPECT_TRUE(device->state().receipt->lines.isEmpty());
+}
+
 // At a table "Nastavi dalje" after a refused sign-on gives the restaurant windows back, and the
 // bill's records are left as they were.
 TEST_P(PrinterRefusal, RefusedSignOnAtATableGivesTheWindowsBack)

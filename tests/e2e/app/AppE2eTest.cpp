@@ -13,6 +13,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -137,8 +138,9 @@ protected:
         stop(xvfb);
     }
 
-    // The demo database, an owner file and the settings for the model.
-    void prepare(int model, int tcpPort)
+    // The demo database, an owner file and the settings for the model; with peripherals the
+    // card terminal on COM2 and the scanner on COM3.
+    void prepare(int model, int tcpPort, bool peripherals = false)
     {
         createDatabase(DatabaseKind::Mdb, dir.path(), true);
         testfiles::writeFile(dir.filePath(QStringLiteral("vlasnik.ini")), "Prodavnica\nBeograd\n\n");
@@ -147,6 +149,12 @@ protected:
         s.IBFM = QStringLiteral("123456");
         s.putanjaBaza = dir.path();
         s.ComPutanje = {{1, dir.filePath(QStringLiteral("ttyKASA"))}};
+        if (peripherals) {
+            s.EFTPos = 2;
+            s.BarKodPort = 3;
+            s.ComPutanje.insert(2, dir.filePath(QStringLiteral("ttyTERMINAL")));
+            s.ComPutanje.insert(3, dir.filePath(QStringLiteral("ttySKENER")));
+        }
         if (tcpPort != 0) {
             s.konekcija = 1;
             s.IP = QStringLiteral("127.0.0.1");
@@ -155,8 +163,9 @@ protected:
         ASSERT_TRUE(KonfiguracijaFile(dir.path()).save(s).isEmpty());
     }
 
-    // Starts kasomir-sim; returns the TCP port it serves (0 on a pseudo-terminal).
-    int startSimulator(int model, bool tcp, bool fiscalised)
+    // Starts kasomir-sim; returns the TCP port it serves (0 on a pseudo-terminal). With
+    // peripherals it serves the card terminal and the scanner too, with its control pipe.
+    int startSimulator(int model, bool tcp, bool fiscalised, bool peripherals = false)
     {
         QStringList args{QStringLiteral("--model"), QString::number(model), QStringLiteral("--trace"),
                          dir.filePath(QStringLiteral("sim.trace"))};
@@ -164,12 +173,17 @@ protected:
                      : QStringList{QStringLiteral("--pty"), dir.filePath(QStringLiteral("ttyKASA"))});
         if (!fiscalised)
             args << QStringLiteral("--not-fiscalised");
+        if (peripherals)
+            args << QStringLiteral("--terminal") << dir.filePath(QStringLiteral("ttyTERMINAL"))
+                 << QStringLiteral("--scanner") << dir.filePath(QStringLiteral("ttySKENER"))
+                 << QStringLiteral("--control") << dir.filePath(QStringLiteral("sim.ctl"));
         sim.start(QStringLiteral(KASOMIR_SIM_BINARY), args);
         QByteArray line;
         const bool up = waitFor([&] {
             sim.waitForReadyRead(50);
             line += sim.readAllStandardOutput();
-            return line.contains('\n') || sim.state() == QProcess::NotRunning;
+            const bool all = peripherals ? line.contains("commands from") : line.contains('\n');
+            return all || sim.state() == QProcess::NotRunning;
         });
         EXPECT_TRUE(up && line.startsWith("model ")) << line.toStdString() << sim.readAllStandardError().toStdString();
         const auto match = QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)")).match(QString::fromLatin1(line));
@@ -257,8 +271,8 @@ protected:
         return sent > 0 && sent == frames(false).size();
     }
 
-    // Repeats the action until the condition holds: a key the window did not take yet (the
-    // retail entry takes none while a step is with the device) is sent again.
+    // Repeats the action until the condition holds: a key the window did not take yet (one
+    // sent before the window had the keyboard) is sent again.
     bool retrying(const std::function<void()>& action, const std::function<bool()>& condition)
     {
         return waitFor([&] {
@@ -273,35 +287,71 @@ protected:
         xdotool(QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"), window} + commands);
     }
 
-    QStringList rows(const QString& sql) { return stored::rows(int(DatabaseKind::Mdb), dir.path(), sql); }
-
-    int soldLines() { return rows(QStringLiteral("SELECT COUNT(*) FROM prodato")).value(0).toInt(); }
-
-    // Log-in with code 1 in the log-in window, then "&KASOMIR": the retail screen opens and
-    // the device has answered the bill's opening.
-    void openRetail(const QString& start, QString& menu, QString& retail)
+    // A command to the simulator's terminal or scanner, as a user gives it from a shell.
+    void control(const QByteArray& command)
     {
-        // The code field is emptied first, so a repeat types the code once.
-        const QString login = window(QStringLiteral("Operateri"));
-        ASSERT_TRUE(retrying(
-            [&] {
-                keys(login, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"),
-                             QStringLiteral("1"), QStringLiteral("Return")});
-            },
-            [&] {
-                for (const QString& w : windows(QStringLiteral("Kasomir v5.7.1")))
-                    if (w != start)
-                        menu = w;
-                return !menu.isEmpty();
-            }))
-            << "no main menu";
+        QFile pipe(dir.filePath(QStringLiteral("sim.ctl")));
+        ASSERT_TRUE(pipe.open(QIODevice::WriteOnly));
+        pipe.write(command + '\n');
+    }
 
+    // The program starts, the device answers, the log-in with code 1 and "&KASOMIR" (Alt+K)
+    // in the main menu, until the retail screen has its opening answered.
+    void openRetail(QString& start, QString& menu, QString& retail)
+    {
+        startProgram();
+        ASSERT_NO_FATAL_FAILURE(expectKasaEnabled());
+        start = window(QStringLiteral("Kasomir v5.7.1"));
+        menu = logIn(start, QStringLiteral("1"));
+        ASSERT_FALSE(menu.isEmpty()) << "no main menu";
         ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("alt+k")}); },
                              [&] { return !(retail = window(QStringLiteral("Kasa"))).isEmpty(); }))
             << "the retail screen did not open";
         // The fiscal-memory read of the start-up and the bill's opening.
         ASSERT_TRUE(waitFor([&] { return frames(true).size() >= 2 && deviceIdle(); })) << "the opening was not answered";
     }
+
+    // The information box after the bill, the retail screen, the main menu and the program are
+    // closed; the program ends cleanly.
+    void closeAfterTheBill(XDisplay& x, const QString& start, const QString& menu, const QString& retail)
+    {
+        QString info;
+        ASSERT_TRUE(waitFor([&] { return !(info = window(QStringLiteral("Kasomir"))).isEmpty(); }))
+            << "the bill was not closed";
+        ASSERT_TRUE(retrying([&] { keys(info, {QStringLiteral("key"), QStringLiteral("Return")}); },
+                             [&] { return window(QStringLiteral("Kasomir")).isEmpty(); }));
+        ASSERT_TRUE(retrying([&] { x.requestClose(retail); }, [&] { return window(QStringLiteral("Kasa")).isEmpty(); }));
+        ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("Escape")}); },
+                             [&] { return windows(QStringLiteral("Kasomir v5.7.1")).size() == 1; }));
+        x.requestClose(start);
+        ASSERT_TRUE(kasomir.waitForFinished(kDeadlineMs));
+        EXPECT_EQ(kasomir.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(kasomir.exitCode(), 0);
+    }
+
+    QStringList rows(const QString& sql) { return stored::rows(int(DatabaseKind::Mdb), dir.path(), sql); }
+
+    // Types the code into the open log-in window; the main menu that opens (empty when none).
+    // The code field is emptied first, so a repeat types the code once.
+    QString logIn(const QString& start, const QString& code)
+    {
+        const QString login = window(QStringLiteral("Operateri"));
+        QString menu;
+        retrying(
+            [&] {
+                keys(login, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), code,
+                             QStringLiteral("Return")});
+            },
+            [&] {
+                for (const QString& w : windows(QStringLiteral("Kasomir v5.7.1")))
+                    if (w != start)
+                        menu = w;
+                return !menu.isEmpty();
+            });
+        return menu;
+    }
+
+    int soldLines() { return rows(QStringLiteral("SELECT COUNT(*) FROM prodato")).value(0).toInt(); }
 
     QTemporaryDir dir;
     QString display;
@@ -363,14 +413,9 @@ TEST_F(AppE2eTest, RetailBillSoldWithTheKeysIsInTheDatabaseWithItsFiscalNumber)
 {
     prepare(1, 0);
     startSimulator(1, false, true);
-    startProgram();
-    ASSERT_NO_FATAL_FAILURE(expectKasaEnabled());
     XDisplay x(display);
     ASSERT_TRUE(x.ok());
-    const QString start = window(QStringLiteral("Kasomir v5.7.1"));
-
-    QString menu;
-    QString retail;
+    QString start, menu, retail;
     ASSERT_NO_FATAL_FAILURE(openRetail(start, menu, retail));
 
     const QString codes[] = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1")};
@@ -388,19 +433,10 @@ TEST_F(AppE2eTest, RetailBillSoldWithTheKeysIsInTheDatabaseWithItsFiscalNumber)
     EXPECT_FALSE(picture.isNull());
     EXPECT_TRUE(picture.save(folder + QStringLiteral("/kasa-e2e.png")));
 
-    QString info;
     ASSERT_TRUE(retrying([&] { keys(retail, {QStringLiteral("key"), QStringLiteral("Return")}); },
-                         [&] { return !(info = window(QStringLiteral("Kasomir"))).isEmpty(); }))
+                         [&] { return !window(QStringLiteral("Kasomir")).isEmpty(); }))
         << "the bill was not closed";
-    ASSERT_TRUE(retrying([&] { keys(info, {QStringLiteral("key"), QStringLiteral("Return")}); },
-                         [&] { return window(QStringLiteral("Kasomir")).isEmpty(); }));
-    ASSERT_TRUE(retrying([&] { x.requestClose(retail); }, [&] { return window(QStringLiteral("Kasa")).isEmpty(); }));
-    ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("Escape")}); },
-                         [&] { return windows(QStringLiteral("Kasomir v5.7.1")).size() == 1; }));
-    x.requestClose(start);
-    ASSERT_TRUE(kasomir.waitForFinished(kDeadlineMs));
-    EXPECT_EQ(kasomir.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(kasomir.exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(closeAfterTheBill(x, start, menu, retail));
 
     // The closing answer 0x1C carries the fiscal receipt number in bytes 11-14, big-endian.
     QString brfisis;
@@ -420,13 +456,10 @@ TEST_F(AppE2eTest, F9InTheRetailScreenOpensTheBillsList)
 {
     prepare(1, 0);
     startSimulator(1, false, true);
-    startProgram();
-    ASSERT_NO_FATAL_FAILURE(expectKasaEnabled());
     XDisplay x(display);
     ASSERT_TRUE(x.ok());
-    QString menu;
-    QString retail;
-    ASSERT_NO_FATAL_FAILURE(openRetail(window(QStringLiteral("Kasomir v5.7.1")), menu, retail));
+    QString start, menu, retail;
+    ASSERT_NO_FATAL_FAILURE(openRetail(start, menu, retail));
     const auto sell = [&] {
         keys(retail, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), QStringLiteral("2"),
                       QStringLiteral("Return")});
@@ -453,6 +486,169 @@ TEST_F(AppE2eTest, F9InTheRetailScreenOpensTheBillsList)
     const int before = soldLines();
     ASSERT_TRUE(retrying(sell, [&] { return soldLines() > before; })) << "the retail screen took no line after the list";
     EXPECT_EQ(rows(QStringLiteral("SELECT BROJ, TRIM(BROJ_DOK) FROM RACUNI")), QStringList{QStringLiteral("1|1")});
+}
+
+// The simulated scanner and card terminal on their own pseudo-terminals: a scanned barcode is
+// sold, "Kartica (F4)" waits for the terminal, the card presented there is approved and pays
+// the bill, which the device closes.
+TEST_F(AppE2eTest, ScannedCodeSoldAndPaidByCardAtTheSimulatedTerminal)
+{
+    prepare(1, 0, true);
+    startSimulator(1, false, true, true);
+    XDisplay x(display);
+    ASSERT_TRUE(x.ok());
+    QString start, menu, retail;
+    ASSERT_NO_FATAL_FAILURE(openRetail(start, menu, retail));
+
+    keys(retail, {});
+    ASSERT_TRUE(retrying([&] { control("scan 8601234567899"); }, [&] { return soldLines() == 1; }))
+        << "the scanned code was not sold";
+    ASSERT_TRUE(waitFor([&] { return deviceIdle(); }));
+    keys(retail, {QStringLiteral("key"), QStringLiteral("F4")});
+    // Nothing goes to the device before the terminal approves.
+    QThread::msleep(300);
+    const qsizetype before = frames(true).size();
+    // A card presented before the screen took F4 is refused by the program (nothing to pay
+    // yet): the card is presented again until the bill is paid.
+    ASSERT_TRUE(waitFor([&] {
+        control("card");
+        return waitFor([&] { return !window(QStringLiteral("Kasomir")).isEmpty(); }, 5000);
+    })) << "the card payment did not close the bill";
+    ASSERT_NO_FATAL_FAILURE(closeAfterTheBill(x, start, menu, retail));
+    EXPECT_GT(frames(true).size(), before);
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT BROJ, STATUS, KARTICA, GOTOVINA FROM RACUNI")), QStringList{"1|1|120|0"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT NACIN, IZNOS, TIPKART, BROJKART FROM RATE")),
+              QStringList{"2|120|VISA|4111111111111111"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT TRIM(sifra), prodato, iznos FROM prodato WHERE brrac=1")),
+              QStringList{"2|1|120"});
+}
+
+// Waiter 2 logs in, "&RESTORAN" shows the table the waiter holds with its order lines; the
+// waiter takes table 5 by its number, goes back to table 3, hands 1000 in cash and Enter on
+// the empty entry bills the table; the database file holds the bill and the emptied tables.
+// The restaurant screen, its payment panel and the free-tables picker are photographed.
+TEST_F(AppE2eTest, TableBillPaidWithTheKeysIsInTheDatabase)
+{
+    prepare(1, 0);
+    {
+        Database db;
+        db.open(int(DatabaseKind::Mdb), dir.path());
+        db.execute("UPDATE STOLOVI SET SIFKONOB=2 WHERE BRSTOLA=3");
+        db.execute("INSERT INTO STOST (RBR, BRSTOLA, SIFRA, NAZIV, STOPA, CENA, KOLICINA, IZNOS, STORNO, TURA) VALUES "
+                   "(1, 3, '1', 'HLEB', 0, 50, 2, 100, 0, 1), (2, 3, '4', 'KAFA ESPRESO', 0, 150, 2, 300, 0, 1), "
+                   "(3, 3, '4', 'KAFA ESPRESO', 0, 150, -1, -150, 1, 2)");
+    }
+    startSimulator(1, false, true);
+    startProgram();
+    ASSERT_NO_FATAL_FAILURE(expectKasaEnabled());
+    XDisplay x(display);
+    ASSERT_TRUE(x.ok());
+    const QString start = window(QStringLiteral("Kasomir v5.7.1"));
+    const QString menu = logIn(start, QStringLiteral("2"));
+    ASSERT_FALSE(menu.isEmpty()) << "no main menu";
+    QString restoran;
+    ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("alt+r")}); },
+                         [&] { return !(restoran = window(QStringLiteral("Restoran"))).isEmpty(); }))
+        << "the restaurant screen did not open";
+    ASSERT_TRUE(waitFor([&] { return frames(true).size() >= 2 && deviceIdle(); })) << "the opening was not answered";
+
+    const QString folder = QStringLiteral(KASOMIR_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(x.grab(restoran).save(folder + QStringLiteral("/restoran-sto.png")));
+
+    // The free-tables picker, closed without a choice.
+    QString picker;
+    ASSERT_TRUE(retrying([&] { keys(restoran, {QStringLiteral("key"), QStringLiteral("F8")}); },
+                         [&] { return !(picker = window(QStringLiteral("Slobodni stolovi"))).isEmpty(); }));
+    EXPECT_TRUE(x.grab(picker).save(folder + QStringLiteral("/slobodni-stolovi.png")));
+    ASSERT_TRUE(retrying([&] { keys(picker, {QStringLiteral("key"), QStringLiteral("Escape")}); },
+                         [&] { return window(QStringLiteral("Slobodni stolovi")).isEmpty(); }));
+
+    ASSERT_TRUE(retrying([&] { keys(restoran, {QStringLiteral("type"), QStringLiteral("5")}); keys(restoran, {QStringLiteral("key"), QStringLiteral("F8")}); },
+                         [&] { return rows(QStringLiteral("SELECT SIFKONOB FROM STOLOVI WHERE BRSTOLA=5")) == QStringList{"2"}; }))
+        << "table 5 was not taken";
+    // Back to table 3, the first row of the waiter's tables.
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), restoran, QStringLiteral("40"),
+             QStringLiteral("70"), QStringLiteral("click"), QStringLiteral("1")});
+    keys(restoran, {QStringLiteral("type"), QStringLiteral("1000")});
+    keys(restoran, {QStringLiteral("key"), QStringLiteral("KP_Add")});
+    QThread::msleep(300);
+    EXPECT_TRUE(x.grab(restoran).save(folder + QStringLiteral("/restoran-placanje.png")));
+
+    QString info;
+    ASSERT_TRUE(retrying([&] { keys(restoran, {QStringLiteral("key"), QStringLiteral("Return")}); },
+                         [&] { return !(info = window(QStringLiteral("Kasomir"))).isEmpty(); }))
+        << "the table bill was not closed";
+    ASSERT_TRUE(retrying([&] { keys(info, {QStringLiteral("key"), QStringLiteral("Return")}); },
+                         [&] { return window(QStringLiteral("Kasomir")).isEmpty(); }));
+    ASSERT_TRUE(retrying([&] { x.requestClose(restoran); }, [&] { return window(QStringLiteral("Restoran")).isEmpty(); }));
+    ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("Escape")}); },
+                         [&] { return windows(QStringLiteral("Kasomir v5.7.1")).size() == 1; }));
+    x.requestClose(start);
+    ASSERT_TRUE(kasomir.waitForFinished(kDeadlineMs));
+    EXPECT_EQ(kasomir.exitCode(), 0);
+
+    QString brfisis;
+    for (const QStringList& f : frames(false))
+        if (f.size() > 14 && f[7] == QStringLiteral("1C"))
+            brfisis = QString::number((f[11] + f[12] + f[13] + f[14]).toUInt(nullptr, 16));
+    ASSERT_FALSE(brfisis.isEmpty()) << "the device closed no receipt";
+    EXPECT_EQ(rows(QStringLiteral("SELECT BROJ, STATUS, BRFISIS, BRSTOLA, SIFOPER, GOTOVINA FROM RACUNI")),
+              QStringList{QStringLiteral("1|1|") + brfisis + QStringLiteral("|3|2|250")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT TRIM(sifra), prodato, iznos, storno FROM prodato WHERE brrac=1 ORDER BY rbr")),
+              (QStringList{"1|2|100|0", "4|2|300|0", "4|-1|-150|1"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM STOST")), QStringList{"0"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT BRSTOLA, SIFKONOB FROM STOLOVI WHERE SIFKONOB<>-1")), QStringList{"5|2"});
+}
+
+// In the retail screen F5 opens the catalogue as a picker: the name typed into its search box
+// and Enter pick the article, and the screen sells it. After the bill, the administrator opens
+// the catalogue (Alt+A) and the code lists (Alt+S) from the main menu and closes them.
+TEST_F(AppE2eTest, CataloguePickerOnF5SellsTheArticleAndTheMenuOpensTheBackOffice)
+{
+    prepare(1, 0);
+    startSimulator(1, false, true);
+    XDisplay x(display);
+    ASSERT_TRUE(x.ok());
+    QString start, menu, retail;
+    ASSERT_NO_FATAL_FAILURE(openRetail(start, menu, retail));
+
+    QString katalog;
+    ASSERT_TRUE(retrying([&] { keys(retail, {QStringLiteral("key"), QStringLiteral("F5")}); },
+                         [&] { return !(katalog = window(QStringLiteral("Artikli"))).isEmpty(); }))
+        << "F5 did not open the catalogue";
+    keys(katalog, {QStringLiteral("type"), QStringLiteral("jog")});
+    const QString folder = QStringLiteral(KASOMIR_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(x.grab(katalog).save(folder + QStringLiteral("/katalog-picker-e2e.png")));
+    ASSERT_TRUE(retrying([&] { keys(katalog, {QStringLiteral("key"), QStringLiteral("Return")}); },
+                         [&] { return window(QStringLiteral("Artikli")).isEmpty(); }))
+        << "Enter did not pick";
+    ASSERT_TRUE(waitFor([&] { return soldLines() == 1; })) << "the picked article was not sold";
+    EXPECT_EQ(rows(QStringLiteral("SELECT TRIM(sifra), naziv, prodato FROM prodato")), QStringList{"3|JOGURT|1"});
+
+    QString info;
+    ASSERT_TRUE(retrying([&] { keys(retail, {QStringLiteral("key"), QStringLiteral("Return")}); },
+                         [&] { return !(info = window(QStringLiteral("Kasomir"))).isEmpty(); }))
+        << "the bill was not closed";
+    ASSERT_TRUE(retrying([&] { keys(info, {QStringLiteral("key"), QStringLiteral("Return")}); },
+                         [&] { return window(QStringLiteral("Kasomir")).isEmpty(); }));
+    ASSERT_TRUE(retrying([&] { x.requestClose(retail); }, [&] { return window(QStringLiteral("Kasa")).isEmpty(); }));
+
+    const struct {
+        const char* keys;
+        const char* title;
+    } windowsOfTheMenu[] = {{"alt+a", "Artikli"}, {"alt+s", "Sifrarnici"}};
+    for (const auto& w : windowsOfTheMenu) {
+        const QString title = QLatin1String(w.title);
+        QString opened;
+        ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QLatin1String(w.keys)}); },
+                             [&] { return !(opened = window(title)).isEmpty(); }))
+            << w.title << " did not open";
+        ASSERT_TRUE(retrying([&] { keys(opened, {QStringLiteral("key"), QStringLiteral("Escape")}); },
+                             [&] { return window(title).isEmpty(); }));
+    }
 }
 
 } // namespace

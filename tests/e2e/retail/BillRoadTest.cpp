@@ -16,16 +16,7 @@ TEST_P(RetailRoad, BillFromTheFirstLineToTheFiscalReceiptNumber)
     e->open();
     EXPECT_EQ(e->sales.BrojRacuna, 42);
 
-    e->type("2");
-    e->press(Key::KeypadMultiply);
-    e->enter("1");
-    // The bill is in the database with its first line.
-    EXPECT_EQ(rows("SELECT BROJ, STATUS FROM RACUNI WHERE GODINA=2025 ORDER BY BROJ"), (QStringList{"41|1", "42|0"}));
-    e->enter("8601234567899");
-    e->enter("2345678012505");
-    e->enter("7");
-    e->press(Key::KeypadMinus);
-    e->enter("2");
+    keyTheRoadLines();
     EXPECT_EQ(line(1), "1||HLEB|2,000|50|100,00");
     EXPECT_EQ(line(3), "11|2345678000000|SIR NA MERU|1,250|1000|1250,00");
     EXPECT_EQ(line(5), "2|8601234567899|MLEKO 1L|-1,000|120|-120,00");
@@ -53,18 +44,7 @@ TEST_P(RetailRoad, BillFromTheFirstLineToTheFiscalReceiptNumber)
     EXPECT_EQ(e->device->state().lastReceiptNumber, 300u);
     EXPECT_EQ(rows("SELECT STATUS, BRFISIS, CEK, KARTICA, GOTOVINA FROM RACUNI WHERE BROJ=42 AND GODINA=2025"),
               QStringList{"1|300|200|0|1950"});
-    EXPECT_EQ(billLines(42),
-              (QStringList{"1|2|100|0", "2|1|120|0", "11|1.25|1250|0", "7|1|800|0", "2|-1|-120|1"}));
-    // The cash part of the bill, not the 2000,00 handed over.
-    EXPECT_EQ(rows("SELECT RBR, NACIN, IZNOS FROM RATE WHERE BROJ=42 AND GODINA=2025 ORDER BY RBR"),
-              (QStringList{"1|1|200", "2|0|1950"}));
-
-    const struct {
-        const char* sifra;
-        double lager;
-    } stock[] = {{"1", 98}, {"2", 40}, {"11", 98.75}, {"7", -1}, {"8", 12.4}, {"9", 8.17}, {"3", 30}};
-    for (const auto& s : stock)
-        EXPECT_DOUBLE_EQ(lager(s.sifra), s.lager) << s.sifra;
+    expectRoadBillBooked();
 
     // The articles written at sale time, alike in the device, the mirror and "artikli.dat".
     ASSERT_EQ(e->mirror.count(), 4);

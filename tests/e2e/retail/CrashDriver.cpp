@@ -9,44 +9,16 @@
 // line that is not acknowledged, ends it with exit code 2 and the reason on stderr.
 
 #include "tests/e2e/retail/RetailEngine.h"
+#include "tests/support/NoDialogs.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <cstdlib>
-
-namespace {
 
 using namespace kasomir;
-
-[[noreturn]] void fail(const QString& why)
-{
-    std::fprintf(stderr, "%s\n", why.toLocal8Bit().constData());
-    std::exit(2);
-}
-
-// Nothing may be shown: the bill runs without a question.
-class NoDialogs : public DialogService {
-public:
-    void showModal(ModalModel& m) override { fail(QStringLiteral("window ") + m.windowName()); }
-    void message(const QString& t) override { fail(t); }
-    void error(const QString& t) override { fail(t); }
-    void information(const QString&, const QString& t) override { fail(t); }
-    bool question(const QString&, const QString& t) override { fail(t); }
-    QString openFileName(const QString&, const QString&, const QString&) override { fail(QStringLiteral("file")); }
-    QString saveFileName(const QString&, const QString&, const QString&) override { fail(QStringLiteral("file")); }
-    QString existingFolder(const QString&, const QString&) override { fail(QStringLiteral("folder")); }
-    void beep() override {}
-};
-
-void say(const char* text)
-{
-    std::fputs(text, stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-} // namespace
+using kasomir::test::fail;
+using kasomir::test::NoDialogs;
+using kasomir::test::say;
 
 int main(int argc, char** argv)
 {

@@ -1,6 +1,7 @@
 #include "tests/e2e/retail/RetailEngine.h"
 
 #include "data/Database.h"
+#include "device/replies/OpenBillDialog.h"
 
 namespace kasomir::e2e {
 
@@ -14,7 +15,7 @@ void createRetailDatabase(DatabaseKind kind, const QString& folder)
 }
 
 RetailEngine::RetailEngine(VirtualScheduler& clock_, DialogService& service, DatabaseKind kind, const QString& folder,
-                           int model)
+                           int model, bool overTcp)
     : clock(clock_),
       dialogs(service, [this] { return linkPtr ? linkPtr->ModelKase : 0; }),
       check(link, mirror, ArticleMirrorFile(folder))
@@ -32,18 +33,29 @@ RetailEngine::RetailEngine(VirtualScheduler& clock_, DialogService& service, Dat
     link.windows.start = &start;
     link.windows.bookkeeping = &books;
     replies.connectBills(dm, books, check);
+    replies.connectSales(sales, OpenBillDialog::of(form5));
+    replies.connectPrinterMirror(mirror, ArticleMirrorFile(folder));
     sales.BrojOperatera = 1;
 
     device = makeSimulator(model, clock, SimOptions{});
     wire = std::make_unique<SimTransport>(*device);
-    link.attachComPort(wire.get());
+    if (overTcp) {
+        link.konekcija = 1;
+        link.attachClient(wire.get());
+    } else {
+        link.attachComPort(wire.get());
+    }
 
     (void)mirror.replaceAll({{"1", 1, {}, "HLEB", 50.0, 0}, {"7", 7, {}, "PICA CAPRICIOSA", 800.0, 0}});
     device->state().articles[1] = {QByteArrayLiteral("HLEB"), 5000, 0, QByteArray(7, char(0xFF))};
     device->state().articles[7] = {QByteArrayLiteral("PICA CAPRICIOSA"), 80000, 0, QByteArray(7, char(0xFF))};
 }
 
-RetailEngine::~RetailEngine() { link.attachComPort(nullptr); }
+RetailEngine::~RetailEngine()
+{
+    link.attachComPort(nullptr);
+    link.attachClient(nullptr);
+}
 
 void RetailEngine::open()
 {

@@ -38,14 +38,16 @@ private:
     TForm1& link_;
 };
 
-// The program's engine as it sells in retail on a cash register (model 1 or 5): the data
-// module on the database folder, the device link with the real reply handlers, the
-// bookkeeping, the article check with its mirror and "artikli.dat" in the same folder, the
-// retail screen, and an in-process simulator of the model on the virtual clock. The device
-// and the mirror hold articles 1 and 7; every other article is written at sale time.
+// The program's engine as it sells in retail on a device of any model: the data module on the
+// database folder, the device link with the real reply handlers wired as the program wires
+// them, the bookkeeping, the article check with its mirror and "artikli.dat" in the same
+// folder, the retail screen, and an in-process simulator of the model on the virtual clock,
+// on the serial line or (the fiscal printer) the TCP link. The device and the mirror hold
+// articles 1 and 7; every other article is written at sale time.
 class RetailEngine {
 public:
-    RetailEngine(VirtualScheduler& clock, DialogService& service, DatabaseKind kind, const QString& folder, int model);
+    RetailEngine(VirtualScheduler& clock, DialogService& service, DatabaseKind kind, const QString& folder, int model,
+                 bool overTcp = false);
     ~RetailEngine();
 
     // The screen opens as the main menu shows it, and the device answers its opening.

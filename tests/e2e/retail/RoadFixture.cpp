@@ -34,7 +34,7 @@ void RoadTest::SetUp()
 void RoadTest::restart()
 {
     e.reset();
-    e = std::make_unique<RetailEngine>(clock, service, kind(), dir.path(), model());
+    e = std::make_unique<RetailEngine>(clock, service, kind(), dir.path(), model(), overTcp());
 }
 
 QVariant RoadTest::stored(const QString& sql, const QVariantMap& params) const
@@ -65,6 +65,35 @@ QStringList RoadTest::billLines(int broj) const
     return rows(QStringLiteral("SELECT TRIM(sifra), prodato, iznos, storno FROM prodato WHERE brrac=%1 AND "
                                "godina=2025 ORDER BY rbr")
                     .arg(broj));
+}
+
+void RoadTest::keyTheRoadLines()
+{
+    e->type("2");
+    e->press(Key::KeypadMultiply);
+    e->enter("1");
+    // The bill is in the database with its first line.
+    EXPECT_EQ(rows("SELECT BROJ, STATUS FROM RACUNI WHERE GODINA=2025 ORDER BY BROJ"), (QStringList{"41|1", "42|0"}));
+    e->enter("8601234567899");
+    e->enter("2345678012505");
+    e->enter("7");
+    e->press(Key::KeypadMinus);
+    e->enter("2");
+}
+
+void RoadTest::expectRoadBillBooked() const
+{
+    EXPECT_EQ(billLines(42),
+              (QStringList{"1|2|100|0", "2|1|120|0", "11|1.25|1250|0", "7|1|800|0", "2|-1|-120|1"}));
+    // The cash part of the bill, not the 2000,00 handed over.
+    EXPECT_EQ(rows("SELECT RBR, NACIN, IZNOS FROM RATE WHERE BROJ=42 AND GODINA=2025 ORDER BY RBR"),
+              (QStringList{"1|1|200", "2|0|1950"}));
+    const struct {
+        const char* sifra;
+        double lager;
+    } stock[] = {{"1", 98}, {"2", 40}, {"11", 98.75}, {"7", -1}, {"8", 12.4}, {"9", 8.17}, {"3", 30}};
+    for (const auto& s : stock)
+        EXPECT_DOUBLE_EQ(lager(s.sifra), s.lager) << s.sifra;
 }
 
 void RoadTest::expectError(const QString& tekst, Button TDialog::*button)

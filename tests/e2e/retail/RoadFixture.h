@@ -19,8 +19,7 @@ namespace kasomir::test {
 using Key = RetailKey;
 using e2e::RetailEngine;
 
-// A retail bill on a cash register (model 1 or 5, with the database kind the test's
-// parameter): the whole engine on a demo database that holds an earlier bill 41 of this
+// A retail bill on a device (the model, with the database kind, the test's parameter): the whole engine on a demo database that holds an earlier bill 41 of this
 // year and a higher bill 99 of last year, a line each. The clock stands at 5 March 2025, 14:07.
 class RoadTest : public testing::TestWithParam<std::tuple<int, DatabaseKind>> {
 protected:
@@ -29,6 +28,8 @@ protected:
 
     int model() const { return std::get<0>(GetParam()); }
     DatabaseKind kind() const { return std::get<1>(GetParam()); }
+    // The fiscal printer on its TCP link instead of the serial line.
+    virtual bool overTcp() const { return false; }
 
     // A fresh engine on the same folder, as the program started again.
     void restart();
@@ -42,6 +43,13 @@ protected:
     QString line(int row) const;
     // The lines booked for a bill of this year as "sifra|quantity|amount|storno", in order.
     QStringList billLines(int broj) const;
+
+    // The road's lines as the cashier keys them: two loaves by code ("2", "*", "1"), milk by
+    // its barcode, cheese by a weight barcode, a pizza, and the milk voided by its line number.
+    void keyTheRoadLines();
+    // Bill 42 of the road holds its five lines and its cheque and cash, and the stock of the
+    // articles and their components is lowered by what it sold.
+    void expectRoadBillBooked() const;
 
     // Answers the refusal box with a button, checking its text.
     void expectError(const QString& tekst, Button TDialog::*button);

@@ -352,6 +352,51 @@ TEST_F(EntryTest, KeysWaitWhileAStepIsWithTheDevice)
     EXPECT_EQ(link.TekucaStavka.vrsta, 200);
 }
 
+class DeviceRangeTest : public EntryTest {
+protected:
+    void seed(Database& db) override
+    {
+        db.execute(QStringLiteral("INSERT INTO artikli (sifra, naziv, cena, stopa, lager) "
+                                  "VALUES ('SKUPO', 'SKUPO', 9999999.99, 0, 1)"));
+    }
+};
+
+// A quantity the entry rules cannot give (a code that landed in the quantity box, the box set
+// directly) or a line beyond the device's amount field never reaches the device or the bill.
+TEST_F(DeviceRangeTest, QuantityOrAmountBeyondTheDeviceIsRefused)
+{
+    const struct {
+        const char* kol;
+        const char* code;
+        bool sold;
+    } cases[] = {
+        {"8601234567899", "1", false}, {"100000,000", "1", false}, {"99999,500", "1", false},
+        {"0,1234", "1", false},        {"1234,5", "1", false},      {"99999,000", "1", true},
+        {"99999,000", "SKUPO", false}, {"2,000", "SKUPO", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kol) + " " + c.code);
+        const qsizetype frames = sent().size();
+        const int row = sales.SledeciRed;
+        const QString total = form.lblUkupno.caption();
+        form.edtKol.setText(QString::fromLatin1(c.kol));
+        enter(QString::fromLatin1(c.code));
+        EXPECT_EQ(form.edtKol.text(), "1,000");
+        EXPECT_TRUE(form.edtUnos.enabled());
+        if (c.sold) {
+            EXPECT_EQ(sales.SledeciRed, row + 1);
+            EXPECT_EQ(line(row).section('|', 3, 3).trimmed(), c.kol);
+            continue;
+        }
+        EXPECT_EQ(form.edtStatus.text(), "POGRESAN BROJ");
+        EXPECT_EQ(sales.SledeciRed, row);
+        EXPECT_EQ(line(row), "||||||");
+        EXPECT_EQ(form.lblUkupno.caption(), total);
+        EXPECT_EQ(sent().size(), frames);
+    }
+    EXPECT_EQ(receipt().size(), 2);
+}
+
 TEST_F(EntryTest, BillHoldsAtMost999Lines)
 {
     sales.SledeciRed = 1000;

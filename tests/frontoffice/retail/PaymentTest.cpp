@@ -126,6 +126,10 @@ TEST_F(PaymentTest, RefusedPaymentsSendNothing)
         {"card after cash", true, "30", "", Key::F4, "NE MOZETE UNETI PLACANJE KARTICOM POSLE GOTOVINE", true},
         {"cheque not a number", true, "", "1x", Key::F3, "POGRESAN BROJ", false},
         {"cash not a number", true, "", "1x", Key::KeypadPlus, "POGRESAN BROJ", false},
+        // Beyond the whole units a device's amount field holds.
+        {"cheque beyond the device", true, "", "2147483648", Key::F3, "POGRESAN BROJ", false},
+        {"card beyond the device", true, "", "99999999999", Key::F4, "POGRESAN BROJ", false},
+        {"cash beyond the device", true, "", "2147483648", Key::KeypadPlus, "POGRESAN BROJ", false},
         {"cash without entry", true, "", "", Key::KeypadPlus, "", false},
     };
     for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 
 #include "frontoffice/retail/qt/RetailWindow.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,7 +21,17 @@ W* child(QWidget& window, const char* name)
     return w;
 }
 
-class RetailWindowTest : public RetailTest {};
+class RetailWindowTest : public RetailTest {
+protected:
+    // The screen opens and its window is shown and active.
+    void showActive(RetailWindow& w)
+    {
+        open();
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+};
 
 TEST_F(RetailWindowTest, RendersTheScreenAndHandsItTheKeys)
 {
@@ -70,10 +81,7 @@ TEST_F(RetailWindowTest, RendersTheScreenAndHandsItTheKeys)
 TEST_F(RetailWindowTest, ScannedCodeGoesIntoTheEntryOnlyWhileItHasTheFocus)
 {
     RetailWindow w(form);
-    open();
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_NO_FATAL_FAILURE(showActive(w));
     auto* unos = child<QLineEdit>(w, "edtUnos");
     auto* grid = child<QTableWidget>(w, "sgArtikli");
     ASSERT_TRUE(unos && grid);
@@ -95,6 +103,43 @@ TEST_F(RetailWindowTest, ScannedCodeGoesIntoTheEntryOnlyWhileItHasTheFocus)
 
     w.close();
     EXPECT_FALSE(form.edtUnosFocused());
+}
+
+// While a line waits for the device the entry is disabled and the focus has gone on to the
+// quantity box; what a keyboard scanner types meanwhile is sold, in order, once the entry is
+// free again, and no quantity changes.
+TEST_F(RetailWindowTest, KeysTypedWhileALineIsUnansweredWaitForTheEntry)
+{
+    RetailWindow w(form);
+    ASSERT_NO_FATAL_FAILURE(showActive(w));
+    auto* unos = child<QLineEdit>(w, "edtUnos");
+    auto* kol = child<QLineEdit>(w, "edtKol");
+    ASSERT_TRUE(unos && kol);
+
+    QTest::keyClicks(unos, "1");
+    QTest::keyClick(unos, Qt::Key_Return);
+    ASSERT_FALSE(unos->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), kol);
+    for (const char* code : {"8601234567899", "3"}) {
+        QTest::keyClicks(kol, code);
+        QTest::keyClick(kol, Qt::Key_Return);
+    }
+    EXPECT_EQ(kol->text(), "1,000");
+    EXPECT_EQ(sales.SledeciRed, 2);
+
+    for (int answer = 0; answer < 4; ++answer) {
+        settle();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(line(1), "1||HLEB|     1,000|        50|     50,00|0");
+    EXPECT_EQ(line(2), "2|8601234567899|MLEKO 1L|     1,000|       120|    120,00|0");
+    EXPECT_EQ(line(3).section('|', 0, 0), "3");
+    EXPECT_EQ(line(3).section('|', 3, 3), "     1,000");
+    EXPECT_EQ(receipt().size(), 3);
+    EXPECT_EQ(form.edtKol.text(), "1,000");
+    EXPECT_TRUE(unos->isEnabled());
+    EXPECT_EQ(unos->text(), "");
+    w.close();
 }
 
 } // namespace

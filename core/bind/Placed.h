@@ -1,0 +1,42 @@
+#pragma once
+
+// Making a window's child widgets: named, placed at fixed coordinates, bound to their model.
+
+#include "core/bind/Bind.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QRect>
+#include <QWidget>
+
+namespace kasomir {
+
+// A new child widget of the window with the object name and geometry, bound to the model.
+template <class Widget, class Model>
+Widget* placed(QWidget* window, Model& model, const char* name, QRect where)
+{
+    auto* w = new Widget(window);
+    w->setObjectName(QLatin1String(name));
+    w->setGeometry(where);
+    bind(model, w);
+    return w;
+}
+
+inline void setPointSize(QWidget* w, int points, bool bold = false)
+{
+    QFont f = w->font();
+    f.setPointSize(points);
+    f.setBold(bold);
+    w->setFont(f);
+}
+
+inline void setTextColor(QWidget* w, const QColor& color)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
+    w->setPalette(p);
+}
+
+} // namespace kasomir

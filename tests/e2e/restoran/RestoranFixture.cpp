@@ -1,0 +1,45 @@
+#include "tests/e2e/restoran/RestoranFixture.h"
+#include "tests/support/StoredRows.h"
+
+namespace kasomir::test {
+
+std::string restoranCaseName(const testing::TestParamInfo<std::tuple<int, DatabaseKind>>& info)
+{
+    return "Model" + std::to_string(std::get<0>(info.param))
+           + (std::get<1>(info.param) == DatabaseKind::Dbf ? "Dbf" : "Mdb");
+}
+
+void RestoranTest::SetUp()
+{
+    ASSERT_TRUE(dir.isValid());
+    e2e::createRestoranDatabase(kind(), dir.path());
+    restart();
+}
+
+void RestoranTest::restart()
+{
+    e.reset();
+    e = std::make_unique<RestoranEngine>(clock, service, kind(), dir.path(), model());
+}
+
+void RestoranTest::open() { e->open(); }
+
+void RestoranTest::key(const QString& text, Key k)
+{
+    e->type(text);
+    e->press(k);
+}
+
+QVariant RestoranTest::stored(const QString& sql, const QVariantMap& params) const
+{
+    return stored::value(int(kind()), dir.path(), sql, params);
+}
+
+QStringList RestoranTest::rows(const QString& sql) const { return stored::rows(int(kind()), dir.path(), sql); }
+
+double RestoranTest::lager(const QString& sifra) const
+{
+    return stored(QStringLiteral("SELECT lager FROM artikli WHERE sifra=:s"), {{"s", sifra}}).toDouble();
+}
+
+} // namespace kasomir::test

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "tests/e2e/restoran/RestoranEngine.h"
+#include "tests/support/ScriptedDialogService.h"
+
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <tuple>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace kasomir::test {
+
+using Key = RestoranKey;
+using e2e::RestoranEngine;
+
+// A table bill on a device model (with the database kind the test's parameter): the whole
+// engine on the restaurant database (table 3 with four order lines, 900,00), with waiter 2
+// logged in. The clock stands at 5 March 2025, 14:07.
+class RestoranTest : public testing::TestWithParam<std::tuple<int, DatabaseKind>> {
+protected:
+    void SetUp() override;
+    void TearDown() override { service.verify(); }
+
+    int model() const { return std::get<0>(GetParam()); }
+    DatabaseKind kind() const { return std::get<1>(GetParam()); }
+    // The models that end a bill with the information box.
+    bool informs() const { return model() != 2 && model() != 3; }
+
+    // A fresh engine on the same folder, as the program started again.
+    void restart();
+    // The screen opens and the device answers its opening.
+    void open();
+    // Types the text and presses the key.
+    void key(const QString& text, Key k);
+
+    QVariant stored(const QString& sql, const QVariantMap& params = {}) const;
+    QStringList rows(const QString& sql) const;
+    double lager(const QString& sifra) const;
+
+    QTemporaryDir dir;
+    ScriptedDialogService service;
+    VirtualScheduler clock{QDateTime(QDate(2025, 3, 5), QTime(14, 7))};
+    std::unique_ptr<RestoranEngine> e;
+};
+
+std::string restoranCaseName(const testing::TestParamInfo<std::tuple<int, DatabaseKind>>& info);
+
+#define KASOMIR_RESTORAN_CASES(suite, ...)                                                                           \
+    INSTANTIATE_TEST_SUITE_P(Models, suite,                                                                          \
+                             testing::Combine(testing::Values(__VA_ARGS__),                                          \
+                                              testing::Values(DatabaseKind::Mdb, DatabaseKind::Dbf)),                \
+                             restoranCaseName)
+
+} // namespace kasomir::test

@@ -1,0 +1,90 @@
+#include "tests/e2e/retail/RoadFixture.h"
+
+#include "device/Barcodes.h"
+
+namespace kasomir::test {
+
+// The retail bill of the cash registers' road on the Mirast device (code 2 programs it in the
+// text protocol, code 3 in the binary one) and on the fiscal printer, which ends its receipts
+// with a command of their own: two loaves by code, milk by its barcode, cheese by a weight
+// barcode (both written to the device at sale time), a pizza with a bill of materials, the
+// milk voided by its line number, a cheque, and "Zbir" with the cash that ends the receipt.
+class ModelRoad : public RoadTest {
+protected:
+    void sellTheBill();
+    // An article the device and the mirror hold before the bill.
+    void programmed(const MirrorRow& row);
+};
+
+void ModelRoad::programmed(const MirrorRow& row)
+{
+    ASSERT_EQ(e->mirror.append(row), QString());
+    e->device->state().articles[row.SIFRA] = {row.NAZIV.toLatin1(), qRound64(row.CENA * 100), row.PORESKA_GRUPA,
+                                              BarkodToBCD(row.BARKOD)};
+}
+
+void ModelRoad::sellTheBill()
+{
+    const bool printer = model() == 4;
+    // Code 2 writes no article while it sells: the article window has programmed them all.
+    if (model() == 2) {
+        programmed({"2", 2, "8601234567899", "MLEKO 1L", 120.0, 0});
+        programmed({"11", 11, "2345678000000", "SIR NA MERU", 1000.0, 1});
+    }
+    e->device->state().lastReceiptNumber = 299;
+    e->open();
+    EXPECT_EQ(e->sales.BrojRacuna, 42);
+    ASSERT_TRUE(e->form.edtUnos.enabled());
+
+    keyTheRoadLines();
+    EXPECT_EQ(line(5), "2|8601234567899|MLEKO 1L|-1,000|120|-120,00");
+    EXPECT_EQ(e->form.lblUkupno.caption(), "2150,00");
+    ASSERT_TRUE(e->device->state().receipt.has_value());
+    EXPECT_EQ(e->device->state().receipt->lines.size(), 5);
+    EXPECT_EQ(billLines(42).size(), 5);
+    EXPECT_EQ(e->device->state().receipt->total(), 215000);
+
+    e->type("200");
+    e->press(Key::F3);
+    EXPECT_EQ(rows("SELECT RBR, NACIN, IZNOS FROM RATE WHERE BROJ=42 AND GODINA=2025"), QStringList{"1|1|200"});
+
+    e->type("2000");
+    if (printer)
+        service.expectMessage();
+    e->form.BtnZbir.click();
+    e->settle(2000);
+    if (printer) {
+        EXPECT_EQ(service.last().text, "pritisni ENTER za nastavak");
+    }
+    EXPECT_EQ(e->sales.SledeciRed, 1);
+    EXPECT_EQ(e->form.lblUkupno.caption(), "0,00");
+    EXPECT_TRUE(e->form.edtUnos.enabled());
+
+    // The device closed the receipt under its next number; the fiscal printer reports it.
+    EXPECT_EQ(e->device->state().lastReceiptNumber, 300u);
+    EXPECT_EQ(rows("SELECT STATUS, COALESCE(BRFISIS, 0), CEK, KARTICA, GOTOVINA FROM RACUNI WHERE BROJ=42 AND "
+                   "GODINA=2025"),
+              QStringList{printer ? "1|300|200|0|1950" : "1|0|200|0|1950"});
+    expectRoadBillBooked();
+    EXPECT_EQ(e->sales.BrojRacuna, 43);
+    // The fiscal printer has the operator signed on again for the next bill.
+    EXPECT_EQ(e->device->state().receipt.has_value(), printer);
+}
+
+TEST_P(ModelRoad, BillFromTheFirstLineToTheEndOfTheReceipt) { sellTheBill(); }
+
+class PrinterTcpRoad : public ModelRoad {
+protected:
+    bool overTcp() const override { return true; }
+};
+
+TEST_P(PrinterTcpRoad, BillOverTheTcpLink) { sellTheBill(); }
+
+INSTANTIATE_TEST_SUITE_P(Devices, ModelRoad,
+                         testing::Combine(testing::Values(2, 3, 4), testing::Values(DatabaseKind::Mdb, DatabaseKind::Dbf)),
+                         roadCaseName);
+INSTANTIATE_TEST_SUITE_P(FiscalPrinter, PrinterTcpRoad,
+                         testing::Combine(testing::Values(4), testing::Values(DatabaseKind::Mdb, DatabaseKind::Dbf)),
+                         roadCaseName);
+
+} // namespace kasomir::test
