@@ -61,6 +61,7 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
     frmRestoran.attachTerminal(terminal);
     frmRestoran.promenaKonobara = &Form4;
     Form2.artikli = &backoffice.frmArtMain;
+    frmNarudzbina.artikli = &backoffice.frmArtMain;
     scanner.targets.catalogue = &backoffice.frmArtMain;
     backoffice.frmSifarnici.podesavanjeLozinke = [this] { dialogs.service.showModal(Form4); };
     backoffice.frmArtMain.izvozPrometa = [this] { izvestaji.frmIzvestaji.pokreniPromet(11, true); };
