@@ -71,8 +71,8 @@ SifarniciWindow::SifarniciWindow(TfrmSifarnici& m, QWidget* owner) : QDialog(own
     trazi_->installEventFilter(this);
     trazi_->setFocus();
     DBGridView* partneri = grid(m.DBGridPartner, "DBGridPartner", {8, 40, 720, 370}, page[0]);
-    partneri->onEnter = [&m] { m.izaberi(); };
-    connect(partneri, &QAbstractItemView::doubleClicked, this, [&m] { m.izaberi(); });
+    connect(partneri, &QAbstractItemView::doubleClicked, &m.DBGridPartner,
+            [&m](const QModelIndex& i) { m.DBGridPartner.pick(i.row()); });
     partneri->onDelete = [&m](const QString& field) {
         if (field == QStringLiteral("SIFMESTO"))
             m.obrisiMesto();
