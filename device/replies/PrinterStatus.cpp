@@ -2,6 +2,7 @@
 
 #include "device/Frames.h"
 #include "device/books/BillBooks.h"
+#include "device/books/PoslednjiRacun.h"
 #include "device/link/TForm1.h"
 #include "device/replies/PrinterAnswers.h"
 
@@ -92,7 +93,7 @@ void PrinterReplies::statusByState(quint8 state)
 void PrinterReplies::openReceipt()
 {
     link_.emptyRx();
-    const LastBill last = lastBill();
+    const PoslednjiRacun last = poslednjiRacun(*dm_, link_.replyYear());
     if (restaurant()) {
         inform(QStringLiteral("Upozorenje!"), receiptLeftOpen);
         if (last.status == 0)
@@ -139,7 +140,7 @@ void PrinterReplies::openReceipt()
 
 void PrinterReplies::receiptToEnd()
 {
-    const LastBill last = lastBill();
+    const PoslednjiRacun last = poslednjiRacun(*dm_, link_.replyYear());
     inform(QStringLiteral("Upozorenje!"), receiptLeftOpen);
     if (last.status == 0)
         sales_->BrojRacuna = last.broj;
@@ -180,7 +181,7 @@ void PrinterReplies::ready(quint8 state)
 void PrinterReplies::openingCheck()
 {
     link_.windows.start->startStatusCheck = 0;
-    const LastBill last = lastBill();
+    const PoslednjiRacun last = poslednjiRacun(*dm_, link_.replyYear());
     if (last.status == 0) {
         if (restaurant()) {
             inform(QStringLiteral("Upozorenje!"), QStringLiteral("Poslednji racun u programu je otvoren. Racun ce biti zavrsen!"));
