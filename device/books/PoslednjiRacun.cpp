@@ -2,6 +2,7 @@
 
 #include "data/DataError.h"
 #include "data/TfrmArtMain.h"
+#include "device/link/TForm1.h"
 
 namespace kasomir {
 
@@ -37,6 +38,24 @@ void zavrsiRacun(TfrmArtMain& dm, qint32 godina, qint32 broj)
     q.setParam(QStringLiteral("god"), godina);
     q.setParam(QStringLiteral("broj"), broj);
     q.execSql();
+}
+
+bool zavrsiOtvoreniRacunStola(TForm1& link, TfrmArtMain& dm, qint32 godina, qint32 broj)
+{
+    TDialog& box = link.dialogs.Dialog;
+    box.Naslov.setCaption(QStringLiteral("Upozorenje!"));
+    box.tekst.setText(QStringLiteral("Poslednji racun u programu je otvoren. Racun ce biti zavrsen!"));
+    box.errorMode = 0;
+    box.infoMode = 1;
+    link.PrikaziDialog();
+    box.infoMode = 0;
+    try {
+        zavrsiRacun(dm, godina, broj);
+        return true;
+    } catch (const DataError& e) {
+        link.dialogs.service.error(e.message());
+        return false;
+    }
 }
 
 } // namespace kasomir

@@ -4,6 +4,7 @@
 
 namespace kasomir {
 
+class TForm1;
 class TfrmArtMain;
 
 // The year's last bill as a sales screen finds it when it opens: its number and STATUS (0:
@@ -19,5 +20,8 @@ struct PoslednjiRacun {
 PoslednjiRacun poslednjiRacun(TfrmArtMain& dm, qint32 godina);
 // The bill's STATUS := 1; the database's refusal goes on to the caller as its DataError.
 void zavrsiRacun(TfrmArtMain& dm, qint32 godina, qint32 broj);
+// A table screen that opens on an unfinished last bill: the waiter is told in an information
+// box, then the bill is finished. False when the database refused, its message shown.
+bool zavrsiOtvoreniRacunStola(TForm1& link, TfrmArtMain& dm, qint32 godina, qint32 broj);
 
 } // namespace kasomir

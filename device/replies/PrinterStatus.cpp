@@ -184,8 +184,7 @@ void PrinterReplies::openingCheck()
     const PoslednjiRacun last = poslednjiRacun(*dm_, link_.replyYear());
     if (last.status == 0) {
         if (restaurant()) {
-            inform(QStringLiteral("Upozorenje!"), QStringLiteral("Poslednji racun u programu je otvoren. Racun ce biti zavrsen!"));
-            if (!markFinished(last.broj))
+            if (!zavrsiOtvoreniRacunStola(link_, *dm_, link_.replyYear(), last.broj))
                 return;
         } else {
             switch (askOpenBill(QStringLiteral("Poslednji racun u programu nije zavrsen. Izaberite neku opciju za nastavak rada!"),

@@ -73,22 +73,9 @@ bool TfrmRestoran::ProveraPoslednjegRacuna()
     if (!last.nezavrsen())
         return true;
 
-    TDialog& box = ctx_.link.dialogs.Dialog;
-    box.Naslov.setCaption(QStringLiteral("Upozorenje!"));
-    box.tekst.setText(QStringLiteral("Poslednji racun u programu je otvoren. Racun ce biti zavrsen!"));
-    box.errorMode = 0;
-    box.infoMode = 1;
-    ctx_.link.PrikaziDialog();
-    box.infoMode = 0;
-
+    // The bill is the current RACUNI row while it is finished.
     ctx_.dm.racuni.locate({QStringLiteral("BROJ"), QStringLiteral("GODINA")}, {last.broj, godina});
-    try {
-        zavrsiRacun(ctx_.dm, godina, last.broj);
-        return true;
-    } catch (const DataError& e) {
-        ctx_.link.dialogs.service.error(e.message());
-        return false;
-    }
+    return zavrsiOtvoreniRacunStola(ctx_.link, ctx_.dm, godina, last.broj);
 }
 
 void TfrmRestoran::sendOpening()
