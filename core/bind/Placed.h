@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPalette>
+#include <QPushButton>
 #include <QRect>
 #include <QWidget>
 
@@ -20,6 +21,14 @@ Widget* placed(QWidget* window, Model& model, const char* name, QRect where)
     w->setObjectName(QLatin1String(name));
     w->setGeometry(where);
     bind(model, w);
+    return w;
+}
+
+// A push button placed as above that Enter in another control of the window never presses.
+inline QPushButton* placedButton(QWidget* window, Button& model, const char* name, QRect where)
+{
+    auto* w = placed<QPushButton>(window, model, name, where);
+    w->setAutoDefault(false);
     return w;
 }
 

@@ -100,10 +100,8 @@ RestoranWindow::RestoranWindow(TfrmRestoran& m, QWidget* owner) : QDialog(owner)
         {&m.BtnFioka, "BtnFioka"},
     };
     for (int i = 0; i < int(std::size(buttons)); ++i) {
-        auto* w = placed<QPushButton>(this, *buttons[i].model, buttons[i].name,
-                                      {8 + (i % 5) * 198, 490 + (i / 5) * 46, 190, 40});
-        w->setFocusPolicy(Qt::NoFocus);
-        w->setAutoDefault(false);
+        placedButton(this, *buttons[i].model, buttons[i].name, {8 + (i % 5) * 198, 490 + (i / 5) * 46, 190, 40})
+            ->setFocusPolicy(Qt::NoFocus);
     }
 
     // Keys reach the screen first, whichever control holds the focus.

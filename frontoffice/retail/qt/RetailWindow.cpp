@@ -97,10 +97,8 @@ RetailWindow::RetailWindow(TForm2& m, QWidget* owner) : QDialog(owner), model_(m
         {&m.BtnStornoRacun, "BtnStornoRacun"}, {&m.BtnDisplej, "BtnDisplej"},
     };
     for (int i = 0; i < int(std::size(buttons)); ++i) {
-        auto* w = placed<QPushButton>(this, *buttons[i].model, buttons[i].name,
-                                      {8 + (i % 5) * 198, 530 + (i / 5) * 42, 190, 36});
-        w->setFocusPolicy(Qt::NoFocus);
-        w->setAutoDefault(false);
+        placedButton(this, *buttons[i].model, buttons[i].name, {8 + (i % 5) * 198, 530 + (i / 5) * 42, 190, 36})
+            ->setFocusPolicy(Qt::NoFocus);
     }
     const struct {
         RadioButton* model;
