@@ -56,9 +56,10 @@ public:
     void setColumnVisible(const QString& field, bool visible);
     void setColumnReadOnly(const QString& field, bool readOnly);
 
-    // The user clicked the row (from 0) or picked it (Enter, double click): it becomes the
-    // dataset's current row, then clicked or picked follows. Nothing happens while the grid
-    // is disabled or hidden, or for a row that is not there.
+    // The user clicked the row (from 0) or picked it (Enter, or a double click where the
+    // window takes one): it becomes the dataset's current row, then clicked or picked
+    // follows. Nothing happens while the grid is disabled or hidden, or for a row that is not
+    // there.
     void click(int row);
     void pick(int row);
 

@@ -96,7 +96,7 @@ void PrinterReplies::openReceipt()
     const PoslednjiRacun last = poslednjiRacun(*dm_, link_.replyYear());
     if (restaurant()) {
         inform(QStringLiteral("Upozorenje!"), receiptLeftOpen);
-        if (last.status == 0)
+        if (last.nezavrsen())
             sales_->BrojRacuna = last.broj;
         link_.KrajRacuna();
         return;
@@ -142,7 +142,7 @@ void PrinterReplies::receiptToEnd()
 {
     const PoslednjiRacun last = poslednjiRacun(*dm_, link_.replyYear());
     inform(QStringLiteral("Upozorenje!"), receiptLeftOpen);
-    if (last.status == 0)
+    if (last.nezavrsen())
         sales_->BrojRacuna = last.broj;
     link_.emptyRx();
     link_.KrajRacuna();
@@ -182,7 +182,7 @@ void PrinterReplies::openingCheck()
 {
     link_.windows.start->startStatusCheck = 0;
     const PoslednjiRacun last = poslednjiRacun(*dm_, link_.replyYear());
-    if (last.status == 0) {
+    if (last.nezavrsen()) {
         if (restaurant()) {
             if (!zavrsiOtvoreniRacunStola(link_, *dm_, link_.replyYear(), last.broj))
                 return;
