@@ -42,6 +42,7 @@ KatalogArtikala::KatalogArtikala(TfrmArtMain& data, Dialogs& dialogs, CsvRazmena
       cene_(cene)
 {
     EditTrazi.setMaxLength(NazivMax);
+    connect(&DBGrid1, &DBGrid::picked, this, &KatalogArtikala::izaberi);
     connect(&EditTrazi, &TextField::textChanged, this, [this] { pretraga(Polje::Naziv); });
     connect(&edtTraziSifra, &TextField::textChanged, this, [this] { pretraga(Polje::Sifra); });
     connect(&edtTraziBarkod, &TextField::textChanged, this, [this] { pretraga(Polje::Barkod); });

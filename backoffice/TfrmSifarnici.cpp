@@ -59,6 +59,7 @@ TfrmSifarnici::TfrmSifarnici(TfrmArtMain& data, Dialogs& dialogs, TForm1& link, 
     for (const auto& u : uvozi)
         connect(u.button, &Button::clicked, this, [&csv, s = u.sifrarnik] { csv.uvozSifrarnika(s); });
     connect(&EdtTraziPartner, &TextField::textChanged, this, &TfrmSifarnici::pretraga);
+    connect(&DBGridPartner, &DBGrid::picked, this, &TfrmSifarnici::izaberi);
     connect(&BtnOperaterRead, &Button::clicked, this, &TfrmSifarnici::BtnOperaterReadClick);
     connect(&BtnPorezRead, &Button::clicked, this, &TfrmSifarnici::BtnPorezReadClick);
     connect(&BtnDefault, &Button::clicked, this, &TfrmSifarnici::BtnDefaultClick);

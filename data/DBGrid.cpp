@@ -1,5 +1,7 @@
 #include "data/DBGrid.h"
 
+#include "data/DataSet.h"
+
 namespace kasomir {
 
 void DBGrid::setReadOnly(bool on)
@@ -46,6 +48,26 @@ void DBGrid::setColumnReadOnly(const QString& field, bool readOnly)
         c->readOnly = readOnly;
         emit columnsChanged();
     }
+}
+
+bool DBGrid::moveTo(int row)
+{
+    if (!enabled() || !visible() || !dataSet_.active() || row < 0 || row >= dataSet_.recordCount())
+        return false;
+    dataSet_.setRecNo(row + 1);
+    return true;
+}
+
+void DBGrid::click(int row)
+{
+    if (moveTo(row))
+        emit clicked();
+}
+
+void DBGrid::pick(int row)
+{
+    if (moveTo(row))
+        emit picked();
 }
 
 } // namespace kasomir

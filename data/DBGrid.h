@@ -32,8 +32,9 @@ struct DBGridColumn {
 
 // A grid bound to a dataset: the dataset's rows, its current row, and the columns in order.
 // Editing a cell edits the dataset's current row, which is posted when the grid moves to
-// another row; a read-only grid edits nothing and selects whole rows, and an editable one may
-// be kept from adding rows. A window may switch the grid between the two and lay its columns out.
+// another row; a read-only grid edits nothing, selects whole rows and tells the row the user
+// clicks or picks, and an editable one may be kept from adding rows. A window may switch the
+// grid between the two and lay its columns out.
 class DBGrid : public Control {
     Q_OBJECT
 public:
@@ -55,12 +56,22 @@ public:
     void setColumnVisible(const QString& field, bool visible);
     void setColumnReadOnly(const QString& field, bool readOnly);
 
+    // The user clicked the row (from 0) or picked it (Enter, or a double click where the
+    // window takes one): it becomes the dataset's current row, then clicked or picked
+    // follows. Nothing happens while the grid is disabled or hidden, or for a row that is not
+    // there.
+    void click(int row);
+    void pick(int row);
+
 signals:
     void readOnlyChanged(bool);
     void columnsChanged();
+    void clicked();
+    void picked();
 
 private:
     DBGridColumn* find(const QString& field);
+    bool moveTo(int row);
 
     DataSet& dataSet_;
     QVector<DBGridColumn> columns_;

@@ -1,7 +1,7 @@
 #include "backoffice/qt/CeneWindow.h"
 
-#include "core/bind/Bind.h"
 #include "core/bind/BindChoices.h"
+#include "core/bind/Placed.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -36,26 +36,10 @@ CeneWindow::CeneWindow(TFrmCene& m, QWidget* owner) : QDialog(owner)
         bind(*r.model, w);
     }
 
-    auto* lbl = new QLabel(this);
-    lbl->setGeometry(180, 8, 150, 18);
-    bind(m.lblProc, lbl);
-    auto* proc = new QLineEdit(this);
-    proc->setObjectName(QStringLiteral("edtProc"));
-    proc->setGeometry(180, 28, 150, 24);
-    bind(m.edtProc, proc);
-
-    auto* ceo = new QCheckBox(this);
-    ceo->setObjectName(QStringLiteral("cbCeoBroj"));
-    ceo->setGeometry(8, 82, 250, 22);
-    bind(m.cbCeoBroj, ceo);
-
-    auto* status = new QLineEdit(this);
-    status->setObjectName(QStringLiteral("edtStatus"));
-    status->setGeometry(8, 110, 324, 24);
-    QPalette red = status->palette();
-    red.setColor(QPalette::Text, Qt::red);
-    status->setPalette(red);
-    bind(m.edtStatus, status);
+    placed<QLabel>(this, m.lblProc, "lblProc", {180, 8, 150, 18});
+    auto* proc = placed<QLineEdit>(this, m.edtProc, "edtProc", {180, 28, 150, 24});
+    placed<QCheckBox>(this, m.cbCeoBroj, "cbCeoBroj", {8, 82, 250, 22});
+    setTextColor(placed<QLineEdit>(this, m.edtStatus, "edtStatus", {8, 110, 324, 24}), Qt::red);
 
     auto* bar = new QProgressBar(this);
     bar->setObjectName(QStringLiteral("ProgressBar"));
@@ -67,11 +51,7 @@ CeneWindow::CeneWindow(TFrmCene& m, QWidget* owner) : QDialog(owner)
     showBar();
     connect(&m.progressBar, &ProgressBar::changed, bar, showBar);
 
-    auto* button = new QPushButton(this);
-    button->setObjectName(QStringLiteral("BitBtn1"));
-    button->setGeometry(100, 176, 140, 32);
-    button->setAutoDefault(false);
-    bind(m.BitBtn1, button);
+    placedButton(this, m.BitBtn1, "BitBtn1", {100, 176, 140, 32});
     proc->setFocus();
 }
 

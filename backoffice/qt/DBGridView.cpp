@@ -92,10 +92,8 @@ void DBGridView::setLookup(const QString& field, DataSet& list, const QString& k
 void DBGridView::keyPressEvent(QKeyEvent* e)
 {
     if (state() != QAbstractItemView::EditingState) {
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && onEnter) {
-            onEnter();
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
             return;
-        }
         if (e->key() == Qt::Key_Delete && onDelete && currentIndex().isValid()) {
             onDelete(grid_.columns().value(currentIndex().column()).field);
             return;

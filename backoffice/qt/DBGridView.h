@@ -12,7 +12,8 @@ class DataSet;
 
 // The grid widget of the back office's windows: a data-aware grid in the fixed-pitch bold
 // face, whose column titles sort, whose look-up columns edit through a drop-down of another
-// table's rows, and whose Enter and Delete keys go to the window.
+// table's rows and whose Delete key goes to the window. Enter picks the row of a read-only
+// grid and does nothing in an editable one.
 class DBGridView : public QTableView {
     Q_OBJECT
 public:
@@ -22,7 +23,6 @@ public:
     // is stored.
     void setLookup(const QString& field, DataSet& list, const QString& keyField, const QString& nameField);
 
-    std::function<void()> onEnter;
     std::function<void(int column)> onTitleClick;
     // The Delete key in that column, instead of the grid's own.
     std::function<void(const QString& field)> onDelete;

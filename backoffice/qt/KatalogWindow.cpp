@@ -45,7 +45,6 @@ KatalogWindow::KatalogWindow(KatalogArtikala& m, QWidget* owner) : QDialog(owner
     auto* grid = new DBGridView(m.DBGrid1, this);
     grid->setObjectName(QStringLiteral("DBGrid1"));
     grid->setGeometry(8, 52, 784, 340);
-    grid->onEnter = [&m] { m.izaberi(); };
     grid->onTitleClick = [&m](int column) { m.DBGrid1TitleClick(column); };
     grid->onDelete = [&m](const QString& field) {
         if (field.compare(QStringLiteral("SIFGRUPA"), Qt::CaseInsensitive) == 0)

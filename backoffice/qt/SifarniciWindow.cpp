@@ -3,7 +3,7 @@
 #include "backoffice/qt/DBGridView.h"
 #include "backoffice/qt/DBNavigatorView.h"
 #include "backoffice/qt/SearchBoxKeys.h"
-#include "core/bind/Bind.h"
+#include "core/bind/Placed.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -12,20 +12,6 @@
 #include <QTabWidget>
 
 namespace kasomir {
-
-namespace {
-
-QPushButton* button(Button& model, const char* name, QRect where, QWidget* parent)
-{
-    auto* w = new QPushButton(parent);
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(where);
-    w->setAutoDefault(false);
-    bind(model, w);
-    return w;
-}
-
-} // namespace
 
 SifarniciWindow::SifarniciWindow(TfrmSifarnici& m, QWidget* owner) : QDialog(owner), model_(m)
 {
@@ -71,8 +57,8 @@ SifarniciWindow::SifarniciWindow(TfrmSifarnici& m, QWidget* owner) : QDialog(own
     trazi_->installEventFilter(this);
     trazi_->setFocus();
     DBGridView* partneri = grid(m.DBGridPartner, "DBGridPartner", {8, 40, 720, 370}, page[0]);
-    partneri->onEnter = [&m] { m.izaberi(); };
-    connect(partneri, &QAbstractItemView::doubleClicked, this, [&m] { m.izaberi(); });
+    connect(partneri, &QAbstractItemView::doubleClicked, &m.DBGridPartner,
+            [&m](const QModelIndex& i) { m.DBGridPartner.pick(i.row()); });
     partneri->onDelete = [&m](const QString& field) {
         if (field == QStringLiteral("SIFMESTO"))
             m.obrisiMesto();
@@ -80,32 +66,32 @@ SifarniciWindow::SifarniciWindow(TfrmSifarnici& m, QWidget* owner) : QDialog(own
     partneri->setLookup(QStringLiteral("SIFMESTO"), m.DBGridMesto.dataSet(), QStringLiteral("SIFMESTO"),
                         QStringLiteral("NAZIV"));
     navigator(m.NavigatorPartner, "NavigatorPartner", {8, 418}, page[0]);
-    button(m.BtnUvozPartnera, "BtnUvozPartnera", {520, 416, 200, 28}, page[0]);
+    placedButton(page[0], m.BtnUvozPartnera, "BtnUvozPartnera", {520, 416, 200, 28});
 
     grid(m.DBGridMesto, "DBGridMesto", {8, 8, 720, 400}, page[1]);
     navigator(m.NavigatorMesto, "NavigatorMesto", {8, 418}, page[1]);
-    button(m.BtnUvozMesta, "BtnUvozMesta", {520, 416, 200, 28}, page[1]);
+    placedButton(page[1], m.BtnUvozMesta, "BtnUvozMesta", {520, 416, 200, 28});
 
     grid(m.DBGridKonobari, "DBGridKonobari", {8, 8, 720, 400}, page[2]);
     navigator(m.NavigatorOperateri, "NavigatorOperateri", {8, 418}, page[2]);
-    button(m.BtnOperaterRead, "BtnOperaterRead", {256, 416, 120, 28}, page[2]);
-    button(m.BtnSetPass, "BtnSetPass", {382, 416, 150, 28}, page[2]);
-    button(m.BtnUvozOperatera, "BtnUvozOperatera", {538, 416, 190, 28}, page[2]);
+    placedButton(page[2], m.BtnOperaterRead, "BtnOperaterRead", {256, 416, 120, 28});
+    placedButton(page[2], m.BtnSetPass, "BtnSetPass", {382, 416, 150, 28});
+    placedButton(page[2], m.BtnUvozOperatera, "BtnUvozOperatera", {538, 416, 190, 28});
 
     grid(m.DBGridStolovi, "DBGridStolovi", {8, 8, 720, 400}, page[3]);
     navigator(m.NavigatorStolovi, "NavigatorStolovi", {8, 418}, page[3]);
-    button(m.BtnUvozStolova, "BtnUvozStolova", {520, 416, 200, 28}, page[3]);
+    placedButton(page[3], m.BtnUvozStolova, "BtnUvozStolova", {520, 416, 200, 28});
 
     auto* stope = new QGroupBox(QStringLiteral("Poreske stope"), page[4]);
     stope->setGeometry(8, 4, 250, 470);
     grid(m.DBGridStope, "DBGridStope", {8, 22, 234, 360}, stope);
-    button(m.BtnPorezRead, "BtnPorezRead", {8, 392, 234, 28}, stope);
-    button(m.BtnDefault, "BtnDefault", {8, 426, 234, 28}, stope);
+    placedButton(stope, m.BtnPorezRead, "BtnPorezRead", {8, 392, 234, 28});
+    placedButton(stope, m.BtnDefault, "BtnDefault", {8, 426, 234, 28});
     auto* grupe = new QGroupBox(QStringLiteral("Grupe"), page[4]);
     grupe->setGeometry(266, 4, 464, 470);
     grid(m.DBGridGrupa, "DBGridGrupa", {8, 22, 448, 360}, grupe);
     navigator(m.NavigatorGrupe, "NavigatorGrupe", {8, 392}, grupe);
-    button(m.BtnUvozGrupa, "BtnUvozGrupa", {256, 392, 200, 28}, grupe);
+    placedButton(grupe, m.BtnUvozGrupa, "BtnUvozGrupa", {256, 392, 200, 28});
 }
 
 void SifarniciWindow::reject() { model_.zatvori(); }

@@ -6,7 +6,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
 #include <QRect>
 #include <QWidget>
 
@@ -20,6 +22,14 @@ Widget* placed(QWidget* window, Model& model, const char* name, QRect where)
     w->setObjectName(QLatin1String(name));
     w->setGeometry(where);
     bind(model, w);
+    return w;
+}
+
+// A push button placed as above that Enter in another control of the window never presses.
+inline QPushButton* placedButton(QWidget* window, Button& model, const char* name, QRect where)
+{
+    auto* w = placed<QPushButton>(window, model, name, where);
+    w->setAutoDefault(false);
     return w;
 }
 
@@ -37,6 +47,13 @@ inline void setTextColor(QWidget* w, const QColor& color)
     p.setColor(QPalette::WindowText, color);
     p.setColor(QPalette::Text, color);
     w->setPalette(p);
+}
+
+// A status line shows the beginning of its message: a message longer than the line is cut at
+// its end, never at its start.
+inline void showFromStart(QLineEdit* status)
+{
+    QObject::connect(status, &QLineEdit::textChanged, status, [status] { status->setCursorPosition(0); });
 }
 
 } // namespace kasomir

@@ -52,7 +52,7 @@ void guarded(F&& work)
     }
 }
 
-// The grid's keys that edit rows.
+// The grid's keys: Enter picks the row of a read-only grid; the others edit rows.
 class RowKeys : public QObject {
 public:
     RowKeys(DBGrid& model, QTableView* view) : QObject(view), model_(model), view_(view) {}
@@ -60,10 +60,16 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress || model_.readOnly())
+        if (event->type() != QEvent::KeyPress)
             return false;
-        DataSet& ds = model_.dataSet();
         const int key = static_cast<QKeyEvent*>(event)->key();
+        if (model_.readOnly()) {
+            if (key != Qt::Key_Return && key != Qt::Key_Enter)
+                return false;
+            model_.pick(view_->currentIndex().row());
+            return true;
+        }
+        DataSet& ds = model_.dataSet();
         if (model_.insertsRows()
             && (key == Qt::Key_Insert
                 || (key == Qt::Key_Down && ds.state() != DataSetState::Insert
@@ -131,6 +137,10 @@ void bind(DBGrid& model, QTableView* view)
                              guarded([&] { ds.setRecNo(current.row() + 1); });
                      });
     QObject::connect(&ds, &DataSet::currentRowChanged, view, [&model, view] { showCurrentRow(model, view); });
+    QObject::connect(view, &QTableView::clicked, &model, [&model](const QModelIndex& i) {
+        if (model.readOnly())
+            model.click(i.row());
+    });
     QObject::connect(items, &QAbstractItemModel::modelReset, view, [&model, view, showColumns] {
         showColumns();
         showCurrentRow(model, view);

@@ -3,6 +3,7 @@
 #include "data/DataError.h"
 #include "data/TfrmArtMain.h"
 #include "device/books/BillBooks.h"
+#include "device/books/PoslednjiRacun.h"
 #include "device/link/TForm1.h"
 #include "device/replies/ArticleJobWindow.h"
 #include "device/replies/PrinterArticleJobs.h"
@@ -117,43 +118,10 @@ void PrinterReplies::info()
         startupCheckFailed(link_, notFiscalisedText());
 }
 
-PrinterReplies::LastBill PrinterReplies::lastBill()
-{
-    kasomir::Query& q = dm_->Upit;
-    const qint32 godina = link_.replyYear();
-    LastBill last;
-    try {
-        q.close();
-        q.setSql(QStringLiteral("SELECT MAX(BROJ) AS Rezultat FROM RACUNI WHERE GODINA=:god"));
-        q.setParam(QStringLiteral("god"), godina);
-        q.open();
-        const bool none = q.eof() || q.field("Rezultat").isNull();
-        last.broj = none ? 0 : q.field("Rezultat").asInteger();
-        q.close();
-        if (none)
-            return {};
-        q.setSql(QStringLiteral("SELECT STATUS AS Rezultat FROM RACUNI WHERE GODINA=:god AND BROJ=:broj"));
-        q.setParam(QStringLiteral("god"), godina);
-        q.setParam(QStringLiteral("broj"), last.broj);
-        q.open();
-        // A bill without a status counts as finished.
-        last.status = q.eof() || q.field("Rezultat").isNull() ? 1 : q.field("Rezultat").asInteger();
-        q.close();
-    } catch (const DataError&) {
-        q.close();
-        return {};
-    }
-    return last;
-}
-
 bool PrinterReplies::markFinished(qint32 broj)
 {
-    kasomir::Query& q = dm_->Query;
     try {
-        q.setSql(QStringLiteral("UPDATE RACUNI SET STATUS=1 WHERE GODINA=:god AND BROJ=:broj"));
-        q.setParam(QStringLiteral("god"), link_.replyYear());
-        q.setParam(QStringLiteral("broj"), broj);
-        q.execSql();
+        zavrsiRacun(*dm_, link_.replyYear(), broj);
         return true;
     } catch (const DataError& e) {
         link_.dialogs.service.error(e.message());

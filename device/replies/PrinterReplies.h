@@ -43,11 +43,6 @@ public:
     void ObradiOdgovorStampaca();
 
 private:
-    struct LastBill {
-        qint32 broj = 0;
-        qint32 status = 1;
-    };
-
     // Every answer taken: the time-out stopped, the command answered, the sequence moved on.
     void take();
     // A status or command answer: also a dialog of an earlier step closed first.
@@ -106,8 +101,6 @@ private:
     // TDialog in error mode with the three choices captioned as given; the choice made.
     qint32 askChoice(const QString& tekst, const QString& ok, const QString& stop, const QString& repeat);
 
-    // The highest bill of the year and its STATUS; a failing look-up counts as 0, finished.
-    LastBill lastBill();
     // STATUS := 1 for the bill of this year; false when the database refuses.
     bool markFinished(qint32 broj);
     // The open-bill dialog: the question, the captions, the third button when given, the

@@ -2,6 +2,7 @@
 
 #include "device/Frames.h"
 #include "device/books/BillBooks.h"
+#include "device/books/PoslednjiRacun.h"
 #include "device/link/TForm1.h"
 #include "device/replies/PrinterAnswers.h"
 
@@ -92,10 +93,10 @@ void PrinterReplies::statusByState(quint8 state)
 void PrinterReplies::openReceipt()
 {
     link_.emptyRx();
-    const LastBill last = lastBill();
+    const PoslednjiRacun last = poslednjiRacun(*dm_, link_.replyYear());
     if (restaurant()) {
         inform(QStringLiteral("Upozorenje!"), receiptLeftOpen);
-        if (last.status == 0)
+        if (last.nezavrsen())
             sales_->BrojRacuna = last.broj;
         link_.KrajRacuna();
         return;
@@ -139,9 +140,9 @@ void PrinterReplies::openReceipt()
 
 void PrinterReplies::receiptToEnd()
 {
-    const LastBill last = lastBill();
+    const PoslednjiRacun last = poslednjiRacun(*dm_, link_.replyYear());
     inform(QStringLiteral("Upozorenje!"), receiptLeftOpen);
-    if (last.status == 0)
+    if (last.nezavrsen())
         sales_->BrojRacuna = last.broj;
     link_.emptyRx();
     link_.KrajRacuna();
@@ -180,11 +181,10 @@ void PrinterReplies::ready(quint8 state)
 void PrinterReplies::openingCheck()
 {
     link_.windows.start->startStatusCheck = 0;
-    const LastBill last = lastBill();
-    if (last.status == 0) {
+    const PoslednjiRacun last = poslednjiRacun(*dm_, link_.replyYear());
+    if (last.nezavrsen()) {
         if (restaurant()) {
-            inform(QStringLiteral("Upozorenje!"), QStringLiteral("Poslednji racun u programu je otvoren. Racun ce biti zavrsen!"));
-            if (!markFinished(last.broj))
+            if (!zavrsiOtvoreniRacunStola(link_, *dm_, link_.replyYear(), last.broj))
                 return;
         } else {
             switch (askOpenBill(QStringLiteral("Poslednji racun u programu nije zavrsen. Izaberite neku opciju za nastavak rada!"),

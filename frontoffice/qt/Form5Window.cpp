@@ -1,6 +1,6 @@
 #include "frontoffice/qt/Form5Window.h"
 
-#include "core/bind/Bind.h"
+#include "core/bind/Placed.h"
 
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -36,12 +36,8 @@ Form5Window::Form5Window(TForm5& m, QWidget* owner)
         const char* name;
         int left;
     } buttons[] = {{&m.BitBtn1, "BitBtn1", 40}, {&m.BitBtn2, "BitBtn2", 230}, {&m.BitBtn3, "BitBtn3", 420}};
-    for (const auto& b : buttons) {
-        auto* w = new QPushButton(this);
-        w->setObjectName(QLatin1String(b.name));
-        w->setGeometry(b.left, 428, 140, 30);
-        bind(*b.model, w);
-    }
+    for (const auto& b : buttons)
+        placed<QPushButton>(this, *b.model, b.name, {b.left, 428, 140, 30});
 }
 
 } // namespace kasomir

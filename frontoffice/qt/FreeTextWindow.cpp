@@ -1,7 +1,7 @@
 #include "frontoffice/qt/FreeTextWindow.h"
 
-#include "core/bind/Bind.h"
 #include "core/bind/BindChoices.h"
+#include "core/bind/Placed.h"
 
 #include <QEvent>
 #include <QPlainTextEdit>
@@ -16,29 +16,13 @@ FreeTextWindow::FreeTextWindow(TFrmFreeText& m, QWidget* owner) : QWidget(owner,
     setWindowTitle(TFrmFreeText::caption());
     setFixedSize(TFrmFreeText::Width, TFrmFreeText::Height);
 
-    auto* memo = new QPlainTextEdit(this);
-    memo->setObjectName(QStringLiteral("Memo1"));
-    memo->setGeometry(8, 8, 396, 240);
-    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    bind(m.Memo1, memo);
+    placed<QPlainTextEdit>(this, m.Memo1, "Memo1", {8, 8, 396, 240})->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
-    auto* normal = new QRadioButton(this);
-    normal->setObjectName(QStringLiteral("rbNormal"));
-    normal->setGeometry(16, 258, 100, 22);
-    bind(m.rbNormal, normal);
-    auto* bold = new QRadioButton(this);
-    bold->setObjectName(QStringLiteral("rbBold"));
-    bold->setGeometry(16, 286, 100, 22);
-    bind(m.rbBold, bold);
+    placed<QRadioButton>(this, m.rbNormal, "rbNormal", {16, 258, 100, 22});
+    placed<QRadioButton>(this, m.rbBold, "rbBold", {16, 286, 100, 22});
 
-    auto* ok = new QPushButton(this);
-    ok->setObjectName(QStringLiteral("BtnOK"));
-    ok->setGeometry(232, 280, 80, 28);
-    bind(m.BtnOK, ok);
-    auto* otkaz = new QPushButton(this);
-    otkaz->setObjectName(QStringLiteral("BtnOtkaz"));
-    otkaz->setGeometry(320, 280, 80, 28);
-    bind(m.BtnOtkaz, otkaz);
+    placed<QPushButton>(this, m.BtnOK, "BtnOK", {232, 280, 80, 28});
+    placed<QPushButton>(this, m.BtnOtkaz, "BtnOtkaz", {320, 280, 80, 28});
 
     connect(&m, &TFrmFreeText::showRequested, this, [this] {
         show();

@@ -1,6 +1,6 @@
 #include "frontoffice/qt/LoginWindow.h"
 
-#include "core/bind/Bind.h"
+#include "core/bind/Placed.h"
 #include "frontoffice/TForm3.h"
 #include "frontoffice/TForm4.h"
 
@@ -29,10 +29,7 @@ LoginWindow::LoginWindow(const Controls& c, QWidget* owner)
     connect(&c.caption, &Label::captionChanged, this, &QWidget::setWindowTitle);
     connect(&c.model, &ModalModel::closeRequested, this, [this] { done(Accepted); });
 
-    auto* label = new QLabel(this);
-    label->setObjectName(QStringLiteral("Label1"));
-    label->setGeometry(16, 12, 268, 22);
-    bind(c.label, label);
+    placed<QLabel>(this, c.label, "Label1", {16, 12, 268, 22});
 
     auto* sifra = new QLineEdit(this);
     sifra->setObjectName(QStringLiteral("edtSifra"));
@@ -48,13 +45,8 @@ LoginWindow::LoginWindow(const Controls& c, QWidget* owner)
         const char* name;
         int left;
     } buttons[] = {{&c.ok, "BitBtn1", 40}, {&c.otkaz, "BitBtn2", 170}};
-    for (const auto& b : buttons) {
-        auto* w = new QPushButton(this);
-        w->setObjectName(QLatin1String(b.name));
-        w->setGeometry(b.left, 84, 90, 30);
-        w->setAutoDefault(false);
-        bind(*b.model, w);
-    }
+    for (const auto& b : buttons)
+        placedButton(this, *b.model, b.name, {b.left, 84, 90, 30});
     sifra->setFocus();
 }
 

@@ -4,6 +4,7 @@
 #include "data/DataError.h"
 #include "data/TfrmArtMain.h"
 #include "device/books/BillBooks.h"
+#include "device/books/PoslednjiRacun.h"
 #include "device/link/TForm1.h"
 #include "frontoffice/FrontofficeState.h"
 
@@ -68,36 +69,13 @@ std::optional<qint32> TfrmRestoran::scalar(const QString& sql, const QVariantMap
 bool TfrmRestoran::ProveraPoslednjegRacuna()
 {
     const qint32 godina = ctx_.link.replyYear();
-    const std::optional<qint32> broj =
-        scalar(QStringLiteral("SELECT MAX(BROJ) AS Rezultat FROM RACUNI WHERE GODINA=:god"), {{"god", godina}});
-    if (!broj)
-        return true;
-    const std::optional<qint32> status =
-        scalar(QStringLiteral("SELECT STATUS AS Rezultat FROM RACUNI WHERE GODINA=:god AND BROJ=:broj"),
-               {{"god", godina}, {"broj", *broj}});
-    if (!status || *status != 0)
+    const PoslednjiRacun last = poslednjiRacun(ctx_.dm, godina);
+    if (!last.nezavrsen())
         return true;
 
-    TDialog& box = ctx_.link.dialogs.Dialog;
-    box.Naslov.setCaption(QStringLiteral("Upozorenje!"));
-    box.tekst.setText(QStringLiteral("Poslednji racun u programu je otvoren. Racun ce biti zavrsen!"));
-    box.errorMode = 0;
-    box.infoMode = 1;
-    ctx_.link.PrikaziDialog();
-    box.infoMode = 0;
-
-    ctx_.dm.racuni.locate({QStringLiteral("BROJ"), QStringLiteral("GODINA")}, {*broj, godina});
-    try {
-        kasomir::Query& q = ctx_.dm.Query;
-        q.setSql(QStringLiteral("UPDATE RACUNI SET STATUS=1 WHERE GODINA=:god AND BROJ=:broj"));
-        q.setParam(QStringLiteral("god"), godina);
-        q.setParam(QStringLiteral("broj"), *broj);
-        q.execSql();
-        return true;
-    } catch (const DataError& e) {
-        ctx_.link.dialogs.service.error(e.message());
-        return false;
-    }
+    // The bill is the current RACUNI row while it is finished.
+    ctx_.dm.racuni.locate({QStringLiteral("BROJ"), QStringLiteral("GODINA")}, {last.broj, godina});
+    return zavrsiOtvoreniRacunStola(ctx_.link, ctx_.dm, godina, last.broj);
 }
 
 void TfrmRestoran::sendOpening()

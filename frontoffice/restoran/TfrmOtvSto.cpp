@@ -7,12 +7,13 @@ namespace kasomir {
 
 TfrmOtvSto::TfrmOtvSto(TfrmArtMain& dm)
     : DBGrid1(dm.QSlobodniStolovi,
-              {{QStringLiteral("BRSTOLA"), QStringLiteral("BR.STOLA"), 75},
-               {QStringLiteral("NAZIV"), {}, 150},
-               {QStringLiteral("SIFKONOB"), {}, 0, false}}),
+              {{QStringLiteral("BRSTOLA"), QStringLiteral("BR.STOLA"), true, true, {}, 75},
+               {QStringLiteral("NAZIV"), {}, true, true, {}, 150},
+               {QStringLiteral("SIFKONOB"), {}, true, false}},
+              true),
       dm_(dm)
 {
-    connect(&DBGrid1, &DataGrid::picked, this,
+    connect(&DBGrid1, &DBGrid::picked, this,
             [this] { izaberi(dm_.QSlobodniStolovi.field(QStringLiteral("BRSTOLA")).asInteger()); });
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/Controls.h"
 #include "dialogs/ModalModel.h"
-#include "frontoffice/restoran/DataGrid.h"
+#include "data/DBGrid.h"
 
 namespace kasomir {
 
@@ -21,7 +21,7 @@ public:
 
     Label Label1{QStringLiteral("BROJ STOLA")};
     TextField Edit1;
-    DataGrid DBGrid1;
+    DBGrid DBGrid1;
     // The picked table's number; empty when none was picked.
     QString IzabraniSto;
 

@@ -12,22 +12,23 @@ namespace kasomir {
 
 namespace {
 
-QVector<DataGrid::Column> stoloviKolone()
+DBGridColumn shown(const char* field, int width, const QString& title = {})
 {
-    return {{QStringLiteral("BRSTOLA"), QStringLiteral("BR"), 30},
-            {QStringLiteral("NAZIV"), {}, 62},
-            {QStringLiteral("SIFKONOB"), {}, 0, false}};
+    return DBGridColumn(QLatin1String(field), title, true, true, {}, width);
 }
 
-QVector<DataGrid::Column> stavkeKolone()
+DBGridColumn hidden(const char* field) { return DBGridColumn(QLatin1String(field), {}, true, false); }
+
+QVector<DBGridColumn> stoloviKolone()
 {
-    const auto hidden = [](const char* field) { return DataGrid::Column{QLatin1String(field), {}, 0, false}; };
-    return {{QStringLiteral("RBR"), {}, 35},      hidden("BRSTOLA"),
-            {QStringLiteral("SIFRA"), {}, 55},    {QStringLiteral("BARKOD"), {}, 100},
-            {QStringLiteral("NAZIV"), {}, 170},   hidden("STOPA"),
-            {QStringLiteral("CENA"), {}, 75},     {QStringLiteral("KOLICINA"), {}, 70},
-            {QStringLiteral("IZNOS"), {}, 95},    hidden("STORNO"),
-            hidden("TURA")};
+    return {shown("BRSTOLA", 30, QStringLiteral("BR")), shown("NAZIV", 62), hidden("SIFKONOB")};
+}
+
+QVector<DBGridColumn> stavkeKolone()
+{
+    return {shown("RBR", 35),      hidden("BRSTOLA"),   shown("SIFRA", 55), shown("BARKOD", 100),
+            shown("NAZIV", 170),   hidden("STOPA"),     shown("CENA", 75),  shown("KOLICINA", 70),
+            shown("IZNOS", 95),    hidden("STORNO"),    hidden("TURA")};
 }
 
 } // namespace
@@ -35,8 +36,8 @@ QVector<DataGrid::Column> stavkeKolone()
 TfrmRestoran::TfrmRestoran(const RestoranContext& context)
     : panel(context.link, context.start),
       TimerStatusRest(context.link.scheduler, StatusMs, false),
-      DBGridStolovi(context.dm.stolovi, stoloviKolone()),
-      DBGridStoStavke(context.dm.stost, stavkeKolone()),
+      DBGridStolovi(context.dm.stolovi, stoloviKolone(), true),
+      DBGridStoStavke(context.dm.stost, stavkeKolone(), true),
       ctx_(context)
 {
     for (TextField* f : {&edtBrojKart, &edtTipKart, &edtTransakcija})
@@ -76,7 +77,7 @@ TfrmRestoran::TfrmRestoran(const RestoranContext& context)
     };
     for (const auto& a : actions)
         connect(a.button, &Button::clicked, this, [this, action = a.action] { run([this, action] { (this->*action)(); }); });
-    connect(&DBGridStolovi, &DataGrid::clicked, this, [this] { run([this] { StoloviClick(); }); });
+    connect(&DBGridStolovi, &DBGrid::clicked, this, [this] { run([this] { StoloviClick(); }); });
 
     ctx_.link.windows.restaurant = this;
     ctx_.books.screens.restaurant = &booksView_;

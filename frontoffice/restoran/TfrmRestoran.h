@@ -8,7 +8,7 @@
 #include "device/link/LinkWindows.h"
 #include "dialogs/ModalModel.h"
 #include "frontoffice/RestoranEkran.h"
-#include "frontoffice/restoran/DataGrid.h"
+#include "data/DBGrid.h"
 #include "frontoffice/restoran/PlatniPanel.h"
 #include "frontoffice/restoran/RestoranKeys.h"
 
@@ -122,8 +122,8 @@ public:
     TextField edtTipKart;
     TextField edtTransakcija;
 
-    DataGrid DBGridStolovi;
-    DataGrid DBGridStoStavke;
+    DBGrid DBGridStolovi;
+    DBGrid DBGridStoStavke;
     Label lblStolovi{QStringLiteral("STOLOVI")};
     Label lblStavke{QStringLiteral("STAVKE STOLA")};
     Label lblCek{QStringLiteral("CEK")};

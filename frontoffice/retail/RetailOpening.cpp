@@ -5,6 +5,7 @@
 #include "data/TfrmArtMain.h"
 #include "device/books/AmountText.h"
 #include "device/books/BillBooks.h"
+#include "device/books/PoslednjiRacun.h"
 #include "device/books/SalesState.h"
 #include "device/link/TForm1.h"
 #include "frontoffice/TForm5.h"
@@ -91,35 +92,10 @@ qint32 TForm2::nextBillNumber()
     }
 }
 
-std::optional<qint32> TForm2::scalar(const QString& sql, qint32 godina, std::optional<qint32> broj)
-{
-    kasomir::Query& q = ctx_.dm.Upit;
-    try {
-        q.close();
-        q.setSql(sql);
-        q.setParam(QStringLiteral("god"), godina);
-        if (broj)
-            q.setParam(QStringLiteral("broj"), *broj);
-        q.open();
-        const bool none = q.isEmpty() || q.field("Rezultat").isNull();
-        const std::optional<qint32> v = none ? std::nullopt : std::optional(q.field("Rezultat").asInteger());
-        q.close();
-        return v;
-    } catch (const DataError&) {
-        q.close();
-        return std::nullopt;
-    }
-}
-
 bool TForm2::setFinished(qint32 godina, qint32 broj, bool showError)
 {
-    kasomir::Query& q = ctx_.dm.Query;
     try {
-        q.close();
-        q.setSql(QStringLiteral("UPDATE RACUNI SET STATUS=1 WHERE GODINA=:god AND BROJ=:broj"));
-        q.setParam(QStringLiteral("god"), godina);
-        q.setParam(QStringLiteral("broj"), broj);
-        q.execSql();
+        zavrsiRacun(ctx_.dm, godina, broj);
         return true;
     } catch (const DataError& e) {
         if (showError)
@@ -131,14 +107,10 @@ bool TForm2::setFinished(qint32 godina, qint32 broj, bool showError)
 bool TForm2::ProveraPoslednjegRacuna()
 {
     const qint32 godina = ctx_.link.scheduler.currentDateTime().date().year();
-    const std::optional<qint32> broj =
-        scalar(QStringLiteral("SELECT MAX(BROJ) AS Rezultat FROM RACUNI WHERE GODINA=:god"), godina, std::nullopt);
-    if (!broj)
+    const PoslednjiRacun last = poslednjiRacun(ctx_.dm, godina);
+    if (!last.nezavrsen())
         return true;
-    const std::optional<qint32> status = scalar(
-        QStringLiteral("SELECT STATUS AS Rezultat FROM RACUNI WHERE GODINA=:god AND BROJ=:broj"), godina, broj);
-    if (!status || *status != 0)
-        return true;
+    const qint32 broj = last.broj;
 
     const bool mirast = model() == 2 || model() == 3;
     TForm5& form5 = ctx_.form5;
@@ -150,23 +122,23 @@ bool TForm2::ProveraPoslednjegRacuna()
     form5.BitBtn2.setCaption(QStringLiteral("Storniraj racun"));
     form5.BitBtn3.setCaption(QStringLiteral("Nastavi dalje"));
     form5.BitBtn3.setVisible(mirast);
-    ctx_.books.NapuniDialogRacun(form5.sgRacun, godina, *broj);
+    ctx_.books.NapuniDialogRacun(form5.sgRacun, godina, broj);
     if (mirast)
-        ctx_.dm.racuni.locate({QStringLiteral("BROJ"), QStringLiteral("GODINA")}, {*broj, godina});
+        ctx_.dm.racuni.locate({QStringLiteral("BROJ"), QStringLiteral("GODINA")}, {broj, godina});
     ctx_.link.dialogs.service.showModal(form5);
 
     switch (form5.Izbor) {
     case 1:
-        return setFinished(godina, *broj, mirast);
+        return setFinished(godina, broj, mirast);
     case 2:
-        ctx_.books.Storniraj(godina, *broj);
-        return setFinished(godina, *broj, false);
+        ctx_.books.Storniraj(godina, broj);
+        return setFinished(godina, broj, false);
     case 3:
         if (mirast) {
             qint32 count = 0;
-            ctx_.books.NapuniNastavakRacun(godina, *broj, count);
+            ctx_.books.NapuniNastavakRacun(godina, broj, count);
             ctx_.sales.SledeciRed = count + 1;
-            ctx_.sales.BrojRacuna = *broj;
+            ctx_.sales.BrojRacuna = broj;
         }
         return true;
     default:

@@ -243,7 +243,6 @@ private:
     void resetScreen();
     qint32 nextBillNumber();
     bool ProveraPoslednjegRacuna();
-    std::optional<qint32> scalar(const QString& sql, qint32 godina, std::optional<qint32> broj);
     bool setFinished(qint32 godina, qint32 broj, bool showError);
     void sendOpening();
 

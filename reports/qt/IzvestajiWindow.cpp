@@ -1,6 +1,6 @@
 #include "reports/qt/IzvestajiWindow.h"
 
-#include "core/bind/Bind.h"
+#include "core/bind/Placed.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -8,20 +8,6 @@
 #include <QPushButton>
 
 namespace kasomir {
-
-namespace {
-
-QPushButton* button(Button& model, const char* name, QWidget* parent, QRect where)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(where);
-    b->setAutoDefault(false);
-    bind(model, b);
-    return b;
-}
-
-} // namespace
 
 IzvestajiWindow::IzvestajiWindow(TfrmIzvestaji& m, QWidget* owner) : QDialog(owner)
 {
@@ -45,7 +31,7 @@ IzvestajiWindow::IzvestajiWindow(TfrmIzvestaji& m, QWidget* owner) : QDialog(own
     };
     int top = 8;
     for (const auto& b : left) {
-        button(*b.model, b.name, this, {12, top, 206, 32});
+        placedButton(this, *b.model, b.name, {12, top, 206, 32});
         top += 37;
     }
 
@@ -53,8 +39,8 @@ IzvestajiWindow::IzvestajiWindow(TfrmIzvestaji& m, QWidget* owner) : QDialog(own
     panel1->setObjectName(QStringLiteral("Panel1"));
     panel1->setGeometry(236, 8, 330, 100);
     bind(m.Panel1, panel1);
-    button(m.BtnDnevni, "BtnDnevni", panel1, {15, 40, 140, 40});
-    button(m.BtnPresek, "BtnPresek", panel1, {175, 40, 140, 40});
+    placedButton(panel1, m.BtnDnevni, "BtnDnevni", {15, 40, 140, 40});
+    placedButton(panel1, m.BtnPresek, "BtnPresek", {175, 40, 140, 40});
 
     auto* panel2 = new QGroupBox(this);
     panel2->setObjectName(QStringLiteral("Panel2"));
@@ -74,10 +60,10 @@ IzvestajiWindow::IzvestajiWindow(TfrmIzvestaji& m, QWidget* owner) : QDialog(own
         e->setGeometry(b.left, 40, 140, 26);
         bind(*b.model, e);
     }
-    button(m.BtnPeriodicni, "BtnPeriodicni", panel2, {15, 85, 300, 32});
-    button(m.BtnPoOperaterima, "BtnPoOperaterima", panel2, {15, 125, 300, 32});
-    button(m.BtnPoOdeljenjima, "BtnPoOdeljenjima", panel2, {15, 165, 300, 32});
-    button(m.BtnPoArtiklima, "BtnPoArtiklima", panel2, {15, 205, 300, 32});
+    placedButton(panel2, m.BtnPeriodicni, "BtnPeriodicni", {15, 85, 300, 32});
+    placedButton(panel2, m.BtnPoOperaterima, "BtnPoOperaterima", {15, 125, 300, 32});
+    placedButton(panel2, m.BtnPoOdeljenjima, "BtnPoOdeljenjima", {15, 165, 300, 32});
+    placedButton(panel2, m.BtnPoArtiklima, "BtnPoArtiklima", {15, 205, 300, 32});
 }
 
 } // namespace kasomir

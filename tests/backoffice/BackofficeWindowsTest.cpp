@@ -89,6 +89,18 @@ TEST_F(BackofficeWindowsTest, CatalogueFiltersAsTypedSortsByTitleAndPicksWithEnt
     QTest::keyClick(child<QLineEdit>(window, "EditTrazi"), Qt::Key_Return);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(m.IzabranaSifra, QStringLiteral("5")) << "SIR located, then Down to SOK OD NARANDZE";
+
+    // Enter in the grid picks its row too.
+    m.onShow();
+    window.show();
+    settle();
+    auto* grid = child<DBGridView>(window, "DBGrid1");
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(m.IzabranaSifra, program->data.artikli.field(QStringLiteral("sifra")).asString());
+    EXPECT_FALSE(m.IzabranaSifra.isEmpty());
 }
 
 TEST_F(BackofficeWindowsTest, BillOfMaterialsAndPriceChangeWindows)
@@ -157,6 +169,17 @@ TEST_F(BackofficeWindowsTest, CodeListsShowEveryPageAndGuardTheirClose)
     QTest::keyClick(child<QLineEdit>(picker, "EdtTraziPartner"), Qt::Key_Return);
     EXPECT_FALSE(picker.isVisible());
     EXPECT_EQ(m.IzabraniPartner, QStringLiteral("2"));
+
+    // A double click on a partner picks it.
+    m.onShow();
+    picker.show();
+    settle();
+    auto* partneri = child<DBGridView>(picker, "DBGridPartner");
+    const QRect first = partneri->visualRect(partneri->model()->index(0, 1));
+    QTest::mouseClick(partneri->viewport(), Qt::LeftButton, {}, first.center());
+    QTest::mouseDClick(partneri->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_FALSE(picker.isVisible());
+    EXPECT_EQ(m.IzabraniPartner, partneri->model()->index(0, 0).data().toString().trimmed());
 }
 
 } // namespace

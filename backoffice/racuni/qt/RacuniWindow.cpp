@@ -1,6 +1,6 @@
 #include "backoffice/racuni/qt/RacuniWindow.h"
 
-#include "core/bind/Bind.h"
+#include "core/bind/Placed.h"
 #include "data/qt/BindDBGrid.h"
 
 #include <QKeyEvent>
@@ -20,37 +20,18 @@ RacuniWindow::RacuniWindow(TfrmRacuni& m, QWidget* owner)
     setFixedSize(TfrmRacuni::Width, TfrmRacuni::Height);
     connect(&m, &ModalModel::closeRequested, this, [this] { done(Accepted); });
 
-    auto* naslovRacuna = new QLabel(this);
-    naslovRacuna->setGeometry(8, 4, 300, 18);
-    bind(m.Label1, naslovRacuna);
-    auto* racuni = new QTableView(this);
-    racuni->setObjectName(QStringLiteral("DBGrid2"));
-    racuni->setGeometry(8, 24, 650, 200);
-    bind(m.DBGrid2, racuni);
+    placed<QLabel>(this, m.Label1, "Label1", {8, 4, 300, 18});
+    auto* racuni = placed<QTableView>(this, m.DBGrid2, "DBGrid2", {8, 24, 650, 200});
     racuni->installEventFilter(this);
 
-    auto* naslovStavki = new QLabel(this);
-    naslovStavki->setGeometry(8, 230, 300, 18);
-    bind(m.Label2, naslovStavki);
-    auto* stavke = new QTableView(this);
-    stavke->setObjectName(QStringLiteral("DBGrid1"));
-    stavke->setGeometry(8, 250, 650, 170);
-    bind(m.DBGrid1, stavke);
+    placed<QLabel>(this, m.Label2, "Label2", {8, 230, 300, 18});
+    placed<QTableView>(this, m.DBGrid1, "DBGrid1", {8, 250, 650, 170});
 
-    auto* stampa = new QPushButton(this);
-    stampa->setObjectName(QStringLiteral("BitBtn1"));
-    stampa->setGeometry(8, 430, 60, 38);
+    auto* stampa = placed<QPushButton>(this, m.BitBtn1, "BitBtn1", {8, 430, 60, 38});
     stampa->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     stampa->setIconSize(QSize(28, 28));
-    bind(m.BitBtn1, stampa);
-    auto* partneri = new QPushButton(this);
-    partneri->setObjectName(QStringLiteral("btnSifPartner"));
-    partneri->setGeometry(330, 430, 160, 38);
-    bind(m.btnSifPartner, partneri);
-    auto* dospece = new QPushButton(this);
-    dospece->setObjectName(QStringLiteral("BitBtn2"));
-    dospece->setGeometry(498, 430, 160, 38);
-    bind(m.BitBtn2, dospece);
+    placed<QPushButton>(this, m.btnSifPartner, "btnSifPartner", {330, 430, 160, 38});
+    placed<QPushButton>(this, m.BitBtn2, "BitBtn2", {498, 430, 160, 38});
     racuni->setFocus();
 }
 

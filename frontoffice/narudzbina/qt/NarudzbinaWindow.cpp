@@ -76,11 +76,8 @@ NarudzbinaWindow::NarudzbinaWindow(TfrmNarudzbina& m, QWidget* owner) : QDialog(
         {&m.BtnArtikli, "BtnArtikli", {364, 504, 170, 44}},
         {&m.BtnStampa, "BtnStampa", {700, 496, 192, 52}},
     };
-    for (const auto& b : buttons) {
-        auto* w = placed<QPushButton>(this, *b.model, b.name, b.where);
-        w->setFocusPolicy(Qt::NoFocus);
-        w->setAutoDefault(false);
-    }
+    for (const auto& b : buttons)
+        placedButton(this, *b.model, b.name, b.where)->setFocusPolicy(Qt::NoFocus);
 
     m.viewer = &preview_;
     unos->installEventFilter(this);

@@ -1,8 +1,9 @@
 #include "frontoffice/restoran/qt/OtvStoWindow.h"
 
-#include "core/bind/Bind.h"
-#include "frontoffice/restoran/qt/DataGridBinding.h"
+#include "core/bind/Placed.h"
+#include "data/qt/BindDBGrid.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -16,20 +17,13 @@ OtvStoWindow::OtvStoWindow(TfrmOtvSto& m, QWidget* owner) : QDialog(owner)
     setFixedSize(280, 380);
     connect(&m, &ModalModel::closeRequested, this, [this] { done(Accepted); });
 
-    auto* label = new QLabel(this);
-    label->setObjectName(QStringLiteral("Label1"));
-    label->setGeometry(12, 12, 100, 26);
-    bind(m.Label1, label);
-    auto* broj = new QLineEdit(this);
-    broj->setObjectName(QStringLiteral("Edit1"));
-    broj->setGeometry(116, 10, 152, 30);
-    bind(m.Edit1, broj);
+    placed<QLabel>(this, m.Label1, "Label1", {12, 12, 100, 26});
+    auto* broj = placed<QLineEdit>(this, m.Edit1, "Edit1", {116, 10, 152, 30});
     connect(broj, &QLineEdit::returnPressed, &m, &TfrmOtvSto::Edit1Enter);
 
-    auto* grid = new QTableView(this);
-    grid->setObjectName(QStringLiteral("DBGrid1"));
-    grid->setGeometry(12, 50, 256, 318);
-    bind(m.DBGrid1, grid);
+    auto* grid = placed<QTableView>(this, m.DBGrid1, "DBGrid1", {12, 50, 256, 318});
+    grid->verticalHeader()->hide();
+    connect(grid, &QTableView::doubleClicked, &m.DBGrid1, [&m](const QModelIndex& i) { m.DBGrid1.pick(i.row()); });
     broj->setFocus();
 }
 

@@ -1,10 +1,11 @@
 #include "frontoffice/restoran/qt/RestoranWindow.h"
 
-#include "core/bind/Bind.h"
 #include "core/bind/BindChoices.h"
-#include "frontoffice/qt/ScreenLook.h"
-#include "frontoffice/restoran/qt/DataGridBinding.h"
+#include "core/bind/KeyRouting.h"
+#include "core/bind/Placed.h"
+#include "data/qt/BindDBGrid.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,31 +30,23 @@ RestoranWindow::RestoranWindow(TfrmRestoran& m, QWidget* owner) : QDialog(owner)
     connect(&m, &ModalModel::closeRequested, this, [this] { done(Accepted); });
 
     const auto label = [this](const Label& model, const char* name, QRect where) {
-        auto* w = new QLabel(this);
-        w->setObjectName(QLatin1String(name));
-        w->setGeometry(where);
-        bind(model, w);
-        return w;
+        return placed<QLabel>(this, model, name, where);
     };
     const auto edit = [this](TextField& model, const char* name, QRect where) {
-        auto* w = new QLineEdit(this);
-        w->setObjectName(QLatin1String(name));
-        w->setGeometry(where);
-        bind(model, w);
-        return w;
+        return placed<QLineEdit>(this, model, name, where);
     };
-    const auto grid = [this](DataGrid& model, const char* name, QRect where) {
-        auto* w = new QTableView(this);
-        w->setObjectName(QLatin1String(name));
-        w->setGeometry(where);
-        bind(model, w);
-        return w;
+    // The grids show the table and its lines; a click picks the table, the keys stay the
+    // entry's.
+    const auto grid = [this](DBGrid& model, const char* name, QRect where) {
+        auto* w = placed<QTableView>(this, model, name, where);
+        w->verticalHeader()->hide();
+        w->setFocusPolicy(Qt::NoFocus);
     };
 
     label(m.lblStolovi, "lblStolovi", {8, 8, 150, 22});
     grid(m.DBGridStolovi, "DBGridStolovi", {8, 32, 150, 400});
     label(m.lblStavke, "lblStavke", {166, 8, 300, 22});
-    grid(m.DBGridStoStavke, "DBGridStoStavke", {166, 32, 620, 400})->setFocusPolicy(Qt::NoFocus);
+    grid(m.DBGridStoStavke, "DBGridStoStavke", {166, 32, 620, 400});
 
     QLabel* ukupno = label(m.lblUkupno, "lblUkupno", {794, 32, 198, 70});
     ukupno->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -82,7 +75,7 @@ RestoranWindow::RestoranWindow(TfrmRestoran& m, QWidget* owner) : QDialog(owner)
     setPointSize(unos, 16);
     QLineEdit* status = edit(m.edtStatusRest, "edtStatusRest", {316, 442, 676, 36});
     status->setFocusPolicy(Qt::NoFocus);
-    makeRed(status);
+    setTextColor(status, Qt::red);
     showFromStart(status);
     for (TextField* hidden : {&m.edtBrojKart, &m.edtTipKart, &m.edtTransakcija})
         edit(*hidden, "", {0, 0, 0, 0});
@@ -91,13 +84,9 @@ RestoranWindow::RestoranWindow(TfrmRestoran& m, QWidget* owner) : QDialog(owner)
         RadioButton* model;
         const char* name;
     } choices[] = {{&m.rbt, "rbt"}, {&m.rba, "rba"}};
-    for (int i = 0; i < 2; ++i) {
-        auto* w = new QRadioButton(this);
-        w->setObjectName(QLatin1String(choices[i].name));
-        w->setGeometry(794 + 0, 360 + i * 30, 198, 26);
-        w->setFocusPolicy(Qt::NoFocus);
-        bind(*choices[i].model, w);
-    }
+    for (int i = 0; i < 2; ++i)
+        placed<QRadioButton>(this, *choices[i].model, choices[i].name, {794, 360 + i * 30, 198, 26})
+            ->setFocusPolicy(Qt::NoFocus);
 
     const struct {
         Button* model;
@@ -112,12 +101,8 @@ RestoranWindow::RestoranWindow(TfrmRestoran& m, QWidget* owner) : QDialog(owner)
         {&m.BtnFioka, "BtnFioka"},
     };
     for (int i = 0; i < int(std::size(buttons)); ++i) {
-        auto* w = new QPushButton(this);
-        w->setObjectName(QLatin1String(buttons[i].name));
-        w->setGeometry(8 + (i % 5) * 198, 490 + (i / 5) * 46, 190, 40);
-        w->setFocusPolicy(Qt::NoFocus);
-        w->setAutoDefault(false);
-        bind(*buttons[i].model, w);
+        placedButton(this, *buttons[i].model, buttons[i].name, {8 + (i % 5) * 198, 490 + (i / 5) * 46, 190, 40})
+            ->setFocusPolicy(Qt::NoFocus);
     }
 
     // Keys reach the screen first, whichever control holds the focus.
@@ -165,18 +150,7 @@ std::optional<RestoranKey> RestoranWindow::restoranKey(const QKeyEvent& e)
 
 bool RestoranWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
-        return QDialog::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    const std::optional<RestoranKey> k = restoranKey(*key);
-    // Enter in the tables grid is the grid's own; every other key of the table is the screen's.
-    if (!k || (*k == RestoranKey::Enter && watched != this && !qobject_cast<QLineEdit*>(watched)))
-        return QDialog::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress)
-        model_.keyDown(*k);
-    else if (!key->isAutoRepeat())
-        model_.keyUp(*k);
-    return true;
+    return handKeyToModel(event, model_, &RestoranWindow::restoranKey) || QDialog::eventFilter(watched, event);
 }
 
 } // namespace kasomir

@@ -1,9 +1,9 @@
 #include "frontoffice/retail/qt/RetailWindow.h"
 
-#include "core/bind/Bind.h"
 #include "core/bind/BindChoices.h"
 #include "core/bind/HeldKeys.h"
-#include "frontoffice/qt/ScreenLook.h"
+#include "core/bind/KeyRouting.h"
+#include "core/bind/Placed.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -29,18 +29,10 @@ RetailWindow::RetailWindow(TForm2& m, QWidget* owner) : QDialog(owner), model_(m
     setFixedSize(WindowWidth, WindowHeight);
 
     const auto label = [this](const Label& model, const char* name, QRect where) {
-        auto* w = new QLabel(this);
-        w->setObjectName(QLatin1String(name));
-        w->setGeometry(where);
-        bind(model, w);
-        return w;
+        return placed<QLabel>(this, model, name, where);
     };
     const auto edit = [this](TextField& model, const char* name, QRect where) {
-        auto* w = new QLineEdit(this);
-        w->setObjectName(QLatin1String(name));
-        w->setGeometry(where);
-        bind(model, w);
-        return w;
+        return placed<QLineEdit>(this, model, name, where);
     };
 
     label(m.lblUnos, "lblUnos", {8, 14, 50, 24});
@@ -49,11 +41,11 @@ RetailWindow::RetailWindow(TForm2& m, QWidget* owner) : QDialog(owner), model_(m
     label(m.lblKolicina, "lblKolicina", {376, 14, 70, 24});
     edit(m.edtKol, "edtKol", {446, 8, 110, 36})->setAlignment(Qt::AlignRight);
     edit(m.edtIznos, "edtIznos", {566, 8, 110, 36})->setAlignment(Qt::AlignRight);
-    makeRed(label(m.lblPonistavanje, "lblPonistavanje", {8, 52, 120, 24}));
-    makeRed(label(m.lblProvera, "lblProvera", {136, 52, 120, 24}));
+    setTextColor(label(m.lblPonistavanje, "lblPonistavanje", {8, 52, 120, 24}), Qt::red);
+    setTextColor(label(m.lblProvera, "lblProvera", {136, 52, 120, 24}), Qt::red);
     QLineEdit* status = edit(m.edtStatus, "edtStatus", {8, 80, 668, 28});
     status->setFocusPolicy(Qt::NoFocus);
-    makeRed(status);
+    setTextColor(status, Qt::red);
     showFromStart(status);
     QLabel* ukupno = label(m.lblUkupno, "lblUkupno", {692, 8, 300, 100});
     ukupno->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -61,14 +53,11 @@ RetailWindow::RetailWindow(TForm2& m, QWidget* owner) : QDialog(owner), model_(m
     ukupno->setFrameShadow(QFrame::Sunken);
     setPointSize(ukupno, 28, true);
 
-    auto* grid = new QTableWidget(this);
-    grid->setObjectName(QStringLiteral("sgArtikli"));
-    grid->setGeometry(8, 116, 984, 360);
+    auto* grid = placed<QTableWidget>(this, m.sgArtikli, "sgArtikli", {8, 116, 984, 360});
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setFocusPolicy(Qt::NoFocus);
-    bind(m.sgArtikli, grid);
     const int widths[] = {50, 110, 140, 330, 110, 100, 120};
     for (int col = 0; col < int(std::size(widths)); ++col)
         grid->setColumnWidth(col, widths[col]);
@@ -109,23 +98,15 @@ RetailWindow::RetailWindow(TForm2& m, QWidget* owner) : QDialog(owner), model_(m
         {&m.BtnStornoRacun, "BtnStornoRacun"}, {&m.BtnDisplej, "BtnDisplej"},
     };
     for (int i = 0; i < int(std::size(buttons)); ++i) {
-        auto* w = new QPushButton(this);
-        w->setObjectName(QLatin1String(buttons[i].name));
-        w->setGeometry(8 + (i % 5) * 198, 530 + (i / 5) * 42, 190, 36);
-        w->setFocusPolicy(Qt::NoFocus);
-        w->setAutoDefault(false);
-        bind(*buttons[i].model, w);
+        placedButton(this, *buttons[i].model, buttons[i].name, {8 + (i % 5) * 198, 530 + (i / 5) * 42, 190, 36})
+            ->setFocusPolicy(Qt::NoFocus);
     }
     const struct {
         RadioButton* model;
         const char* name;
     } choices[] = {{&m.rb0, "rb0"}, {&m.rb1, "rb1"}, {&m.rb2, "rb2"}};
-    for (int i = 0; i < 3; ++i) {
-        auto* w = new QRadioButton(this);
-        w->setObjectName(QLatin1String(choices[i].name));
-        w->setGeometry(602 + i * 130, 618, 120, 28);
-        bind(*choices[i].model, w);
-    }
+    for (int i = 0; i < 3; ++i)
+        placed<QRadioButton>(this, *choices[i].model, choices[i].name, {602 + i * 130, 618, 120, 28});
 
     // Keys reach the screen first, whichever control holds the focus.
     installEventFilter(this);
@@ -166,18 +147,8 @@ bool RetailWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == unos_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         model_.setEdtUnosFocused(event->type() == QEvent::FocusIn);
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
-        return QDialog::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    const std::optional<RetailKey> k = retailKey(*key);
-    if (!k)
-        return QDialog::eventFilter(watched, event);
     // Taken here, at the control it was sent to, the key goes no further.
-    if (event->type() == QEvent::KeyPress)
-        model_.keyDown(*k);
-    else if (!key->isAutoRepeat())
-        model_.keyUp(*k);
-    return true;
+    return handKeyToModel(event, model_, &RetailWindow::retailKey) || QDialog::eventFilter(watched, event);
 }
 
 } // namespace kasomir
