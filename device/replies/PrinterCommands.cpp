@@ -141,6 +141,12 @@ void PrinterReplies::billStepAnswered(quint8 command)
             break;
         case PaymentCommand:
             link_.emptyRx();
+            // The cash that "Zbir" sent was the bill's last payment: its receipt ends now, also
+            // when the database then refuses to book the payment.
+            if (!table && link_.endSent) {
+                link_.endSent = 0;
+                link_.KrajRacuna();
+            }
             books_->UpisUplate(line);
             if (table) {
                 if (racun* next = nextRecord()) {
@@ -159,6 +165,7 @@ void PrinterReplies::billStepAnswered(quint8 command)
             link_.emptyRx();
             link_.saleInProgress = 0;
             link_.billSending = 0;
+            link_.endSent = 0;
             books_->Storniraj(link_.replyYear(), sales_->BrojRacuna);
             break;
         default:
@@ -217,6 +224,8 @@ void PrinterReplies::receiptEnded()
     link_.emptyRx();
     link_.saleInProgress = 0;
     link_.billSending = 0;
+    // A final payment the printer refused must not end the next bill's receipt.
+    link_.endSent = 0;
     // The payment sums of the bill; what the payments leave unpaid the printer took as cash.
     StepTransaction step(*dm_, {&dm_->racuni, &dm_->rate});
     books_->ObracunGotovine();

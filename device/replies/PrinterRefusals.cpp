@@ -156,6 +156,7 @@ void PrinterReplies::refusedReceiptOpen(quint8 command, const QString& mask)
             // The table keeps what was sent before the refused record.
             books_->OsveziSto(link_.stepIndex, false, false);
         } else {
+            link_.endSent = 0;
             books_->PovuciStavku();
         }
     }
@@ -191,7 +192,9 @@ void PrinterReplies::refusedOtherState(quint8 command, const QString& mask)
     const qint32 choice = askChoice(saleText(mask), QStringLiteral("Nastavi"), QStringLiteral("Zaustavi"), QStringLiteral("Ponovi"));
     link_.emptyRx();
     if (choice == First || choice == Second) {
+        // The refused step is given up, a final payment too: the bill stays open.
         link_.billSending = 0;
+        link_.endSent = 0;
     } else if (choice == Third) {
         const int last = LastNonZeroIndex(QByteArrayView(link_.savedBillFrame.data(), SavedFrameSize));
         if (last >= 0) {

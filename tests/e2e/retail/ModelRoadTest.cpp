@@ -73,6 +73,63 @@ void ModelRoad::sellTheBill()
 
 TEST_P(ModelRoad, BillFromTheFirstLineToTheEndOfTheReceipt) { sellTheBill(); }
 
+// Cash handed over before "Zbir": Enter pays the rest in cash and the receipt ends at once.
+TEST_P(ModelRoad, ZbirAfterCashEndsTheReceiptWithTheRest)
+{
+    const bool printer = model() == 4;
+    e->open();
+    e->enter("7");
+    EXPECT_EQ(e->form.lblUkupno.caption(), "800,00");
+    e->type("100");
+    e->press(Key::F3);
+    e->type("300");
+    e->press(Key::KeypadPlus);
+    EXPECT_EQ(e->form.edtPovracaj.text(), "-400,00");
+
+    if (printer)
+        service.expectMessage();
+    e->press(Key::Enter);
+    e->settle(2000);
+    EXPECT_EQ(rows("SELECT STATUS, CEK, KARTICA, GOTOVINA FROM RACUNI WHERE BROJ=42 AND GODINA=2025"),
+              QStringList{"1|100|0|700"});
+    EXPECT_EQ(rows("SELECT RBR, NACIN, IZNOS FROM RATE WHERE BROJ=42 AND GODINA=2025 ORDER BY RBR"),
+              (QStringList{"1|1|100", "2|0|300", "3|0|400"}));
+    EXPECT_EQ(e->sales.BrojRacuna, 43);
+    EXPECT_EQ(e->sales.SledeciRed, 1);
+    EXPECT_EQ(e->form.edtPovracaj.text(), "0,00");
+    EXPECT_TRUE(e->form.edtUnos.enabled());
+}
+
+using PrinterRoad = ModelRoad;
+
+// The cash of "Zbir" refused on a receipt the cheque and the cash pay in part: the printer
+// ends it, taking the rest as cash, and the next bill's payments leave its receipt open.
+TEST_P(PrinterRoad, RefusedZbirCashDoesNotEndTheNextReceipt)
+{
+    e->open();
+    e->enter("7");
+    e->type("100");
+    e->press(Key::F3);
+    e->type("300");
+    e->press(Key::KeypadPlus);
+    e->device->faults().refusal = {1, 0, 0x01};
+    service.expectMessage();
+    e->press(Key::Enter);
+    e->settle(2000);
+    EXPECT_EQ(rows("SELECT RBR, NACIN, IZNOS FROM RATE WHERE BROJ=42 AND GODINA=2025 ORDER BY RBR"),
+              (QStringList{"1|1|100", "2|0|300", "3|0|400"}));
+    EXPECT_EQ(stored("SELECT STATUS FROM RACUNI WHERE BROJ=42 AND GODINA=2025").toInt(), 1);
+
+    e->enter("7");
+    e->type("100");
+    e->press(Key::F3);
+    e->settle(2000);
+    ASSERT_TRUE(e->device->state().receipt.has_value());
+    EXPECT_EQ(e->device->state().receipt->lines.size(), 1);
+    EXPECT_EQ(stored("SELECT STATUS FROM RACUNI WHERE BROJ=43 AND GODINA=2025").toInt(), 0);
+    EXPECT_EQ(e->sales.BrojRacuna, 43);
+}
+
 class PrinterTcpRoad : public ModelRoad {
 protected:
     bool overTcp() const override { return true; }
@@ -82,6 +139,9 @@ TEST_P(PrinterTcpRoad, BillOverTheTcpLink) { sellTheBill(); }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ModelRoad,
                          testing::Combine(testing::Values(2, 3, 4), testing::Values(DatabaseKind::Mdb, DatabaseKind::Dbf)),
+                         roadCaseName);
+INSTANTIATE_TEST_SUITE_P(FiscalPrinter, PrinterRoad,
+                         testing::Combine(testing::Values(4), testing::Values(DatabaseKind::Mdb, DatabaseKind::Dbf)),
                          roadCaseName);
 INSTANTIATE_TEST_SUITE_P(FiscalPrinter, PrinterTcpRoad,
                          testing::Combine(testing::Values(4), testing::Values(DatabaseKind::Mdb, DatabaseKind::Dbf)),
