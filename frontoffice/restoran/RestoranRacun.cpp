@@ -81,25 +81,31 @@ void TfrmRestoran::IsprazniSto()
     posalji(queue, false);
 }
 
-void TfrmRestoran::posalji(const std::optional<RedRacuna>& queue, bool billSending)
+bool TfrmRestoran::predajRacun(const RedRacuna& queue, bool billSending)
 {
     // The cash registers check every sale line before the bill starts at its opening. The
     // fiscal printer starts at the opening and checks each line as it goes, unless the
     // screen's opening sign-on left its receipt open: then the bill starts at its first line.
     qint32 checkIndex = 1;
     qint32 stepIndex = 0;
-    if (model() == 4) {
+    if (model() == 4)
         checkIndex = stepIndex = std::exchange(prijavaOtvorilaRacun_, false) ? 1 : 0;
-    }
     try {
-        predajRacunStola(ctx_.link, ctx_.check, *queue, checkIndex, stepIndex, billSending);
+        predajRacunStola(ctx_.link, ctx_.check, queue, checkIndex, stepIndex, billSending);
+        return true;
     } catch (const SilentAbort&) {
-        edtStatusRest.setText(SendFailedText);
-        enableTablesAndEntry();
+        return false;
     } catch (const DataError&) {
-        edtStatusRest.setText(SendFailedText);
-        enableTablesAndEntry();
+        return false;
     }
+}
+
+void TfrmRestoran::posalji(const std::optional<RedRacuna>& queue, bool billSending)
+{
+    if (predajRacun(*queue, billSending))
+        return;
+    edtStatusRest.setText(SendFailedText);
+    enableTablesAndEntry();
 }
 
 } // namespace kasomir

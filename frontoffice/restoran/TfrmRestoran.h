@@ -93,6 +93,11 @@ public:
     void Narudzbina();
     void Rastavljanje();
 
+    // Hands a built table bill to the device link, starting where this screen's bill starts
+    // on the model; the partial-bill windows send theirs through here too. False when the
+    // hand-over failed (a database or device write error; the link has shown the latter).
+    bool predajRacun(const RedRacuna& queue, bool billSending);
+
     // RestaurantScreenLink.
     void enableTablesAndEntry() override;
     // RestoranEkran, for the waiter switch.
