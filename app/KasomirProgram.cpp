@@ -43,7 +43,7 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
       frmRestoran(RestoranContext{link, check, books, data, front, settings, frmPocetna.state, frmOtvSto, FrmFreeText}),
       replies_(link)
 {
-    link.windows = {&Form2, &frmRestoran, &odsutni.poArtiklima, &odsutni.poTurama, &odsutni, &odsutni,
+    link.windows = {&Form2, &frmRestoran, &FrmRastaviArt, &frmRastaviTure, &odsutni, &odsutni,
                     this,   this,     &books,              &frmPocetna.state, this,     this};
     link.replies = &replies_;
     replies_.connectBills(data, books, check);
@@ -65,6 +65,8 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
     data.RezimRestoran = [this] { return frmPocetna.state.RezimRestoran != 0; };
     poveziRacune();
     frmNarudzbina.attachScanner(scanner);
+    frmNarudzbina.restoran = &frmRestoran;
+    frmRestoran.prozori = &prozoriRestorana;
 
     if (const auto r = ArticleMirrorFile(folder).loadAtStart(setArtikli); !r.error.isEmpty())
         greskeUcitavanja_ << r.error;

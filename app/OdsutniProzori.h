@@ -5,15 +5,10 @@
 namespace kasomir {
 
 // The windows the device link can reach but that the program does not have yet: the
-// partial-bill windows, the article transfer window and the code lists. None of them is ever showing, so there is nothing to enable or take back.
+// article transfer window and the code lists. None of them is ever showing, so there is
+// nothing to enable or take back.
 class OdsutniProzori : public ArticleWindowLink, public CodeListsLink {
 public:
-    struct Partial : PartialBillLink {
-        void enableListsAndEntries() override {}
-    };
-    Partial poArtiklima;
-    Partial poTurama;
-
     // The article transfer window and the code lists.
     void enableJobButtons(bool) override {}
     void enableDeviceReadButtons() override {}

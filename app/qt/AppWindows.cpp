@@ -5,6 +5,7 @@
 #include "dialogs/qt/QtDialogService.h"
 #include "frontoffice/narudzbina/qt/NarudzbinaWindow.h"
 #include "frontoffice/qt/FrontofficeWindows.h"
+#include "frontoffice/rastavljanje/qt/RastavljanjeWindows.h"
 #include "frontoffice/restoran/qt/RestoranWindows.h"
 #include "frontoffice/retail/qt/RetailWindow.h"
 #include "reports/qt/ReportsWindows.h"
@@ -22,6 +23,7 @@ void registerAppWindows(QtDialogService& service)
     service.registerWindow<GlavnaWindow, TGlavna>(QStringLiteral("TGlavna"));
     service.registerWindow<RetailWindow, TForm2>(QStringLiteral("TForm2"));
     registerNarudzbinaWindows(service);
+    registerRastavljanjeWindows(service);
 }
 
 } // namespace kasomir
