@@ -11,6 +11,8 @@
 #include "frontoffice/retail/RetailWindows.h"
 #include "settings/SetKonfiguracija.h"
 
+#include <algorithm>
+
 namespace kasomir {
 
 namespace {
@@ -18,6 +20,7 @@ namespace {
 const QString SendFailedText = QStringLiteral("DOSLO JE DO PROBLEMA PRILIKOM SLANJA RACUNA NA KASU");
 const QString NothingChosenText = QStringLiteral("NIJEDNA STAVKA NIJE IZABRANA ZA RACUN");
 const QString TooLongText = QStringLiteral("PREVISE STAVKI ZA JEDAN RACUN");
+const QString CancellationAloneText = QStringLiteral("STORNO MORA NA RACUN SA STAVKOM KOJU PONISTAVA");
 
 } // namespace
 
@@ -118,17 +121,25 @@ void DelimicniRacun::enableListsAndEntries() { zauzmi(false); }
 
 void DelimicniRacun::ZBIR()
 {
-    // The chosen lines as the database holds them, in its order.
+    // The chosen lines as the database holds them, in its order, and the lines left.
     const QVector<qint32> keys = izabrane();
     QVector<StavkaStola> stavke;
+    QVector<StavkaStola> ostale;
     try {
         for (const StavkaStola& s : stavkeStola(ctx_.dm, brojStola()))
-            if (keys.contains(s.rbr))
-                stavke.append(s);
+            (keys.contains(s.rbr) ? stavke : ostale).append(s);
     } catch (const DataError&) {
         edtStatusRest.setText(SendFailedText);
         return;
     }
+    if (!storniSaStavkama(stavke, ostale)) {
+        edtStatusRest.setText(CancellationAloneText);
+        ctx_.link.dialogs.service.beep();
+        return;
+    }
+    // A device takes a cancellation only after the sale it cancels on the same receipt.
+    std::stable_partition(stavke.begin(), stavke.end(), [](const StavkaStola& s) { return !s.storno; });
+
     // A fiscal device closes no receipt without a line, and a bill too long for the queue is
     // not started: either is refused with the window as it was.
     const racun otvaranje = otvaranjeRacuna(ctx_.front.TekuciKonobar.RBR, ctx_.link.scheduler.currentDateTime());

@@ -6,6 +6,8 @@
 #include "data/TfrmArtMain.h"
 #include "device/books/AmountText.h"
 
+#include <QHash>
+
 namespace kasomir {
 
 QString linijaStavke(const StavkaStola& s)
@@ -26,6 +28,22 @@ QVector<qint32> kljuceviListe(const KeyValueList& list)
     for (int i = 0; i < list.count(); ++i)
         rbr.append(list.key(i).toInt());
     return rbr;
+}
+
+bool storniSaStavkama(const QVector<StavkaStola>& izabrane, const QVector<StavkaStola>& ostale)
+{
+    constexpr double Epsilon = 0.0005;
+    QHash<QString, double> izabrano;
+    for (const StavkaStola& s : izabrane)
+        izabrano[s.sifra.trimmed()] += s.kolicina;
+    for (double kolicina : std::as_const(izabrano))
+        if (kolicina < -Epsilon)
+            return false;
+    QHash<QString, double> ostalo;
+    for (const StavkaStola& s : ostale)
+        if ((ostalo[s.sifra.trimmed()] += s.kolicina) < -Epsilon)
+            return false;
+    return true;
 }
 
 std::optional<double> ukupnoStola(TfrmArtMain& dm, qint32 broj)

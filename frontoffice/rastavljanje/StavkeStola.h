@@ -20,6 +20,11 @@ void dodajStavke(KeyValueList& list, const QVector<StavkaStola>& stavke);
 // The RBR keys of the list's lines.
 QVector<qint32> kljuceviListe(const KeyValueList& list);
 
+// Whether a table can be billed in two parts: the chosen lines cancel no more of an article
+// than they sell, and the lines left, in the table's order, never cancel more of an article
+// than was sold before. A device takes a cancellation only after its sale on one receipt.
+bool storniSaStavkama(const QVector<StavkaStola>& izabrane, const QVector<StavkaStola>& ostale);
+
 // The sum of IZNOS of all open lines of the table, two decimals; none when unreadable.
 std::optional<double> ukupnoStola(TfrmArtMain& dm, qint32 brojStola);
 // The sum of IZNOS of the table's lines with these RBR (0 for none), two decimals; a

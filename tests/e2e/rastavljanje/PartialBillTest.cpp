@@ -1,6 +1,8 @@
 #include "tests/e2e/rastavljanje/SplitFixture.h"
 
+#include "dialogs/TDialog.h"
 #include "dialogs/TDialogMain.h"
+#include "frontoffice/rastavljanje/StavkeStola.h"
 
 namespace kasomir::test {
 
@@ -158,6 +160,62 @@ TEST_P(PartialBill, RefusalsLeaveTheWindowAsItWas)
     });
 }
 
+// A cancellation billed without its sale, or left on the table without it, would be refused
+// by the device: such a choice is refused before anything is sent.
+TEST_P(PartialBill, ACancellationGoesWithItsSale)
+{
+    open();
+    const int sent = e->device->executedRequests();
+    split(e->screen.rba, "TFrmRastaviArt", [this, sent] {
+        TFrmRastaviArt& a = w->art;
+        // The cancellation alone; both sales of the article without it.
+        for (const QVector<int>& rows : {QVector<int>{3}, QVector<int>{0, 1}}) {
+            a.ListArtStampa.clear();
+            a.ListArt.clear();
+            dodajStavke(a.ListArt, stavkeStola(e->dm, 3));
+            for (int row : rows)
+                choose(row);
+            press(a, K::Enter);
+            EXPECT_EQ(a.edtStatusRest.text(), "STORNO MORA NA RACUN SA STAVKOM KOJU PONISTAVA") << rows.size();
+            EXPECT_TRUE(a.edtUnosRest.enabled());
+        }
+        EXPECT_EQ(e->device->executedRequests(), sent);
+    });
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM prodato").toInt(), 0);
+    EXPECT_EQ(lines(3).size(), 4);
+}
+
 KASOMIR_RESTORAN_CASES(PartialBill, 1, 4);
+
+// A partial bill of the whole table whose third line the device refuses and the waiter gives
+// up: the two lines before it are billed, and the chosen lines that were not go back among the
+// table's lines.
+class PartialGiveUp : public PartialBill {};
+
+TEST_P(PartialGiveUp, TheLinesNotBilledReturnToTheTablesList)
+{
+    open();
+    split(e->screen.rba, "TFrmRastaviArt", [this] {
+        TFrmRastaviArt& a = w->art;
+        for (int i = 0; i < 4; ++i)
+            choose(0);
+        int lines = 0;
+        e->wire->beforeDevice = [this, lines](const QByteArray& frame) mutable {
+            if (frame.size() > 7 && quint8(frame[0]) == 0xAA && quint8(frame[7]) == 0x0B && ++lines == 3)
+                e->device->faults().refusal = {1, 0x05, 0};
+        };
+        service.expect("TDialog", ScriptedDialogService::press(&TDialog::BtnErrOk));
+        press(a, K::KeypadPlus, "1000");
+        press(a, K::Enter);
+        EXPECT_EQ(billed(), (QStringList{"1|1|2|100", "1|7|1|800"}));
+        EXPECT_EQ(this->lines(3), (QStringList{"3|1|1|2", "4|1|-1|2"}));
+        EXPECT_EQ(a.ListArtStampa.count(), 0);
+        EXPECT_EQ(keys(a.ListArt), (QStringList{"3", "4"}));
+        EXPECT_TRUE(a.edtUnosRest.enabled());
+        EXPECT_TRUE(a.BtnNapred.enabled());
+    });
+}
+
+KASOMIR_RESTORAN_CASES(PartialGiveUp, 1);
 
 } // namespace kasomir::test

@@ -1,0 +1,66 @@
+#include "tests/e2e/rastavljanje/SplitFixture.h"
+
+#include "data/TfrmArtMain.h"
+
+#include <QProcess>
+
+namespace kasomir::test {
+
+namespace {
+
+// The program killed in the middle of a partial bill: three lines chosen, two acknowledged,
+// the third with the device and not answered.
+class SplitCrash : public SplitTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        e2e::createRestoranDatabase(kind(), dir.path());
+    }
+    void TearDown() override { RestoranTest::TearDown(); }
+};
+
+} // namespace
+
+TEST_P(SplitCrash, AcknowledgedLinesAndEveryOrderLineSurviveSigkill)
+{
+    QProcess driver;
+    driver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    driver.start(QStringLiteral(KASOMIR_SPLIT_CRASH_DRIVER),
+                 {kind() == DatabaseKind::Dbf ? "dbf" : "mdb", dir.path(), QString::number(model())});
+    ASSERT_TRUE(driver.waitForStarted());
+    QString said;
+    while (said.isEmpty()) {
+        if (!driver.canReadLine()) {
+            ASSERT_TRUE(driver.waitForReadyRead(30000));
+        }
+        said = QString::fromLatin1(driver.readLine()).trimmed();
+    }
+    driver.kill();
+    ASSERT_TRUE(driver.waitForFinished());
+    ASSERT_EQ(said, "SENT");
+    EXPECT_EQ(driver.exitStatus(), QProcess::CrashExit);
+
+    {
+        Dialogs dialogs{service, [] { return 1; }};
+        TfrmArtMain dm{dialogs};
+        EXPECT_NO_THROW(dm.OtvoriBazu(int(kind()), dir.path()));
+    }
+    EXPECT_EQ(rows("SELECT BROJ, STATUS, BRSTOLA FROM RACUNI"), QStringList{"1|0|3"});
+    EXPECT_EQ(rows("SELECT sifra, prodato FROM prodato ORDER BY rbr"), (QStringList{"1|2", "7|1"}));
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM RATE").toInt(), 0);
+    EXPECT_EQ(rows("SELECT RBR FROM STOST WHERE BRSTOLA=3 ORDER BY RBR"), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(stored("SELECT SIFKONOB FROM STOLOVI WHERE BRSTOLA=3").toInt(), 2);
+
+    // The next opening completes the unfinished bill and signs the waiter on.
+    restartAll();
+    service.expect("TDialog", ScriptedDialogService::press(&TDialog::BtnOK));
+    open();
+    EXPECT_EQ(rows("SELECT BROJ, STATUS FROM RACUNI"), QStringList{"1|1"});
+    EXPECT_EQ(e->front.sales.BrojRacuna, 2);
+    EXPECT_EQ(e->screen.lblUkupno.caption(), "900,00");
+}
+
+KASOMIR_RESTORAN_CASES(SplitCrash, 1);
+
+} // namespace kasomir::test
