@@ -8,7 +8,7 @@ namespace kasomir::test {
 
 namespace {
 
-// The program killed in the middle of a partial bill: three lines chosen, two acknowledged,
+// The program killed in the middle of a partial bill: every line chosen, two acknowledged,
 // the third with the device and not answered.
 class SplitCrash : public SplitTest {
 protected:

@@ -4,8 +4,8 @@
 //   split_crash_driver mdb|dbf FOLDER MODEL
 //
 // The restaurant database in FOLDER must exist. The program opens the restaurant screen and
-// its partial bill by articles on the in-process simulator, chooses the first three lines and
-// pays them in cash; the device answers the bill's steps up to the second sale line and then
+// its partial bill by articles on the in-process simulator, chooses every line and pays them
+// in cash; the device answers the bill's steps up to the second sale line and then
 // no longer answers, so the third stays in flight. "SENT" is printed once it has gone and the
 // program waits on its standard input. Any other dialog ends it with exit code 2.
 
@@ -74,7 +74,7 @@ int main(int argc, char** argv)
         }
     };
     service.inWindow = [&] {
-        for (int i = 0; i < 3; ++i)
+        while (art.ListArt.count() > 0)
             art.BtnNapred.click();
         art.edtUnosRest.setText(QStringLiteral("1000"));
         art.keyDown(RastavljanjeKey::KeypadPlus);
