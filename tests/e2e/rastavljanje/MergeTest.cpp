@@ -134,6 +134,22 @@ TEST_P(Merge, WrongTableNumbersChangeNothing)
     }
 }
 
+// The second of the merge's two changes fails: the first is undone with it.
+TEST_P(Merge, AFailedMergeChangesNothing)
+{
+    if (kind() == DatabaseKind::Dbf)
+        GTEST_SKIP() << "the failure is made with a trigger of the SQLite kind";
+    {
+        Database db;
+        db.open(int(kind()), dir.path());
+        db.execute("CREATE TRIGGER no_free BEFORE UPDATE ON STOLOVI BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
+    merge("5", "7", {}, {}, QStringLiteral("Greska!Spajanje stolova nije uspelo!Proverite da li ste dobro uneli brojeve stolova"));
+    EXPECT_EQ(lines(5), (QStringList{"1|1|1|1", "2|7|1|2"}));
+    EXPECT_EQ(lines(7), (QStringList{"1|1|3|1", "2|1|1|2", "3|1|-1|2"}));
+    EXPECT_EQ(holders(), (QStringList{"3|2", "5|2", "7|2"}));
+}
+
 KASOMIR_RESTORAN_CASES(Merge, 1);
 
 } // namespace kasomir::test
