@@ -98,11 +98,14 @@ TEST_P(PartialBill, ByArticlesTwiceEmptiesTheTable)
 
 TEST_P(PartialBill, ByRoundsRenumbersTheLaterRounds)
 {
-    addLines(3, {{5, "7", 1, 3}});
+    addLines(3, {{5, "7", 1, 4}});
     open();
     split(e->screen.rbt, "TfrmRastaviTure", [this] {
         TfrmRastaviTure& t = w->ture;
-        EXPECT_EQ(t.ListTure.items(), (QStringList{"1", "2", "3"}));
+        EXPECT_EQ(t.ListTure.items(), (QStringList{"1", "2", "3", "4"}));
+        t.ListTureDblClick(2);
+        EXPECT_EQ(t.ListTuraStampa.count(), 0) << "round 3 has no line";
+        EXPECT_EQ(t.lblUkupno.caption(), "0,00");
         t.ListTureDblClick(1);
         EXPECT_EQ(keys(t.ListTuraStampa), (QStringList{"3", "4"}));
         EXPECT_EQ(t.lblUkupno.caption(), "0,00");
@@ -110,13 +113,13 @@ TEST_P(PartialBill, ByRoundsRenumbersTheLaterRounds)
         EXPECT_EQ(keys(t.ListTuraStampa), (QStringList{"1", "2"}));
         EXPECT_EQ(t.lblUkupno.caption(), "900,00");
         // A round highlighted after loading is not the one billed.
-        t.ListTure.pick(2);
+        t.ListTure.pick(3);
         press(t, K::F3, "400");
         expectFinished();
         press(t, K::Enter);
         EXPECT_EQ(billed(), (QStringList{"1|1|2|100", "1|7|1|800"}));
-        EXPECT_EQ(lines(3), (QStringList{"3|1|1|1", "4|1|-1|1", "5|7|1|2"}));
-        EXPECT_EQ(t.ListTure.items(), (QStringList{"1", "2"}));
+        EXPECT_EQ(lines(3), (QStringList{"3|1|1|1", "4|1|-1|1", "5|7|1|3"}));
+        EXPECT_EQ(t.ListTure.items(), (QStringList{"1", "2", "3"}));
         EXPECT_EQ(t.ListTuraStampa.count(), 0);
         EXPECT_EQ(t.lblUkupno.caption(), "0,00");
         EXPECT_TRUE(t.edtUnosRest.enabled());
