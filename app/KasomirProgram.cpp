@@ -31,9 +31,10 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
       settings(ucitajPodesavanja(f, greskeUcitavanja_)),
       FrmKonf(settings, f, dialogs, *this),
       Form3(data, dialogs, settings, frmPocetna.state, front, link.TekucaStavka, *this),
-      Form4(data, dialogs, front, frmRestoran, [] { return false; }),
+      Form4(data, dialogs, front, frmRestoran, [this] { return backoffice.frmSifarnici.showing(); }),
       FrmFreeText(*this),
-      frmRacuni(data, dialogs, izborPartnera, frmRate),
+      backoffice(data, dialogs, link, csv, setArtikli, front, link.windows.cursor),
+      frmRacuni(data, dialogs, backoffice.frmSifarnici, frmRate),
       frmRate(data),
       check(link, setArtikli, ArticleMirrorFile(f)),
       books(data, link, front.sales),
@@ -41,14 +42,17 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
       Form2(RetailContext{link, check, books, data, front.sales, settings, frmPocetna.state, Form5, FrmFreeText}),
       frmOtvSto(data),
       frmRestoran(RestoranContext{link, check, books, data, front, settings, frmPocetna.state, frmOtvSto, FrmFreeText}),
+      artikli(link, data, setArtikli, f),
       replies_(link)
 {
-    link.windows = {&Form2, &frmRestoran, &FrmRastaviArt, &frmRastaviTure, &odsutni, &odsutni,
-                    this,   this,     &books,              &frmPocetna.state, this,     this};
+    link.windows = {&Form2, &frmRestoran, &FrmRastaviArt, &frmRastaviTure, nullptr, &backoffice.frmSifarnici,
+                    this,   this,     &books,              &frmPocetna.state, this,     nullptr};
+    link.windows.codeListsRead = &backoffice.frmSifarnici;
     link.replies = &replies_;
     replies_.connectBills(data, books, check);
     replies_.connectSales(front.sales, OpenBillDialog::of(Form5));
     replies_.connectPrinterMirror(setArtikli, ArticleMirrorFile(f));
+    artikli.connect(replies_, link.windows);
     books.fiokaPovezana = [this] { return settings.Fioka == 2; };
     books.PokreniDisplej = [this] { kasomir::PokreniDisplej(link, settings, Form2.edtUnos); };
     link.attachComPort(&ports.kasa());
@@ -56,6 +60,12 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
     Form2.attachPeripherals(terminal, scanner);
     frmRestoran.attachTerminal(terminal);
     frmRestoran.promenaKonobara = &Form4;
+    Form2.artikli = &backoffice.frmArtMain;
+    frmNarudzbina.artikli = &backoffice.frmArtMain;
+    scanner.targets.catalogue = &backoffice.frmArtMain;
+    backoffice.frmSifarnici.podesavanjeLozinke = [this] { dialogs.service.showModal(Form4); };
+    backoffice.frmArtMain.izvozPrometa = [this] { izvestaji.frmIzvestaji.pokreniPromet(11, true); };
+    frmRestoran.racuni = &frmRacuni;
     terminal.attachEFTComPort(&ports.terminal());
     scanner.attachBCComPort(&ports.citac());
     kopirajULink(settings);
@@ -77,8 +87,11 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
     frmPocetna.zatvaranje = [this] { zatvaranje(); };
     Glavna.prikazan = [this] { prijavaMirast(); };
     Glavna.maloprodaja = [this] { Maloprodaja(); };
+    Glavna.konfigurisanjeKase = [this] { KonfigurisanjeKase(); };
     Glavna.izvestaji = [this] { prikaziIzvestaje(); };
     Glavna.restoran = [this] { Restoran(); };
+    Glavna.artikli = [this] { Artikli(); };
+    Glavna.sifrarnici = [this] { Sifrarnici(); };
 }
 
 KasomirProgram::~KasomirProgram()

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/Backoffice.h"
+#include "app/ArtikliKase.h"
 #include "app/LinkPorts.h"
-#include "app/OdsutanIzborPartnera.h"
-#include "app/OdsutniProzori.h"
 #include "app/ProzoriRestorana.h"
 #include "app/TGlavna.h"
 #include "app/TfrmPocetna.h"
@@ -49,7 +49,6 @@ class KasomirProgram : public KonfEnvironment,
                        public FreeTextLink,
                        public ConfigurationLink,
                        public StartWindowLink,
-                       public ArticleMirrorLink,
                        public MouseCursor,
                        public GlavniMeni {
     // Why the settings file or the article mirror's file could not be used, for start-up;
@@ -70,7 +69,6 @@ public:
 
     FrontofficeState front;
     ArticleMirror setArtikli;
-    OdsutniProzori odsutni;
 
     // The windows, in the order they are created.
     TfrmPocetna frmPocetna;
@@ -83,8 +81,13 @@ public:
     TForm4 Form4;
     TFrmFreeText FrmFreeText;
     TForm5 Form5;
+    // The CSV exchange behind the buttons of the catalogue, its bill-of-materials window and
+    // the code lists.
+    CsvExchange csv{data, dialogs};
+    // The catalogue with its two small windows and the code lists, which also pick the
+    // bills' partners.
+    Backoffice backoffice;
     // The bills list, opened by the sales screens, and its instalments.
-    OdsutanIzborPartnera izborPartnera;
     TfrmRacuni frmRacuni;
     TfrmRate frmRate;
     // The report engine's preview, where every report and invoice is shown; the Qt program
@@ -102,10 +105,9 @@ public:
     // The restaurant screen and its free-tables picker.
     TfrmOtvSto frmOtvSto;
     TfrmRestoran frmRestoran;
+    // The article transfer window and the device's table jobs of every model.
+    ArtikliKase artikli;
 
-    // The CSV exchange behind the buttons of the catalogue, its bill-of-materials window and
-    // the code lists.
-    CsvExchange csv{data, dialogs};
     // The back office's reports window with its dialogs and reports.
     Izvestaji izvestaji{data, dialogs, link, scheduler};
     // The order window of a restaurant table, with its tickets.
@@ -127,10 +129,16 @@ public:
     void Podesavanja();
     // The main menu's "&KASOMIR": the retail screen's tables opened afresh, then the screen.
     void Maloprodaja();
+    // The main menu's "KO&NFIGURISANJE KASE": the device's port or link opened when it is
+    // not, then the article transfer window.
+    void KonfigurisanjeKase();
     // The main menu's "I&ZVESTAJI": the reports window.
     void prikaziIzvestaje();
     // The main menu's "&RESTORAN": restaurant mode, the logged-in waiter's tables, the screen.
     void Restoran();
+    // The main menu's "&ARTIKLI" and "&SIFRARNICI": the catalogue and the code lists in edit mode.
+    void Artikli();
+    void Sifrarnici();
     // The start window closes: the model-5 printer mode is left when the user wants, and
     // the TCP link is closed.
     void zatvaranje();
@@ -155,9 +163,6 @@ public:
 
     // StartWindowLink
     void enableKasa() override;
-
-    // ArticleMirrorLink
-    void emptyMirror() override { setArtikli.clear(); }
 
     // MouseCursor: the Qt program puts its own cursor in link.windows.cursor.
     void setHourglass() override {}

@@ -6,6 +6,7 @@ namespace kasomir {
 
 void KasomirProgram::Maloprodaja()
 {
+    backoffice.rezimUredjivanja(false, false);
     try {
         for (Table* t : {&data.artikli, &data.racuni, &data.prodato, &data.rate, &data.sastavnica}) {
             if (t->active())

@@ -91,8 +91,10 @@ void KasomirProgram::Podesavanja()
 {
     FrmKonf.omoguciZaokruzi();
     Form2.podesiZaModel(link.ModelKase);
+    artikli.FrmArt.BtnSync.setVisible(link.ModelKase == 4);
     izvestaji.frmIzvestaji.podesi(link.ModelKase);
     frmRestoran.podesiZaModel(link.ModelKase);
+    backoffice.Podesavanja(link.ModelKase);
 }
 
 void KasomirProgram::ponistiPocetnuProveru()

@@ -17,8 +17,11 @@ void run(const std::function<void()>& action)
 TGlavna::TGlavna()
 {
     connect(&Kasa, &Button::clicked, this, [this] { run(maloprodaja); });
+    connect(&BtnPos, &Button::clicked, this, [this] { run(konfigurisanjeKase); });
     connect(&BitBtn1, &Button::clicked, this, [this] { run(izvestaji); });
     connect(&BtnRestoran, &Button::clicked, this, [this] { run(restoran); });
+    connect(&Artikli, &Button::clicked, this, [this] { run(artikli); });
+    connect(&BtnSifarnik, &Button::clicked, this, [this] { run(sifrarnici); });
 }
 
 void TGlavna::onShow() { run(prikazan); }

@@ -29,8 +29,11 @@ public:
     // What showing the menu and its buttons do; set by the program.
     std::function<void()> prikazan;
     std::function<void()> maloprodaja;  // "&KASOMIR": the retail screen
+    std::function<void()> konfigurisanjeKase; // "KO&NFIGURISANJE KASE": the article transfer window
     std::function<void()> izvestaji;    // "I&ZVESTAJI": the reports window
     std::function<void()> restoran;     // "&RESTORAN": the restaurant screen
+    std::function<void()> artikli;      // "&ARTIKLI": the article catalogue
+    std::function<void()> sifrarnici;   // "&SIFRARNICI": the code lists
 
     // All six for an administrator; otherwise "&ARTIKLI" and "&SIFRARNICI" disabled and
     // the other four enabled.

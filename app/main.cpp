@@ -32,6 +32,7 @@ int main(int argc, char** argv)
     report::ReportPreview preview;
     program.preview = &preview;
     program.izvestaji.setViewer(&preview);
+    program.frmNarudzbina.viewer = &preview;
 
     PocetnaWindow pocetna(program.frmPocetna);
     FreeTextWindow freeText(program.FrmFreeText, &pocetna);

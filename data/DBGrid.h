@@ -12,7 +12,8 @@ class DataSet;
 
 // One column of a data-aware grid: the field it shows, its title (the field's display label
 // when empty), whether the user may edit it, whether it is shown, the values its editor
-// offers to pick from (none: typed text) and its width in pixels (0: the grid's default).
+// offers to pick from (none: typed text), its width in pixels (0: the grid's default) and
+// whether its title is right-aligned.
 struct DBGridColumn {
     DBGridColumn() = default;
     DBGridColumn(QString f, QString t = {}, bool ro = false, bool shown = true, QStringList picks = {}, int w = 0)
@@ -26,12 +27,15 @@ struct DBGridColumn {
     bool visible = true;
     QStringList pickList;
     int width = 0;
+    bool rightAligned = false;
 };
 
 // A grid bound to a dataset: the dataset's rows, its current row, and the columns in order.
 // Editing a cell edits the dataset's current row, which is posted when the grid moves to
-// another row; a read-only grid edits nothing, and an editable one may be kept from adding rows.
+// another row; a read-only grid edits nothing and selects whole rows, and an editable one may
+// be kept from adding rows. A window may switch the grid between the two and lay its columns out.
 class DBGrid : public Control {
+    Q_OBJECT
 public:
     DBGrid(DataSet& dataSet, QVector<DBGridColumn> columns, bool readOnly = false)
         : dataSet_(dataSet), columns_(std::move(columns)), readOnly_(readOnly)
@@ -43,8 +47,21 @@ public:
     bool readOnly() const { return readOnly_; }
     bool insertsRows() const { return !readOnly_ && insertsRows_; }
     void setInsertsRows(bool on) { insertsRows_ = on; }
+    void setReadOnly(bool on);
+
+    // The column of that field (letter case ignored), -1 when the grid has none.
+    int columnOf(const QString& field) const;
+    void setColumnWidth(const QString& field, int width);
+    void setColumnVisible(const QString& field, bool visible);
+    void setColumnReadOnly(const QString& field, bool readOnly);
+
+signals:
+    void readOnlyChanged(bool);
+    void columnsChanged();
 
 private:
+    DBGridColumn* find(const QString& field);
+
     DataSet& dataSet_;
     QVector<DBGridColumn> columns_;
     bool readOnly_;

@@ -9,7 +9,22 @@ namespace kasomir {
 DataSetModel::DataSetModel(const DBGrid& grid, QObject* parent) : DataSetModel(grid.dataSet(), parent)
 {
     grid_ = &grid;
+    const auto reset = [this] {
+        beginResetModel();
+        endResetModel();
+    };
+    connect(&grid, &DBGrid::columnsChanged, this, reset);
+    connect(&grid, &DBGrid::readOnlyChanged, this, reset);
 }
+
+namespace {
+
+bool numeric(FieldType t)
+{
+    return t == FieldType::Int16 || t == FieldType::Int32 || t == FieldType::Decimal || t == FieldType::Double;
+}
+
+} // namespace
 
 DataSetModel::DataSetModel(DataSet& dataSet, QObject* parent) : QAbstractTableModel(parent), ds_(dataSet)
 {
@@ -49,14 +64,30 @@ int DataSetModel::columnCount(const QModelIndex& parent) const
 QVariant DataSetModel::data(const QModelIndex& index, int role) const
 {
     const int field = fieldIndex(index.column());
-    if (!index.isValid() || field < 0 || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid() || field < 0)
         return {};
-    return displayText(ds_.viewValue(index.row(), field), ds_.field(field).type());
+    const FieldType type = ds_.field(field).type();
+    const QVariant value = ds_.viewValue(index.row(), field);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        // A truth value shows as a check box.
+        return type == FieldType::Boolean ? QVariant() : QVariant(displayText(value, type));
+    case Qt::CheckStateRole:
+        return type == FieldType::Boolean ? QVariant(value.toBool() ? Qt::Checked : Qt::Unchecked) : QVariant();
+    case Qt::TextAlignmentRole:
+        return numeric(type) ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    default:
+        return {};
+    }
 }
 
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     const int field = fieldIndex(section);
+    if (role == Qt::TextAlignmentRole && orientation == Qt::Horizontal && grid_
+        && grid_->columns().value(section).rightAligned)
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= columnCount() || field < 0)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (grid_ && !grid_->columns()[section].title.isEmpty())
@@ -67,19 +98,26 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
 Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
 {
     const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    return editable(index.column()) && fieldIndex(index.column()) >= 0 ? flags | Qt::ItemIsEditable : flags;
+    const int field = fieldIndex(index.column());
+    if (!editable(index.column()) || field < 0)
+        return flags;
+    return flags | (ds_.field(field).type() == FieldType::Boolean ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
 }
 
 bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     const int field = fieldIndex(index.column());
-    if (!index.isValid() || role != Qt::EditRole || field < 0 || !editable(index.column()))
+    const bool check = role == Qt::CheckStateRole && field >= 0 && ds_.field(field).type() == FieldType::Boolean;
+    if (!index.isValid() || (role != Qt::EditRole && !check) || field < 0 || !editable(index.column()))
         return false;
     try {
         if (index.row() != ds_.viewCurrentRow())
             ds_.setRecNo(index.row() + 1);
         ds_.edit();
-        ds_.field(field).setText(value.toString());
+        if (check)
+            ds_.field(field).setValue(value.toInt() == Qt::Checked);
+        else
+            ds_.field(field).setText(value.toString());
         return true;
     } catch (const SilentAbort&) {
         return false;

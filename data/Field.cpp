@@ -42,7 +42,27 @@ double parseNumber(const QString& text, bool* ok)
     return d;
 }
 
-QDate parseDate(const QString& text) { return QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd")); }
+// 'YYYY-MM-DD', the form the database gives every date in: read digit by digit, since every row
+// of a table passes here; any other text goes to the general parser.
+QDate parseDate(const QString& text)
+{
+    const QString t = text.trimmed().left(10);
+    const auto digits = [&t](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (t[i] < u'0' || t[i] > u'9')
+                return -1;
+            n = n * 10 + (t[i].unicode() - u'0');
+        }
+        return n;
+    };
+    if (t.size() == 10 && t[4] == u'-' && t[7] == u'-') {
+        const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+        if (y >= 0 && m >= 0 && d >= 0)
+            return QDate(y, m, d);
+    }
+    return QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+}
 
 QDateTime parseDateTime(const QString& text)
 {

@@ -12,6 +12,40 @@ namespace {
 
 QString quoted(const QString& name) { return u'"' + name + u'"'; }
 
+// The text as a LIKE pattern that matches it literally, with a backslash as the escape character.
+QString literalPattern(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+QString condition(const FilterTerm& t)
+{
+    switch (t.match) {
+    case FilterTerm::Match::Equal: return QStringLiteral("=?");
+    case FilterTerm::Match::Like: return QStringLiteral(" LIKE ?");
+    case FilterTerm::Match::Contains:
+    case FilterTerm::Match::BeginsWith: return QStringLiteral(" LIKE ? ESCAPE '\\'");
+    }
+    return {};
+}
+
+QVariant boundValue(const FilterTerm& t, const Field& f)
+{
+    switch (t.match) {
+    case FilterTerm::Match::Equal: return f.normalize(f.convert(t.value));
+    case FilterTerm::Match::Like: return t.value;
+    case FilterTerm::Match::Contains: return u'%' + literalPattern(t.value.toString()) + u'%';
+    case FilterTerm::Match::BeginsWith: return literalPattern(t.value.toString()) + u'%';
+    }
+    return {};
+}
+
 const TableDef& schemaTable(const QString& name)
 {
     const TableDef* t = findTable(name);
@@ -80,8 +114,8 @@ void Table::fetch(QVector<DataRow>& rows)
     }
     for (const FilterTerm& t : filter_) {
         Field& f = field(t.field);
-        where << quoted(f.name()) + (t.match == FilterTerm::Match::Like ? QStringLiteral(" LIKE ?") : QStringLiteral("=?"));
-        binds << (t.match == FilterTerm::Match::Like ? t.value : f.normalize(f.convert(t.value)));
+        where << quoted(f.name()) + condition(t);
+        binds << boundValue(t, f);
     }
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));

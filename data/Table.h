@@ -7,10 +7,12 @@
 
 namespace kasomir {
 
-// One condition of a table's filter: the field equals the value, or matches it as a LIKE
-// pattern (letter case ignored). Values are always bound, never pasted into statement text.
+// One condition of a table's filter: the field equals the value, matches it as a LIKE
+// pattern, or contains or begins with the value's text taken literally (a typed % or _ is an
+// ordinary character); the last three ignore letter case. Values are always bound, never
+// pasted into statement text.
 struct FilterTerm {
-    enum class Match { Equal, Like };
+    enum class Match { Equal, Like, Contains, BeginsWith };
     QString field;
     QVariant value;
     Match match = Match::Equal;

@@ -124,7 +124,8 @@ Simulator::Outcome CashRegisterSim::opening(const ParsedBinaryFrame& request)
     if (state_.dailyReportDue)
         return refuse(request, kCauseDailyReport);
     // A new opening cancels a receipt left open, as the device's own cancel key would.
-    state_.receipt = SimReceipt{quint8(request.data().at(0)), {}, {}};
+    signedOn_ = quint8(request.data().at(0));
+    state_.receipt = SimReceipt{quint8(signedOn_), {}, {}};
     return {{ack(request)}};
 }
 
@@ -132,6 +133,9 @@ Simulator::Outcome CashRegisterSim::saleLine(const ParsedBinaryFrame& request, b
 {
     if (state_.paperOut)
         return refuse(request, kCausePaper);
+    // After a closed receipt the operator signed on goes on selling: a line begins the next one.
+    if (!state_.receipt && signedOn_ >= 0 && !isVoid)
+        state_.receipt = SimReceipt{quint8(signedOn_), {}, {}};
     if (!state_.receipt)
         return refuse(request, kCauseSale);
     const int number = readLE16(request.data(), 7);

@@ -53,6 +53,7 @@ private:
     Outcome refuse(const ParsedBinaryFrame& request, std::uint8_t cause) const;
 
     Codes codes_;
+    int signedOn_ = -1; // the operator of the last accepted opening; -1 before one
 };
 
 class LumarSim : public CashRegisterSim {

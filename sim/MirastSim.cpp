@@ -179,7 +179,11 @@ Simulator::Outcome MirastSim::writeArticleBinary(const ParsedBinaryFrame& reques
         a.taxGroup = quint8(data.at(41));
         a.price = std::int64_t(readLE32(data, 42)) * 100 + quint8(data.at(46));
         a.barcode = QByteArray(data.sliced(47, 7).data(), 7);
-        state_.articles[number] = a;
+        // A write without a name empties the article.
+        if (a.name.isEmpty())
+            state_.articles.erase(number);
+        else
+            state_.articles[number] = a;
     }
     return accept(request);
 }

@@ -1,6 +1,10 @@
 #include "bench/support/SilentDialogs.h"
+#include "core/VirtualScheduler.h"
+#include "data/Statement.h"
 #include "data/TfrmArtMain.h"
 #include "data/dbf/DbfTable.h"
+#include "device/books/BillBooks.h"
+#include "device/link/TForm1.h"
 #include "dialogs/Dialogs.h"
 #include "tools/InitDb.h"
 
@@ -18,7 +22,8 @@ namespace {
 
 using namespace kasomir;
 
-// The sold lines of the big store: line i is on bill (i+2)/3, sold on day i%365 of 2024.
+// The sold lines of the big store: line i is on bill (i+2)/3, sold on day i%365 of 2024; every
+// bill has its RACUNI row, the last one unfinished.
 constexpr int kMdbLines = 1000000;
 constexpr int lastBill(int lines) { return (lines + 2) / 3; }
 
@@ -31,6 +36,10 @@ void fillMdb(const QString& folder, int lines)
                               "SELECT i, (i+2)/3, date('2024-01-01', '+'||(i%365)||' days'), '1', 'HLEB', 50, 0, 0, 1, "
                               "50, 2024 FROM n")
                    .arg(lines));
+    db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) "
+                              "INSERT INTO RACUNI (BROJ, GODINA, STATUS, DATUM, CEK, KARTICA, GOTOVINA, BROJ_DOK) "
+                              "SELECT i, 2024, i<%1, '2024-06-01', 0, 0, 150, i FROM n")
+                   .arg(lastBill(lines)));
 }
 
 // Written straight into the table file, in one write: one SQL insert per line would take minutes.
@@ -44,6 +53,14 @@ void fillDbf(const QString& folder, int lines)
                   50.0, qint64(0), qint64(0), 1.0, 50.0, qint64(2024)});
     t.writeChanges(t.changes());
     t.end();
+    DbfTable r = DbfTable::open(QDir(folder).filePath(QStringLiteral("racuni.dbf")));
+    r.begin();
+    for (qint64 b = 1; b <= lastBill(lines); ++b)
+        r.append({b, QDate(2024, 6, 1), none, none, qint64(0), qint64(b < lastBill(lines) ? 1 : 0), qint64(0), qint64(1),
+                  QStringLiteral("12:00:00"), 0.0, 0.0, 150.0, qint64(0), qint64(2024), QString::number(b), qint64(0),
+                  none, QStringLiteral("NE")});
+    r.writeChanges(r.changes());
+    r.end();
 }
 
 // A demo store of the kind with its sold lines, opened in the data module on the last bill.
@@ -55,11 +72,6 @@ struct BigStore {
             fillMdb(dir.path(), lines);
         else
             fillDbf(dir.path(), lines);
-        Database db;
-        db.open(int(kind), dir.path());
-        db.execute(QStringLiteral("INSERT INTO RACUNI (BROJ, GODINA, STATUS) VALUES (:broj, 2024, 0)"),
-                   {{QStringLiteral("broj"), lastBill(lines)}});
-        db.close();
         dm.OtvoriBazu(int(kind), dir.path());
         dm.racuni.last();
     }
@@ -100,6 +112,78 @@ void NextBillNumber(benchmark::State& state, Size size)
 BENCHMARK_CAPTURE(NextBillNumber, mdb_1M_lines, mdb1M);
 BENCHMARK_CAPTURE(NextBillNumber, dbf_100k_lines, dbf100k);
 BENCHMARK_CAPTURE(NextBillNumber, dbf_1M_lines, dbf1M);
+
+// Another program appends a line, then the next bill number is asked for: the DBF kind rereads
+// the changed file and adds the new row to its indexes.
+void NextBillNumberAfterAnotherProgram(benchmark::State& state, Size size)
+{
+    BigStore& s = store(size);
+    DbfTable other = DbfTable::open(QDir(s.dir.path()).filePath(QStringLiteral("prodato.dbf")));
+    for (auto _ : state) {
+        const qint64 i = other.recordCount() + 1;
+        other.append({i, (i + 2) / 3, QDate(2024, 12, 31), QStringLiteral("1"), QVariant(), QStringLiteral("HLEB"), 50.0,
+                      qint64(0), qint64(0), 1.0, 50.0, qint64(2024)});
+        s.dm.QBrRac.close();
+        s.dm.QBrRac.setParam("god", 2024);
+        s.dm.QBrRac.open();
+        benchmark::DoNotOptimize(s.dm.QBrRac.field("Broj").asInteger());
+    }
+}
+BENCHMARK_CAPTURE(NextBillNumberAfterAnotherProgram, dbf_100k_lines, dbf100k)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(NextBillNumberAfterAnotherProgram, dbf_1M_lines, dbf1M)->Unit(benchmark::kMillisecond);
+
+// What the bookkeeping does before each line and payment: find the bill's RACUNI row among
+// all the bills the data module holds.
+void LocateBill(benchmark::State& state, Size size)
+{
+    TfrmArtMain& dm = store(size).dm;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(dm.racuni.locate(QStringList{"BROJ", "GODINA"}, QVariantList{lastBill(size.lines), 2024}));
+}
+BENCHMARK_CAPTURE(LocateBill, mdb_1M_lines, mdb1M);
+BENCHMARK_CAPTURE(LocateBill, dbf_1M_lines, dbf1M);
+
+// One acknowledged sale line booked on the store's last, unfinished bill: its RACUNI row found,
+// the PRODATO row posted and the article's stock lowered, as one step with its one sync.
+void BookSaleLine(benchmark::State& state, Size size)
+{
+    BigStore& s = store(size);
+    VirtualScheduler clock{QDateTime(QDate(2024, 12, 31), QTime(12, 0))};
+    TForm1 link{clock, s.dialogs};
+    SalesState sales;
+    sales.BrojRacuna = lastBill(size.lines);
+    BillBooks books{s.dm, link, sales};
+    racun line;
+    line.vrsta = 200;
+    line.sifra = QStringLiteral("1");
+    line.naziv = QStringLiteral("HLEB");
+    line.kolicina = 1;
+    line.cena = 50;
+    line.iznos = 50;
+    for (auto _ : state)
+        books.UpisStavke(line);
+}
+BENCHMARK_CAPTURE(BookSaleLine, mdb_1M_lines, mdb1M)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BookSaleLine, dbf_100k_lines, dbf100k)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BookSaleLine, dbf_1M_lines, dbf1M)->Unit(benchmark::kMillisecond);
+
+// The floor for BookSaleLine: one PRODATO row inserted and committed by itself, on the same
+// database file, connection, journal mode and sync level.
+void BareInsertCommit(benchmark::State& state, Size size)
+{
+    Database& db = store(size).dm.kasadb;
+    Statement insert(db.handle(), QStringLiteral("INSERT INTO prodato (rbr, brrac, datum, sifra, naziv, cena, storno, "
+                                                 "stopa, prodato, iznos, godina) VALUES (?1, 1, '2024-12-31', '1', "
+                                                 "'HLEB', 50, 0, 0, 1, 50, 2024)"));
+    qint64 rbr = 10000000;
+    for (auto _ : state) {
+        insert.bind(1, ++rbr);
+        insert.step();
+        insert.reset();
+    }
+}
+BENCHMARK_CAPTURE(BareInsertCommit, mdb_1M_lines, mdb1M)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BareInsertCommit, dbf_1M_lines, dbf1M)->Unit(benchmark::kMillisecond);
 
 void PostSaleLine(benchmark::State& state, Size size)
 {

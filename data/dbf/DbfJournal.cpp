@@ -168,6 +168,8 @@ void writeAll(int fd, const QByteArray& bytes, qint64 offset, const QString& pat
 constexpr off_t kOpenByte = 0;
 constexpr off_t kWriterByte = 1;
 
+// False when the lock is held by another connection. A file system that has no such locks
+// (some network shares) grants every one: the folder then has one writer, as it must.
 bool setLock(int fd, off_t byte, short type, bool wait)
 {
     struct flock l {};
@@ -175,9 +177,11 @@ bool setLock(int fd, off_t byte, short type, bool wait)
     l.l_whence = SEEK_SET;
     l.l_start = byte;
     l.l_len = 1;
-    while (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &l) != 0)
-        if (errno != EINTR)
-            return false;
+    while (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &l) != 0) {
+        if (errno == EINTR)
+            continue;
+        return errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP;
+    }
     return true;
 }
 
@@ -222,7 +226,7 @@ void DbfJournal::open()
 DbfJournal::~DbfJournal()
 {
     try {
-        if (fd_ >= 0) {
+        if (fd_ >= 0 && !keep_) {
             lock(fd_, path_);
             checkpoint();
         }
@@ -253,6 +257,10 @@ void DbfJournal::write(const QVector<DbfChanges>& tables)
 
 void DbfJournal::written()
 {
+    if (keep_) {
+        unlock(fd_);
+        return;
+    }
     try {
         if (sizeOf(fd_) > kCheckpointSize)
             checkpoint();
@@ -260,6 +268,12 @@ void DbfJournal::written()
         unlock(fd_);
         throw;
     }
+    unlock(fd_);
+}
+
+void DbfJournal::keepForRecovery()
+{
+    keep_ = true;
     unlock(fd_);
 }
 

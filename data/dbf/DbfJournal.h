@@ -34,8 +34,11 @@ public:
 
     // Appends one transaction's changes and syncs the journal; throws DbfError.
     void write(const QVector<DbfChanges>& tables);
-    // The tables of the last write() have been written (or could not be): releases the lock.
+    // The tables of the last write() have been written: releases the lock.
     void written();
+    // The tables of the last write() could not all be written: releases the lock, and the
+    // journal is kept as it is (not emptied at close) for the next start to complete.
+    void keepForRecovery();
 
     static QString fileName();
 
@@ -46,6 +49,7 @@ private:
 
     QString path_;
     int fd_ = -1;
+    bool keep_ = false;
     QSet<QString> unsynced_;
 };
 

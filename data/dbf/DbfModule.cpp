@@ -444,11 +444,31 @@ void resultDate(sqlite3_context* ctx, QDate date)
     sqlite3_result_text(ctx, text, 10, SQLITE_TRANSIENT);
 }
 
+// Text, integers and binary numbers, whose every stored form is a value, go to SQLite
+// straight from their bytes; the other types are checked as they are decoded.
+void resultKey(sqlite3_context* ctx, const dbf::KeyValue& k)
+{
+    switch (k.kind) {
+    case dbf::KeyValue::Kind::Null: sqlite3_result_null(ctx); break;
+    case dbf::KeyValue::Kind::Text: sqlite3_result_text(ctx, k.text.data(), int(k.text.size()), SQLITE_TRANSIENT); break;
+    case dbf::KeyValue::Kind::Number:
+        if (k.isInteger)
+            sqlite3_result_int64(ctx, k.integer);
+        else
+            sqlite3_result_double(ctx, k.real);
+    }
+}
+
 int column(sqlite3_vtab_cursor* cursor, sqlite3_context* ctx, int i)
 {
     const DbfTable& table = tableOf(cursor->pVtab);
+    const char type = table.fields()[i].type;
     QVariant v;
     try {
+        if (type == 'C' || type == 'I' || type == 'B' || type == 'Y') {
+            resultKey(ctx, table.key(cursorOf(cursor).row, i));
+            return SQLITE_OK;
+        }
         v = table.value(cursorOf(cursor).row, i);
     } catch (const DbfError& e) {
         const QByteArray message = e.message().toUtf8();
@@ -459,8 +479,7 @@ int column(sqlite3_vtab_cursor* cursor, sqlite3_context* ctx, int i)
         sqlite3_result_null(ctx);
         return SQLITE_OK;
     }
-    switch (table.fields()[i].type) {
-    case 'C': resultText(ctx, v.toString()); break;
+    switch (type) {
     case 'D': resultDate(ctx, v.toDate()); break;
     case 'T': resultText(ctx, v.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss")); break;
     case 'L': sqlite3_result_int(ctx, v.toBool() ? 1 : 0); break;
@@ -539,7 +558,11 @@ int begin(sqlite3_vtab* vtab)
     Vtab& v = vtabOf(vtab);
     if (!v.folder->broken.isEmpty())
         return fail(vtab, v.folder->broken);
-    v.table.begin();
+    try {
+        v.table.begin();
+    } catch (const DbfError& e) {
+        return fail(vtab, e.message());
+    }
     v.savepoints.clear();
     if (!v.folder->participants.contains(&v))
         v.folder->participants.append(&v);
@@ -579,6 +602,7 @@ int sync(sqlite3_vtab* vtab)
         folder.journal->written();
     } catch (const DbfError& e) {
         folder.broken = e.message() + QStringLiteral(" (the step is kept in the journal; open the database again)");
+        folder.journal->keepForRecovery();
     }
     return SQLITE_OK;
 }

@@ -28,6 +28,9 @@ struct Stamp {
     bool operator==(const Stamp&) const = default;
 };
 
+// Past this many rows appended by another program, the indexes are built again instead.
+constexpr qint64 kMostRowsAddedToIndexes = 1000;
+
 // An index: its fields and, once built, the record numbers in key order (ties by number).
 struct Index {
     QVector<int> fields;
@@ -107,12 +110,24 @@ struct DbfTable::State {
         QByteArray data = readAt(header.layout.headerLength, length);
         if (data.size() != length)
             fail(QStringLiteral("the file is truncated: the records end early"));
+        // Rows another program only appended join the indexes; any other change rebuilds them.
+        const qint64 before = count;
+        const bool appended = !first && header.recordCount >= before &&
+                              header.recordCount - before <= kMostRowsAddedToIndexes &&
+                              QByteArrayView(data).first(records.size()) == QByteArrayView(records);
         layout = header.layout;
         count = header.recordCount;
         lastUpdate = header.lastUpdate;
         records = std::move(data);
         stamp = now;
-        dropIndexes();
+        if (!appended) {
+            dropIndexes();
+            return;
+        }
+        for (Index& ix : indexes)
+            if (ix.rows)
+                for (qint64 row = before; row < count; ++row)
+                    ix.rows->insert(positionOf(ix, row), quint32(row));
     }
 
     void dropIndexes()
@@ -198,11 +213,17 @@ struct DbfTable::State {
     void replaceRecord(qint64 row, const QByteArray& record)
     {
         QVector<Index*> moved;
-        for (Index& ix : indexes)
-            if (ix.rows && keyChanges(ix, row, record)) {
-                ix.rows->erase(positionOf(ix, row));
-                moved.append(&ix);
+        for (Index& ix : indexes) {
+            if (!ix.rows || !keyChanges(ix, row, record))
+                continue;
+            const auto at = positionOf(ix, row);
+            if (at == ix.rows->end() || *at != quint32(row)) {
+                ix.rows.reset(); // not where its key says: built again when next asked for
+                continue;
             }
+            ix.rows->erase(at);
+            moved.append(&ix);
+        }
         records.replace(row * layout.recordLength, record.size(), record);
         for (Index* ix : moved)
             ix->rows->insert(positionOf(*ix, row), quint32(row));
@@ -339,6 +360,14 @@ QVariant DbfTable::value(qint64 row, int field) const
                     .arg(row + 1)
                     .arg(f.name, QString::fromLatin1(QByteArray(p, f.length).toHex(' '))));
     return out;
+}
+
+dbf::KeyValue DbfTable::key(qint64 row, int field) const
+{
+    d->checkRow(row);
+    if (field < 0 || field >= d->layout.fields.size())
+        d->fail(QStringLiteral("there is no field %1").arg(field));
+    return d->keyAt(row, field);
 }
 
 QVector<QVariant> DbfTable::record(qint64 row) const

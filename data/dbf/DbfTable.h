@@ -101,6 +101,8 @@ public:
     bool isDeleted(qint64 row) const;
     QVariant value(qint64 row, int field) const;
     QVector<QVariant> record(qint64 row) const;
+    // The value as SQL compares it (dbf::KeyValue): text as UTF-8, numbers, or no value.
+    dbf::KeyValue key(qint64 row, int field) const;
 
     // Appends a record (one value per field, in field order) and returns its row.
     qint64 append(const QVector<QVariant>& values);

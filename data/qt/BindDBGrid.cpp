@@ -99,20 +99,29 @@ void bind(DBGrid& model, QTableView* view)
     bind(static_cast<const Control&>(model), view);
     auto* items = new DataSetModel(model, view);
     view->setModel(items);
-    view->setSelectionBehavior(model.readOnly() ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(model.readOnly() ? QAbstractItemView::NoEditTriggers
-                                           : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                                 | QAbstractItemView::AnyKeyPressed);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
-    for (int c = 0; c < model.columns().size(); ++c) {
-        const DBGridColumn& column = model.columns()[c];
-        view->setColumnHidden(c, !column.visible);
-        if (column.width > 0)
-            view->setColumnWidth(c, column.width);
-        if (!column.pickList.isEmpty())
-            view->setItemDelegateForColumn(c, new PickListDelegate(column.pickList, view));
-    }
+    const auto showMode = [&model, view] {
+        view->setSelectionBehavior(model.readOnly() ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+        view->setEditTriggers(model.readOnly() ? QAbstractItemView::NoEditTriggers
+                                               : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                                     | QAbstractItemView::AnyKeyPressed);
+    };
+    const auto showColumns = [&model, view] {
+        for (int c = 0; c < model.columns().size(); ++c) {
+            const DBGridColumn& column = model.columns()[c];
+            view->setColumnHidden(c, !column.visible);
+            if (column.width > 0)
+                view->setColumnWidth(c, column.width);
+        }
+    };
+    showMode();
+    showColumns();
+    for (int c = 0; c < model.columns().size(); ++c)
+        if (!model.columns()[c].pickList.isEmpty())
+            view->setItemDelegateForColumn(c, new PickListDelegate(model.columns()[c].pickList, view));
+    QObject::connect(&model, &DBGrid::readOnlyChanged, view, showMode);
+    QObject::connect(&model, &DBGrid::columnsChanged, view, showColumns);
     view->installEventFilter(new RowKeys(model, view));
 
     DataSet& ds = model.dataSet();
@@ -122,7 +131,10 @@ void bind(DBGrid& model, QTableView* view)
                              guarded([&] { ds.setRecNo(current.row() + 1); });
                      });
     QObject::connect(&ds, &DataSet::currentRowChanged, view, [&model, view] { showCurrentRow(model, view); });
-    QObject::connect(items, &QAbstractItemModel::modelReset, view, [&model, view] { showCurrentRow(model, view); });
+    QObject::connect(items, &QAbstractItemModel::modelReset, view, [&model, view, showColumns] {
+        showColumns();
+        showCurrentRow(model, view);
+    });
     showCurrentRow(model, view);
 }
 

@@ -1,5 +1,7 @@
 #include "device/books/BillBooks.h"
 
+#include "data/DataError.h"
+#include "data/Statement.h"
 #include "data/TfrmArtMain.h"
 #include "device/books/AmountText.h"
 #include "device/link/TForm1.h"
@@ -14,7 +16,25 @@ bool BillBooks::restaurantMode() const { return link_.windows.start && link_.win
 
 bool BillBooks::locateBill(qint32 godina, qint32 broj)
 {
-    return dm_.racuni.locate(QStringList{QStringLiteral("BROJ"), QStringLiteral("GODINA")}, QVariantList{broj, godina});
+    Table& r = dm_.racuni;
+    // A bill is one row ((BROJ, GODINA) is unique): the bill being booked is mostly the
+    // current row already, and a new bill is not in the database yet, so the data module's rows
+    // of all past bills are searched only when neither holds.
+    if (r.active() && !r.editing()) {
+        if (r.recNo() > 0 && !r.field("BROJ").isNull() && r.field("BROJ").asInteger() == broj &&
+            r.field("GODINA").asInteger() == godina)
+            return true;
+        try {
+            Statement st(dm_.kasadb.handle(), QStringLiteral("SELECT COUNT(*) FROM RACUNI WHERE GODINA=?1 AND BROJ=?2"));
+            st.bind(1, godina);
+            st.bind(2, broj);
+            if (st.step() && st.value(0).toLongLong() == 0)
+                return false;
+        } catch (const DataError&) {
+            // The rows are searched instead.
+        }
+    }
+    return r.locate(QStringList{QStringLiteral("BROJ"), QStringLiteral("GODINA")}, QVariantList{broj, godina});
 }
 
 void BillBooks::resetAmounts(PaymentPanel& panel)

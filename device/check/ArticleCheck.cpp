@@ -41,8 +41,7 @@ racun& ArticleCheck::pendingLine()
 {
     if (!restaurant())
         return link_.TekucaStavka;
-    const qint32 index = link_.ModelKase == 4 ? link_.stepIndex : link_.checkIndex;
-    return link_.StavkeRacuna[static_cast<size_t>(qBound(0, index, 255))];
+    return link_.StavkeRacuna[static_cast<size_t>(qBound(0, link_.checkIndex, 255))];
 }
 
 racun* ArticleCheck::nextRecord()
@@ -101,8 +100,9 @@ void ArticleCheck::Provera(racun& first)
             continue;
         case ArticleAction::WriteUnderNumber:
             line->sifraKasa = row->SIFRA;
-            if (model == 3)
-                link_.salePriceChange = 1;
+            // The flag lets the acknowledgement tell this write from a late answer to an
+            // article job's write that was given up.
+            link_.salePriceChange = 1;
             link_.UpisArtikla(row->SIFRA, line->naziv, line->cena, line->poreskaGrupa, row->BARKOD);
             return;
         case ArticleAction::ChangedArticle:
@@ -183,20 +183,11 @@ void ArticleCheck::giveScreenBack()
 
 void ArticleCheck::completeSaleWrite()
 {
-    racun& line = pendingLine();
     const int model = link_.ModelKase;
-
-    if (model == 4) {
-        if (!link_.saleBarcodeRelease)
-            return;
-        link_.saleBarcodeRelease = 0;
-        releaseCurrentRow();
-        saveMirror();
-        if (!Is_Number(line.barkod))
-            line.barkod = numberBarcode(line.sifraKasa);
-        link_.ProdajaArt(line);
+    // The fiscal printer's barcode release is completed by its article jobs' answers.
+    if (model == 4)
         return;
-    }
+    racun& line = pendingLine();
 
     if (link_.saleChangedArticle || link_.saleBarcodeRelease) {
         releaseCurrentRow();
@@ -223,7 +214,7 @@ void ArticleCheck::completeSaleWrite()
         return;
     }
 
-    if (model == 1 || model == 5 || link_.salePriceChange) {
+    if (link_.salePriceChange) {
         link_.salePriceChange = 0;
         if (!mirror_.eof()) {
             MirrorRow priced = mirror_.current();

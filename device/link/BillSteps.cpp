@@ -34,7 +34,7 @@ void TForm1::Prijava(racun& line)
         sendBillStep(printerFrame(0x01, QByteArray(1, char(line.operater))), Route::Printer, true, 0);
     } else if (mirast(ModelKase)) {
         awaitingReply = 1;
-        sendBillStep(mirastSignOn(line.operater, date, time), Route::ComPort, false, 0);
+        sendBillStep(mirastSignOn(line.operater, date, time, frameSequence), Route::ComPort, false, 0);
     } else {
         QByteArray data(1, char(line.operater));
         writeLE16(data, 1, quint16((date.year() % 128) << 9 | date.month() << 5 | date.day()));

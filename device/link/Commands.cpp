@@ -26,7 +26,7 @@ bool mirast(int model) { return model == 2 || model == 3; }
 
 } // namespace
 
-QByteArray TForm1::mirastSignOn(quint8 operater, const QDate& date, const QTime& time) const
+QByteArray TForm1::mirastSignOn(quint8 operater, const QDate& date, const QTime& time, qint32 sequence) const
 {
     QByteArray data(25, '\0');
     data[0] = char(operater);
@@ -37,7 +37,7 @@ QByteArray TForm1::mirastSignOn(quint8 operater, const QDate& date, const QTime&
     data[22] = char(date.day());
     data[23] = char(time.hour());
     data[24] = char(time.minute());
-    return binaryFrame(frameAddress(2), FabrickiBroj, frameSequence, 0x01, data);
+    return binaryFrame(frameAddress(2), FabrickiBroj, sequence, 0x01, data);
 }
 
 void TForm1::CitanjeFM()
@@ -61,8 +61,14 @@ void TForm1::PrijavaOperatera(quint8 operater)
     } else if (mirast(ModelKase)) {
         // The Mirast device always signs on operator 1.
         const QDateTime now = scheduler.currentDateTime();
-        sendRequest(mirastSignOn(1, now.date(), now.time()), Kind::BillStep, Route::ComPort);
+        sendRequest(mirastSignOn(1, now.date(), now.time(), frameSequence), Kind::BillStep, Route::ComPort);
     }
+}
+
+void TForm1::PrijavaZaArtikle()
+{
+    const QDateTime now = scheduler.currentDateTime();
+    sendRequest(mirastSignOn(1, now.date(), now.time(), 0x01), Kind::SingleCommandKeepingBuffer, Route::ComPort);
 }
 
 void TForm1::CitanjeArtiklaMirast()

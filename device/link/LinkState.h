@@ -59,7 +59,7 @@ struct LinkState {
     // A sale-time article write of the article check, completed when the device acknowledges it.
     quint8 saleNewArticle = 0;     // the article is written under the next free number
     quint8 saleChangedArticle = 0; // a changed article is written under the next free number
-    quint8 salePriceChange = 0;    // model 3: the article is rewritten under its number with the new price
+    quint8 salePriceChange = 0;    // the article is rewritten under its number with the new price
     quint8 saleBarcodeRelease = 0; // the old device article is rewritten without its barcode
     QString savedKsifra;           // KSIFRA of the row a changed article matched
     QString savedBarkod;           // BARKOD of that row, the new article's barcode
@@ -78,6 +78,8 @@ struct LinkState {
     quint8 verifyTestArticle = 0;
     quint8 fillEmptySlots = 0;
     quint8 articleWindowClosed = 0;
+    // The random name the emptying job writes to a test article and reads back.
+    QString testArticleName;
     // The model-2 device is in its text protocol's programming mode.
     quint8 programmingMode = 0;
     std::array<freetext, 256> freeTextLines{};

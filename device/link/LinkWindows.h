@@ -67,6 +67,9 @@ public:
     virtual ~CodeListsReadButtons() = default;
     virtual void setOperatorReadEnabled(bool enabled) = 0; // BtnOperaterRead
     virtual void setTaxRateReadEnabled(bool enabled) = 0;  // BtnPorezRead
+    // The read has stored the device's last entry; a read that ends without it is incomplete.
+    virtual void operatorReadComplete() {}
+    virtual void taxRateReadComplete() {}
 };
 
 // The device link window's label Labela, where a long job shows the number it is at.

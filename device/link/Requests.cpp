@@ -39,7 +39,9 @@ void TForm1::sendRequest(const QByteArray& frame, Kind kind, Route route)
 {
     switch (kind) {
     case Kind::SingleCommand:
-        emptyRx();
+    case Kind::SingleCommandKeepingBuffer:
+        if (kind == Kind::SingleCommand)
+            emptyRx();
         TimerKasa.setEnabled(true);
         awaitingReply = 1;
         retryCount = 0;

@@ -68,6 +68,8 @@ public:
     void PrikaziDialogMain();
     void PrikaziUputstvo();
     void FokusUnos();
+    // TDialog with a title and a text, in error mode or in neither mode, shown as above.
+    void showDialog(const QString& naslov, const QString& tekst, quint8 errorMode);
 
     // Device commands.
     void CitanjeFM();
@@ -75,6 +77,10 @@ public:
     void Info();
     void PrijavaOperatera(quint8 operater);
     void CitanjeArtiklaMirast();
+    // The binary Mirast device's log-on that the article window sends before each of its jobs:
+    // operator 1 with today's date and time under sequence byte 1, watched as a single command
+    // and sent without emptying the receive buffer.
+    void PrijavaZaArtikle();
     void CitanjeArtikla(qint32 number);
     void CitajSledeci();
     void UpisArtikla(qint32 number, const QString& naziv, double cena, qint32 poreskaGrupa, const QString& barkod);
@@ -106,7 +112,7 @@ public:
 
 private:
     // How a request is watched by the time-out.
-    enum class Kind { SingleCommand, BillStep, TimerOnly, NotTimed };
+    enum class Kind { SingleCommand, SingleCommandKeepingBuffer, BillStep, TimerOnly, NotTimed };
     // Where a frame goes: the printer's configured link, or the serial port (as a binary
     // frame, or as the Mirast device's text request kept in lastTextFrame).
     enum class Route { Printer, ComPort, MirastText };
@@ -118,11 +124,10 @@ private:
     void keepBillFrame(const QByteArray& frame);
     void writeFrame(const QByteArray& frame, Route route);
     void resend(const SavedFrame& frame, bool printer);
-    void showDialog(const QString& naslov, const QString& tekst, quint8 errorMode);
     void startupCheckFailed();
     void billStepTimedOut();
     void commandTimedOut();
-    QByteArray mirastSignOn(quint8 operater, const QDate& date, const QTime& time) const;
+    QByteArray mirastSignOn(quint8 operater, const QDate& date, const QTime& time, qint32 sequence) const;
 
     Transport* comPort_ = nullptr;
     Transport* client_ = nullptr;

@@ -61,24 +61,16 @@ void ArticleJobs::articleRead(const RxFrame& reply)
 void ArticleJobs::verifyTestArticle(const QString& name)
 {
     link_.verifyTestArticle = 0;
-    if (!windowOpen()) {
-        endEmptying();
-        return;
-    }
     // An empty test name proves nothing: an empty article reads back the same.
-    if (!testArticleName.isEmpty() && name.trimmed() == testArticleName) {
+    if (windowOpen() && !link_.testArticleName.isEmpty() && name.trimmed() == link_.testArticleName) {
         writeEmpty(link_.stepIndex);
         return;
     }
-    // The device keeps its article table until the daily report: nothing has been emptied.
+    // The device keeps its article table until the daily report (or the window was closed
+    // before the test article was read back): nothing has been emptied.
     link_.emptyDeviceJob = 0;
     enableJobButtons();
-    TDialog& box = link_.dialogs.Dialog;
-    box.Naslov.setCaption(QStringLiteral("Upozorenje!"));
-    box.tekst.setText(QStringLiteral("Morate prvo uraditi dnevni izvestaj da bi ispraznili kasu!"));
-    box.errorMode = 0;
-    box.infoMode = 0;
-    link_.PrikaziDialog();
+    link_.showDialog(QStringLiteral("Upozorenje!"), QStringLiteral("Morate prvo uraditi dnevni izvestaj da bi ispraznili kasu!"), 0);
 }
 
 void ArticleJobs::readAll(const RxFrame& reply, const QString& name)
@@ -117,33 +109,50 @@ void ArticleJobs::articleWritten()
 
 void ArticleJobs::emptyDevice()
 {
-    if (link_.verifyTestArticle && windowOpen()) {
-        link_.CitanjeArtikla(0);
+    if (link_.verifyTestArticle) {
+        if (windowOpen())
+            link_.CitanjeArtikla(0);
+        else
+            endEmptying();
         return;
     }
+    followEmptied(link_.stepIndex);
     if (link_.stepIndex >= top() || !windowOpen()) {
         endEmptying();
         return;
     }
-    // The mirror follows the device: the rows of the number just emptied go, and number 0
-    // leaves the test row in their place.
-    bool changed = false;
-    while (!mirror_.eof() && mirror_.current().SIFRA <= link_.stepIndex) {
-        mirror_.deleteCurrent();
-        changed = true;
-    }
-    if (link_.stepIndex == 0) {
-        putTestRow();
-        changed = true;
-    }
-    if (changed)
-        articlejob::saveMirror(link_, file_, mirror_);
     ++link_.stepIndex;
     const QString shown = QString::number(link_.stepIndex + 1);
     articlejob::showCount(link_, shown);
     if (link_.windows.linkLabel)
         link_.windows.linkLabel->setLabela(shown);
     writeEmpty(link_.stepIndex);
+}
+
+void ArticleJobs::followEmptied(qint32 number)
+{
+    // The mirror is walked in SIFRA order together with the device numbers: the rows of the
+    // number the device has just emptied go, and number 0 leaves the test row in their place.
+    // An empty mirror gets the test row too, so that new articles are numbered from 1 on.
+    bool changed = false;
+    if (mirror_.isEmpty() && number == 0) {
+        putTestRow();
+        changed = true;
+    } else {
+        // Rows numbered below the walk stand for no device article; they are passed over.
+        while (!mirror_.eof() && mirror_.current().SIFRA < number)
+            mirror_.next();
+        bool deleted = false;
+        while (!mirror_.eof() && mirror_.current().SIFRA == number) {
+            mirror_.deleteCurrent();
+            deleted = true;
+        }
+        if (deleted && number == 0)
+            putTestRow();
+        changed = deleted;
+    }
+    if (changed)
+        articlejob::saveMirror(link_, file_, mirror_);
 }
 
 void ArticleJobs::putTestRow()

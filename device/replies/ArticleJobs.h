@@ -27,8 +27,6 @@ class ArticleJobs {
 public:
     ArticleJobs(TForm1& link, ArticleMirror& mirror, ArticleMirrorFile file);
 
-    // The name of the emptying job's test article, set when the job starts.
-    QString testArticleName;
 
     // An article write belongs to a job (else it is the article check's sale-time write).
     static bool running(const LinkState& link);
@@ -47,6 +45,8 @@ private:
     void verifyTestArticle(const QString& name);
     void readAll(const RxFrame& reply, const QString& name);
     void emptyDevice();
+    // The mirror follows the device, which has just emptied this number.
+    void followEmptied(qint32 number);
     void writeAll();
     void fillEmptySlots();
     void writeTable();

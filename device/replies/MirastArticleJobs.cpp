@@ -211,23 +211,16 @@ void MirastArticleJobs::verifyTestArticle(const QString& name)
 {
     link_.verifyTestArticle = 0;
     // An empty test name proves nothing: an empty article reads back the same.
-    if (windowOpen() && !testArticleName.isEmpty() && name.trimmed() == testArticleName) {
+    if (windowOpen() && !link_.testArticleName.isEmpty() && name.trimmed() == link_.testArticleName) {
         link_.stepIndex = 1;
         link_.UpisArtikla(1, testArticle, 0, 0, QString());
         return;
     }
     link_.emptyDeviceJob = 0;
     enableJobButtons();
-    // A closed window ends the job quietly; nothing has been emptied.
-    if (!windowOpen())
-        return;
-    // The device keeps its article table until the daily report.
-    TDialog& box = link_.dialogs.Dialog;
-    box.Naslov.setCaption(QStringLiteral("Upozorenje!"));
-    box.tekst.setText(QStringLiteral("Morate prvo uraditi dnevni izvestaj da bi ispraznili kasu!"));
-    box.errorMode = 0;
-    box.infoMode = 0;
-    link_.PrikaziDialog();
+    // The device keeps its article table until the daily report (or the window was closed
+    // before the test article was read back): nothing has been emptied.
+    link_.showDialog(QStringLiteral("Upozorenje!"), QStringLiteral("Morate prvo uraditi dnevni izvestaj da bi ispraznili kasu!"), 0);
 }
 
 void MirastArticleJobs::readAll(const QString& name)
@@ -312,7 +305,7 @@ void MirastArticleJobs::emptyDevice()
 {
     if (link_.verifyTestArticle) {
         if (link_.stepIndex == 1)
-            link_.UpisArtikla(1, testArticleName, 0, 0, QStringLiteral(" "));
+            link_.UpisArtikla(1, link_.testArticleName, 0, 0, QStringLiteral(" "));
         else if (link_.stepIndex == 2)
             link_.CitanjeArtikla(1);
         return;

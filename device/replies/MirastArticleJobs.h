@@ -20,8 +20,6 @@ class MirastArticleJobs {
 public:
     MirastArticleJobs(TForm1& link, ArticleMirror& mirror, ArticleMirrorFile file);
 
-    // Code 3: the name the emptying job writes to article 1 and reads back, set when it starts.
-    QString testArticleName;
 
     // Code 2: the first command of the job, once programming mode is on.
     void start();

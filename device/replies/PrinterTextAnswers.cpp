@@ -95,6 +95,8 @@ void PrinterReplies::taxRates()
         if (!inserted)
             return;
     }
+    if (link_.windows.codeListsRead)
+        link_.windows.codeListsRead->taxRateReadComplete();
 }
 
 void PrinterReplies::operatorRead()
@@ -125,6 +127,8 @@ void PrinterReplies::operatorRead()
             buttons->setOperatorReadEnabled(false);
         link_.emptyRx();
         link_.CitanjeOperatera(number + 1);
+    } else if (buttons) {
+        buttons->operatorReadComplete();
     }
 }
 

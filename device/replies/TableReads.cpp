@@ -54,6 +54,8 @@ void TableReads::operatorRead(const RxFrame& reply)
         if (buttons)
             buttons->setOperatorReadEnabled(false);
         link_.CitanjeOperatera(n + 1);
+    } else if (buttons) {
+        buttons->operatorReadComplete();
     }
 }
 
@@ -73,6 +75,8 @@ void TableReads::taxRateRead(const RxFrame& reply)
         if (buttons)
             buttons->setTaxRateReadEnabled(false);
         link_.CitanjeStopa(n + 1);
+    } else if (buttons) {
+        buttons->taxRateReadComplete();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLineEdit>
 #include <QWidget>
 
 namespace kasomir {
@@ -12,6 +13,13 @@ inline void makeRed(QWidget* w)
     p.setColor(QPalette::WindowText, Qt::red);
     p.setColor(QPalette::Text, Qt::red);
     w->setPalette(p);
+}
+
+// A status line shows the beginning of its message: a message longer than the line is cut at
+// its end, never at its start.
+inline void showFromStart(QLineEdit* status)
+{
+    QObject::connect(status, &QLineEdit::textChanged, status, [status] { status->setCursorPosition(0); });
 }
 
 inline void setPointSize(QWidget* w, int points, bool bold = false)

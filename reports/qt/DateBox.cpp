@@ -3,7 +3,9 @@
 #include "core/bind/Bind.h"
 #include "reports/engine/RegionalDate.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace kasomir {
 
@@ -30,11 +32,26 @@ QString dateMask()
     return mask;
 }
 
+// Entered while it holds only the separators, the box puts its cursor on the first digit, so that
+// the typed date fills it from the start (a line edit puts the cursor after the mask's end).
+class DateLineEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusInEvent(event);
+        if (!text().contains(QRegularExpression(QStringLiteral("\\d"))))
+            setCursorPosition(0);
+    }
+};
+
 } // namespace
 
 QLineEdit* dateBox(TextField& model, const char* name, QWidget* parent)
 {
-    auto* box = new QLineEdit(parent);
+    auto* box = new DateLineEdit(parent);
     box->setObjectName(QLatin1String(name));
     box->setInputMask(dateMask());
     bind(model, box);

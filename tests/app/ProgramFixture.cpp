@@ -96,6 +96,19 @@ void ProgramTest::activate(int answerMs)
     clock.advance(answerMs);
 }
 
+void ProgramTest::logIn(const QString& code, const std::function<void()>& inMenu)
+{
+    service.expect(QStringLiteral("TForm3"), [this, code](ModalModel&) {
+        program->Form3.edtSifra.setText(code);
+        program->Form3.BitBtn1.click();
+    });
+    service.expect(QStringLiteral("TGlavna"), [inMenu](ModalModel& m) {
+        inMenu();
+        m.close();
+    });
+    program->frmPocetna.BtnKasomir.click();
+}
+
 ScriptedDialogService::Answer ProgramTest::ok()
 {
     return [](ModalModel& m) {

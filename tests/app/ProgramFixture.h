@@ -89,6 +89,8 @@ protected:
     // The start window's first activation, then time for the device to answer.
     void activate(int answerMs = 200);
 
+    // "&KASA", the log-in with the code and the main menu, in which inMenu runs.
+    void logIn(const QString& code, const std::function<void()>& inMenu);
     // The log-in with code 2, "&KASOMIR" and the retail screen, where the work runs once the
     // opening is acknowledged; the screen is closed after it.
     void onRetailScreen(const std::function<void(TForm2&)>& work);

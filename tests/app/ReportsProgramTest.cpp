@@ -56,5 +56,23 @@ TEST_F(ProgramTest, ReportsWindowOfACashRegisterOffersOnlyTheDatabaseReports)
     EXPECT_EQ(ports->writes().size(), before) << "showing it sends nothing";
 }
 
+// The catalogue's "Izvoz prometa u CSV" asks for the sales export's period in the reports'
+// date dialog.
+TEST_F(ProgramTest, CataloguesSalesExportAsksForThePeriod)
+{
+    writeSettings(settingsFor(1));
+    start(1);
+    activate();
+    ASSERT_TRUE(kasaEnabled());
+    TfrmPromet* shown = nullptr;
+    service.expect("TfrmPromet", [&](ModalModel& m) {
+        shown = dynamic_cast<TfrmPromet*>(&m);
+        m.close();
+    });
+    program->backoffice.frmArtMain.BtnPrometSave.click();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(program->izvestaji.frmIzvestaji.TipIzvestaja, 11);
+}
+
 } // namespace
 } // namespace kasomir::test

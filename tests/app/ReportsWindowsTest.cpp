@@ -70,8 +70,9 @@ TEST_F(ReportsWindowsTest, DateDialogReadsTheTypedDayAndEnterPrints)
     EXPECT_EQ(doDana->x(), 72);
     EXPECT_EQ(window.windowTitle(), "Izvestaj");
 
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     doDana->setFocus();
-    doDana->setCursorPosition(0);
     QTest::keyClicks(doDana, "05032025");
     QTest::keyClick(doDana, Qt::Key_Return);
     ASSERT_EQ(viewer.previews, 1);

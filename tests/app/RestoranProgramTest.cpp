@@ -146,6 +146,35 @@ TEST_F(RestoranProgramTest, TheMirastTextFirmwareBillsATable)
     EXPECT_EQ(rows(QStringLiteral("SELECT SIFKONOB FROM STOLOVI WHERE BRSTOLA=3")), QStringList{"-1"});
 }
 
+// A table taken with F8, its order entered in the order window that INS opens, and billed:
+// the road of a table in the program from a free table to a free table.
+TEST_F(RestoranProgramTest, ATableTakenOrderedAndBilled)
+{
+    startModel(1);
+    onRestaurant(QStringLiteral("2"), [this](TfrmRestoran& f) {
+        press(f, QStringLiteral("6"), RestoranKey::F8);
+        ASSERT_EQ(program->front.sales.BrojStola, 6);
+        service.expect(QStringLiteral("TfrmNarudzbina"), [this](ModalModel& m) {
+            TfrmNarudzbina& n = program->frmNarudzbina;
+            EXPECT_EQ(n.LblNar.caption(), QStringLiteral("NARUDZBINE NA STOLU BROJ 6"));
+            for (const char* sifra : {"1", "4"}) {
+                n.edtUnosRest.setText(QLatin1String(sifra));
+                n.keyDown(NarudzbinaKey::Enter);
+                n.keyUp(NarudzbinaKey::Enter);
+            }
+            m.close();
+        });
+        press(f, {}, RestoranKey::Insert);
+        EXPECT_EQ(f.lblUkupno.caption(), QStringLiteral("200,00"));
+        service.expectMessage();
+        press(f, {}, RestoranKey::Enter);
+        clock.advance(2000);
+    });
+    EXPECT_EQ(rows(QStringLiteral("SELECT STATUS, BRSTOLA, GOTOVINA FROM RACUNI")), QStringList{"1|6|200"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT SIFKONOB FROM STOLOVI WHERE BRSTOLA=6")), QStringList{"-1"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM STOST WHERE BRSTOLA=6")), QStringList{"0"});
+}
+
 // An operator who holds no table sees none; ESC switches to waiter 2, whose table is shown.
 TEST_F(RestoranProgramTest, TheWaiterSwitchShowsTheNewWaitersTables)
 {
@@ -165,6 +194,10 @@ TEST_F(RestoranProgramTest, TheWaiterSwitchShowsTheNewWaitersTables)
         EXPECT_EQ(f.lblUkupno.caption(), QStringLiteral("400,00"));
         EXPECT_EQ(program->data.stolovi.recordCount(), 1);
         EXPECT_EQ(program->data.stost.recordCount(), 2);
+        // F9: the bills list, newest first.
+        service.expect(QStringLiteral("TfrmRacuni"), [](ModalModel& m) { m.close(); });
+        press(f, {}, RestoranKey::F9);
+        EXPECT_EQ(program->data.racuni.sort(), QStringLiteral("GODINA DESC, BROJ DESC"));
     });
     EXPECT_FALSE(program->data.stolovi.filtered());
 }

@@ -3,6 +3,7 @@
 #include "frontoffice/qt/LoginWindow.h"
 #include "settings/qt/KonfWindow.h"
 #include "tests/app/ProgramFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -11,14 +12,6 @@
 
 namespace kasomir::test {
 namespace {
-
-// Pictures of the windows for a look by eye, under the build tree.
-void saveScreenshot(QWidget& window, const QString& name)
-{
-    const QString folder = QStringLiteral(KASOMIR_SCREENSHOT_DIR);
-    QDir().mkpath(folder);
-    EXPECT_TRUE(window.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
-}
 
 class WindowsTest : public ProgramTest {
 protected:

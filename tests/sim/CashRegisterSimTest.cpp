@@ -124,6 +124,25 @@ TEST_P(CashRegisterModels, BillStepsAreAcknowledgedAndEachBillGetsTheNextReceipt
     EXPECT_EQ(sim->state().drawerOpenings, 1);
 }
 
+// The retail screen opens its bill only when it opens: the next bill begins with its first line.
+TEST_P(CashRegisterModels, OperatorSignedOnGoesOnSellingAfterAClosedReceipt)
+{
+    const ModelCodes m = GetParam();
+    SimWire wire;
+    auto sim = makeRegister(m.model, wire);
+    int seq = 1;
+    ASSERT_EQ(at(wire.exchange(*sim, articleWrite(m.model, seq += 2, 7, u"MLEKO", 1.50, 2, u"0000000000000")), 7), 0x74);
+    EXPECT_TRUE(acknowledged(wire.exchange(*sim, opening(m.model, seq += 2))));
+    EXPECT_TRUE(acknowledged(wire.exchange(*sim, saleLine(m.model, seq += 2, m.sale, 7, 1))));
+    EXPECT_EQ(receiptNumber(wire.exchange(*sim, payment(m.model, seq += 2, m.payment, 0, u"1,50"))), 1u);
+
+    EXPECT_FALSE(acknowledged(wire.exchange(*sim, saleLine(m.model, seq += 2, m.voidLine, 7, 1))));
+    EXPECT_TRUE(acknowledged(wire.exchange(*sim, saleLine(m.model, seq += 2, m.sale, 7, 2))));
+    ASSERT_TRUE(sim->state().receipt);
+    EXPECT_EQ(sim->state().receipt->total(), 300);
+    EXPECT_EQ(receiptNumber(wire.exchange(*sim, payment(m.model, seq += 2, m.payment, 0, u"3,00"))), 2u);
+}
+
 TEST_P(CashRegisterModels, DeviceRefusesWhatItCannotDo)
 {
     const ModelCodes m = GetParam();

@@ -83,6 +83,7 @@ RestoranWindow::RestoranWindow(TfrmRestoran& m, QWidget* owner) : QDialog(owner)
     QLineEdit* status = edit(m.edtStatusRest, "edtStatusRest", {316, 442, 676, 36});
     status->setFocusPolicy(Qt::NoFocus);
     makeRed(status);
+    showFromStart(status);
     for (TextField* hidden : {&m.edtBrojKart, &m.edtTipKart, &m.edtTransakcija})
         edit(*hidden, "", {0, 0, 0, 0});
 

@@ -166,12 +166,14 @@ TEST_F(DbfIndexTest, IndexesFollowOurWritesAndRollbacks)
 TEST_F(DbfIndexTest, RowsAnotherProgramWroteAreFoundThroughTheIndexes)
 {
     expectSameAsScan();
-    {
-        DbfTable other = DbfTable::open(dir.filePath(QStringLiteral("stavke.dbf")));
-        other.append({QStringLiteral("Ћ-8"), qint64(40), qint64(2024), qint64(-6), 3.0, QDate(2024, 1, 20)});
-        other.update(5, line(301));
-        other.markDeleted(6);
-    }
+    DbfTable other = DbfTable::open(dir.filePath(QStringLiteral("stavke.dbf")));
+    // Rows only appended join the indexes; rows changed in place have them built again.
+    other.append({QStringLiteral("Ћ-8"), qint64(40), qint64(2024), qint64(-6), 3.0, QDate(2024, 1, 20)});
+    other.append(line(7));
+    expectSameAsScan();
+    other.update(5, line(301));
+    other.markDeleted(6);
+    other.append(line(302));
     expectSameAsScan();
     EXPECT_EQ(run(QStringLiteral("SELECT count(*) FROM k WHERE godina = 2024 AND brrac = 40 AND sifra = 'Ћ-8'"), {}),
               QStringList{QStringLiteral("1")});

@@ -54,6 +54,16 @@ t.append((N, N, N, N, N, N, N, N, N, 'P-10'))
 t.close()
 )";
 
+// Changes the code of the first record in place.
+const char* const kRenameScript = R"(
+import dbf, sys
+t = dbf.Table(sys.argv[1])
+t.open(dbf.READ_WRITE)
+with t[0] as r:
+    r.sifra = 'Z-1'
+t.close()
+)";
+
 class DbfInteropTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -154,6 +164,9 @@ TEST_F(DbfInteropTest, RowsPythonAppendsWhileTheTableIsOpenAreFoundByKey)
     runPython(kAppendScript, {path});
     EXPECT_EQ(count("P-9"), 1);
     EXPECT_EQ(count("P-10"), 1);
+    runPython(kRenameScript, {path});
+    EXPECT_EQ(count("A-1"), 0);
+    EXPECT_EQ(count("Z-1"), 1);
 
     // Our own row, written through the step journal, is read by python3-dbf.
     ASSERT_EQ(sqlite3_exec(db, "INSERT INTO rate (sifra, stopa) VALUES ('N-1', 5)", nullptr, nullptr, nullptr), SQLITE_OK);

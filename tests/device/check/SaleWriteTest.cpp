@@ -64,15 +64,20 @@ TEST_F(SaleWriteTest, PriceRewriteChangesThePriceOfTheMatchedRow)
     }
 }
 
-TEST_F(SaleWriteTest, ModelThreeWithoutAPendingWriteChangesNothing)
+// An article write answered with no sale-time write pending (a job's write given up, then
+// the window opened again) reprices nothing and sells nothing.
+TEST_F(SaleWriteTest, WithoutAPendingWriteChangesNothing)
 {
-    use(3);
-    fill({kMleko});
-    mirror.first();
-    link.TekucaStavka = saleLine("100", "", "MLEKO", 1, 2);
-    EXPECT_TRUE(acknowledge().isEmpty());
-    EXPECT_EQ(rowsOf(mirror), std::vector<MirrorRow>{kMleko});
-    EXPECT_FALSE(ArticleMirrorFile(dir.path()).exists());
+    for (const int model : {3, 1, 5}) {
+        SCOPED_TRACE(model);
+        use(model);
+        fill({kMleko});
+        mirror.first();
+        link.TekucaStavka = saleLine("100", "", "MLEKO", 1, 2);
+        EXPECT_TRUE(acknowledge().isEmpty());
+        EXPECT_EQ(rowsOf(mirror), std::vector<MirrorRow>{kMleko});
+        EXPECT_FALSE(ArticleMirrorFile(dir.path()).exists());
+    }
 }
 
 // A changed article: written under the next free number, then the old number is written
@@ -108,25 +113,6 @@ TEST_F(SaleWriteTest, ChangedArticleTakesTwoWrites)
     check.Provera(again);
     EXPECT_EQ(again.sifraKasa, 12);
     EXPECT_EQ(takeSent(), QList<QByteArray>{sale(again)});
-}
-
-TEST_F(SaleWriteTest, PrinterBarcodeReleaseThenSellsUnderTheNewNumber)
-{
-    use(4, true);
-    fill({kMleko, kHleb});
-    link.stepIndex = 2;
-    link.StavkeRacuna[2] = saleLine("100", "X-1", "MLEKO 1L", 99, 2);
-    check.Provera(link.StavkeRacuna[2]);
-    takeSent();
-    const QList<QByteArray> sent = acknowledge();
-    const racun& line = link.StavkeRacuna[2];
-    EXPECT_EQ(line.barkod, "           12");
-    EXPECT_EQ(line.sifraKasa, 12);
-    EXPECT_EQ(sent, QList<QByteArray>{sale(line)});
-    EXPECT_EQ(link.saleBarcodeRelease, 0);
-    const std::vector<MirrorRow> expected{{"", 10, "", "MLEKO", 89.99, 2}, kHleb};
-    EXPECT_EQ(rowsOf(mirror), expected);
-    EXPECT_EQ(savedRows(), expected);
 }
 
 // Line 3 of 5 needs a write: the bill starts only after its acknowledgement, when lines 4

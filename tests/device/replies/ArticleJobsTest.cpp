@@ -229,7 +229,8 @@ TEST_P(ArticleJobsTest, EmptyDeviceLeavesTheTestRow)
          {{"5", 0, {}, "NULA", 1.0, 0}, {"6", 0, {}, "NULA 2", 1.0, 0}, {"1", 1, {}, "HLEB", 50.0, 0},
           {"7", 7, {}, "PICA", 800.0, 0}, beyond},
          {testRow, QStringLiteral("%1|9||PREKO|1|0").arg(top() + 1)}},
-        {"no row 0", {{"1", 1, {}, "HLEB", 50.0, 0}}, {testRow}},
+        {"no row 0", {{"1", 1, {}, "HLEB", 50.0, 0}}, {}},
+        {"a row at the device's last number", {{"1", 1, {}, "HLEB", 50.0, 0}, {"8", top(), {}, "ZADNJI", 1.0, 0}}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,9 +244,9 @@ TEST_P(ArticleJobsTest, EmptyDeviceLeavesTheTestRow)
             link.stepIndex = 0;
             link.emptyDeviceJob = 1;
             link.verifyTestArticle = 1;
-            jobs.testArticleName = QStringLiteral("QZXWVK");
+            link.testArticleName = QStringLiteral("QZXWVK");
             mirror.first();
-            link.UpisArtikla(0, jobs.testArticleName, 0, 0, QStringLiteral(" "));
+            link.UpisArtikla(0, link.testArticleName, 0, 0, QStringLiteral(" "));
         });
 
         const QList<Request> sent = requests();
@@ -299,9 +300,9 @@ TEST_P(ArticleJobsTest, EmptyDeviceRefusedBeforeTheDailyReport)
             link.stepIndex = 0;
             link.emptyDeviceJob = 1;
             link.verifyTestArticle = 1;
-            jobs.testArticleName = c.testName;
+            link.testArticleName = c.testName;
             mirror.first();
-            link.UpisArtikla(0, jobs.testArticleName, 0, 0, QStringLiteral(" "));
+            link.UpisArtikla(0, link.testArticleName, 0, 0, QStringLiteral(" "));
         });
 
         EXPECT_EQ(numbers(), (QList<int>{0, 0}));
@@ -316,7 +317,7 @@ TEST_P(ArticleJobsTest, EmptyDeviceRefusedBeforeTheDailyReport)
 }
 
 // A closed article window ends the emptying at its next reply, with the mirror saved as far
-// as the device was emptied; closed before the read-back, the job ends without the warning.
+// as the device was emptied; closed before the read-back, the job ends with the warning.
 TEST_P(ArticleJobsTest, EmptyDeviceStopsWhenTheWindowCloses)
 {
     const QStringList fixtureRows{"1|1||HLEB|50|0", "7|7||PICA CAPRICIOSA|800|0"};
@@ -328,11 +329,16 @@ TEST_P(ArticleJobsTest, EmptyDeviceStopsWhenTheWindowCloses)
     };
     const Case cases[] = {
         {"during the read-back", 30, {0, 0}, fixtureRows},
-        {"while number 3 is written", 110, {0, 0, 0, 1, 2, 3},
-         {QStringLiteral("0|0000000000000||ТЕСТ АРТИКАЛ 1|1|0"), "7|7||PICA CAPRICIOSA|800|0"}},
+        {"while number 3 is written", 110, {0, 0, 0, 1, 2, 3}, {"7|7||PICA CAPRICIOSA|800|0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.numbers.size() == 2)
+            service.expect(QStringLiteral("TDialog"), [](ModalModel& m) {
+                EXPECT_EQ(static_cast<TDialog&>(m).tekst.text(),
+                          QStringLiteral("Morate prvo uraditi dnevni izvestaj da bi ispraznili kasu!"));
+                m.close();
+            });
         ASSERT_EQ(mirror.replaceAll({{"1", 1, {}, "HLEB", 50.0, 0}, {"7", 7, {}, "PICA CAPRICIOSA", 800.0, 0}}), QString());
         windows.log.clear();
         link.articleWindowClosed = 0;
@@ -341,9 +347,9 @@ TEST_P(ArticleJobsTest, EmptyDeviceStopsWhenTheWindowCloses)
             link.stepIndex = 0;
             link.emptyDeviceJob = 1;
             link.verifyTestArticle = 1;
-            jobs.testArticleName = QStringLiteral("ABCDE");
+            link.testArticleName = QStringLiteral("ABCDE");
             mirror.first();
-            link.UpisArtikla(0, jobs.testArticleName, 0, 0, QStringLiteral(" "));
+            link.UpisArtikla(0, link.testArticleName, 0, 0, QStringLiteral(" "));
         }));
         settle(c.closeAfterMs);
         link.articleWindowClosed = 1;
@@ -352,7 +358,8 @@ TEST_P(ArticleJobsTest, EmptyDeviceStopsWhenTheWindowCloses)
         EXPECT_EQ(numbers(), c.numbers);
         EXPECT_EQ(device->state().articles.count(7), 1u);
         EXPECT_EQ(mirrorRows(), c.left);
-        EXPECT_EQ(savedRows(), c.left);
+        // Nothing was emptied before the read-back, so nothing needed saving.
+        EXPECT_EQ(savedRows(), c.numbers.size() == 2 ? QStringList{QStringLiteral("no file")} : c.left);
         EXPECT_EQ(link.emptyDeviceJob, 0);
         EXPECT_EQ(link.verifyTestArticle, 0);
         EXPECT_EQ(buttonsEnabled(), 1);

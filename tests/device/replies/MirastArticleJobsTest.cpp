@@ -91,7 +91,7 @@ protected:
             mirror.clear();
         if (code() == 3 && job == Job::EmptyDevice) {
             link.verifyTestArticle = 1;
-            jobs.testArticleName = QStringLiteral("QWERTZUIOPASDFGHJK");
+            link.testArticleName = QStringLiteral("QWERTZUIOPASDFGHJK");
         }
         firstWrite = int(writes().size());
         ASSERT_TRUE(runEvent([this] {
@@ -289,7 +289,7 @@ TEST_P(MirastBinaryJobs, EmptyDeviceWritesTheTestArticleAndEmptiesTheRest)
     ASSERT_EQ(articles.count(1), 1u);
     EXPECT_EQ(articles.at(1).name, toCp1251(u"ТЕСТ АРТИКАЛ 1"));
     for (int n : {5, 2999, 3000})
-        EXPECT_TRUE(articles.at(n).name.isEmpty()) << n;
+        EXPECT_EQ(articles.count(n), 0u) << n;
     const QStringList emptied{"1|0000000000000||ТЕСТ АРТИКАЛ 1|1|0"};
     EXPECT_EQ(allRows(mirror), emptied);
     EXPECT_EQ(savedRows(), emptied);

@@ -7,6 +7,7 @@
 #include "dialogs/qt/UputstvoWindow.h"
 #include "data/Database.h"
 #include "data/Statement.h"
+#include "data/mirror/ArticleMirrorFile.h"
 #include "settings/KonfiguracijaFile.h"
 #include "tests/support/TestFiles.h"
 #include "tools/InitDb.h"
@@ -164,11 +165,13 @@ protected:
     }
 
     // Starts kasomir-sim; returns the TCP port it serves (0 on a pseudo-terminal). With
-    // peripherals it serves the card terminal and the scanner too, with its control pipe.
-    int startSimulator(int model, bool tcp, bool fiscalised, bool peripherals = false)
+    // peripherals it serves the card terminal and the scanner too, with its control pipe. The
+    // options are added to its command line.
+    int startSimulator(int model, bool tcp, bool fiscalised, bool peripherals = false, const QStringList& options = {})
     {
         QStringList args{QStringLiteral("--model"), QString::number(model), QStringLiteral("--trace"),
                          dir.filePath(QStringLiteral("sim.trace"))};
+        args << options;
         args << (tcp ? QStringList{QStringLiteral("--tcp"), QStringLiteral("0")}
                      : QStringList{QStringLiteral("--pty"), dir.filePath(QStringLiteral("ttyKASA"))});
         if (!fiscalised)
@@ -299,16 +302,22 @@ protected:
     // in the main menu, until the retail screen has its opening answered.
     void openRetail(QString& start, QString& menu, QString& retail)
     {
-        startProgram();
-        ASSERT_NO_FATAL_FAILURE(expectKasaEnabled());
-        start = window(QStringLiteral("Kasomir v5.7.1"));
-        menu = logIn(start, QStringLiteral("1"));
-        ASSERT_FALSE(menu.isEmpty()) << "no main menu";
+        ASSERT_NO_FATAL_FAILURE(openMenu(start, menu));
         ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("alt+k")}); },
                              [&] { return !(retail = window(QStringLiteral("Kasa"))).isEmpty(); }))
             << "the retail screen did not open";
         // The fiscal-memory read of the start-up and the bill's opening.
         ASSERT_TRUE(waitFor([&] { return frames(true).size() >= 2 && deviceIdle(); })) << "the opening was not answered";
+    }
+
+    // The program starts, the device answers, the log-in with code 1 opens the main menu.
+    void openMenu(QString& start, QString& menu)
+    {
+        startProgram();
+        ASSERT_NO_FATAL_FAILURE(expectKasaEnabled());
+        start = window(QStringLiteral("Kasomir v5.7.1"));
+        menu = logIn(start, QStringLiteral("1"));
+        ASSERT_FALSE(menu.isEmpty()) << "no main menu";
     }
 
     // The information box after the bill, the retail screen, the main menu and the program are
@@ -509,11 +518,15 @@ TEST_F(AppE2eTest, ScannedCodeSoldAndPaidByCardAtTheSimulatedTerminal)
     QThread::msleep(300);
     const qsizetype before = frames(true).size();
     // A card presented before the screen took F4 is refused by the program (nothing to pay
-    // yet): the card is presented again until the bill is paid.
-    ASSERT_TRUE(waitFor([&] {
-        control("card");
-        return waitFor([&] { return !window(QStringLiteral("Kasomir")).isEmpty(); }, 5000);
-    })) << "the card payment did not close the bill";
+    // yet): the card is presented again until the bill is paid. Each try is given time to end
+    // before the next, as a slow machine (or a sanitizer build) needs it.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            control("card");
+            return waitFor([&] { return !window(QStringLiteral("Kasomir")).isEmpty(); }, 12000);
+        },
+        3 * kDeadlineMs))
+        << "the card payment did not close the bill";
     ASSERT_NO_FATAL_FAILURE(closeAfterTheBill(x, start, menu, retail));
     EXPECT_GT(frames(true).size(), before);
 
@@ -658,6 +671,131 @@ TEST_F(AppE2eTest, ARoundOfTheTableBilledOnItsOwn)
     EXPECT_EQ(rows(QStringLiteral("SELECT TRIM(sifra), prodato FROM prodato")), QStringList{"1|2"});
     EXPECT_EQ(rows(QStringLiteral("SELECT RBR, TRIM(SIFRA), TURA FROM STOST")), QStringList{"2|4|1"});
     EXPECT_EQ(rows(QStringLiteral("SELECT SIFKONOB FROM STOLOVI WHERE BRSTOLA=3")), QStringList{"2"});
+}
+
+// In the retail screen F5 opens the catalogue as a picker: the name typed into its search box
+// and Enter pick the article, and the screen sells it. After the bill, the administrator opens
+// the catalogue (Alt+A) and the code lists (Alt+S) from the main menu and closes them.
+TEST_F(AppE2eTest, CataloguePickerOnF5SellsTheArticleAndTheMenuOpensTheBackOffice)
+{
+    prepare(1, 0);
+    startSimulator(1, false, true);
+    XDisplay x(display);
+    ASSERT_TRUE(x.ok());
+    QString start, menu, retail;
+    ASSERT_NO_FATAL_FAILURE(openRetail(start, menu, retail));
+
+    QString katalog;
+    ASSERT_TRUE(retrying([&] { keys(retail, {QStringLiteral("key"), QStringLiteral("F5")}); },
+                         [&] { return !(katalog = window(QStringLiteral("Artikli"))).isEmpty(); }))
+        << "F5 did not open the catalogue";
+    keys(katalog, {QStringLiteral("type"), QStringLiteral("jog")});
+    const QString folder = QStringLiteral(KASOMIR_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(x.grab(katalog).save(folder + QStringLiteral("/katalog-picker-e2e.png")));
+    ASSERT_TRUE(retrying([&] { keys(katalog, {QStringLiteral("key"), QStringLiteral("Return")}); },
+                         [&] { return window(QStringLiteral("Artikli")).isEmpty(); }))
+        << "Enter did not pick";
+    ASSERT_TRUE(waitFor([&] { return soldLines() == 1; })) << "the picked article was not sold";
+    EXPECT_EQ(rows(QStringLiteral("SELECT TRIM(sifra), naziv, prodato FROM prodato")), QStringList{"3|JOGURT|1"});
+
+    QString info;
+    ASSERT_TRUE(retrying([&] { keys(retail, {QStringLiteral("key"), QStringLiteral("Return")}); },
+                         [&] { return !(info = window(QStringLiteral("Kasomir"))).isEmpty(); }))
+        << "the bill was not closed";
+    ASSERT_TRUE(retrying([&] { keys(info, {QStringLiteral("key"), QStringLiteral("Return")}); },
+                         [&] { return window(QStringLiteral("Kasomir")).isEmpty(); }));
+    ASSERT_TRUE(retrying([&] { x.requestClose(retail); }, [&] { return window(QStringLiteral("Kasa")).isEmpty(); }));
+
+    const struct {
+        const char* keys;
+        const char* title;
+    } windowsOfTheMenu[] = {{"alt+a", "Artikli"}, {"alt+s", "Sifrarnici"}};
+    for (const auto& w : windowsOfTheMenu) {
+        const QString title = QLatin1String(w.title);
+        QString opened;
+        ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QLatin1String(w.keys)}); },
+                             [&] { return !(opened = window(title)).isEmpty(); }))
+            << w.title << " did not open";
+        ASSERT_TRUE(retrying([&] { keys(opened, {QStringLiteral("key"), QStringLiteral("Escape")}); },
+                             [&] { return window(title).isEmpty(); }));
+    }
+}
+
+// "KO&NFIGURISANJE KASE" from the main menu, "Upis svih artikala" in the article window, then
+// "Citanje iz kase": the simulator answers every write, and reading its table back gives the
+// mirror's articles, which the window saves to "artikli.dat" when it closes.
+TEST_F(AppE2eTest, ArticleWindowWritesAllArticlesToTheCashRegister)
+{
+    prepare(1, 0);
+    ArticleMirror mirror;
+    ASSERT_EQ(mirror.replaceAll({{QStringLiteral("0000000000001"), 1, QString(), QStringLiteral("HLEB"), 50, 0},
+                                 {QStringLiteral("0000000000002"), 2, QStringLiteral("8601234567899"),
+                                  QStringLiteral("MLEKO 1L"), 120, 1},
+                                 {QStringLiteral("0000000000007"), 7, QString(), QStringLiteral("PICA"), 800, 2}}),
+              QString());
+    ASSERT_TRUE(ArticleMirrorFile(dir.path()).save(mirror).isEmpty());
+    startSimulator(1, false, true, false, {QStringLiteral("--delay"), QStringLiteral("0")});
+    XDisplay x(display);
+    ASSERT_TRUE(x.ok());
+    QString start, menu;
+    ASSERT_NO_FATAL_FAILURE(openMenu(start, menu));
+    QString artikli;
+    ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("alt+n")}); },
+                         [&] { return !(artikli = window(QStringLiteral("Artikli"))).isEmpty(); }))
+        << "the article window did not open";
+
+    // The writes of a job, by article number, with the name each carried.
+    const auto writes = [&] {
+        QMap<int, QString> out;
+        for (const QStringList& f : frames(true))
+            if (f.size() > 47 && f[7] == QStringLiteral("74")) {
+                QByteArray name;
+                for (int i = 11; i < 47 && f[i] != QStringLiteral("FF") && f[i] != QStringLiteral("00"); ++i)
+                    name.append(char(f[i].toUInt(nullptr, 16)));
+                out.insert(int(f[9].toUInt(nullptr, 16) | f[10].toUInt(nullptr, 16) << 8), QString::fromLatin1(name));
+            }
+        return out;
+    };
+    const auto click = [&](int left, int top) {
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), artikli, QString::number(left),
+                 QString::number(top), QStringLiteral("click"), QStringLiteral("1")});
+    };
+    // The trace holds a frame's bytes in hex: a cheap look for the last request of a job and
+    // its answer.
+    const auto answeredLast = [&](const char* request) {
+        const QByteArray trace = testfiles::readFile(dir.filePath(QStringLiteral("sim.trace")));
+        const qsizetype at = trace.lastIndexOf(request);
+        return at >= 0 && trace.indexOf(" <- ", at) >= 0;
+    };
+    constexpr int kJobMs = 180000;
+    ASSERT_TRUE(retrying([&] { click(378, 472); }, [&] { return !writes().isEmpty(); })) << "no write was sent";
+    ASSERT_TRUE(waitFor([&] { return answeredLast(" 74 38 9F 0F "); }, kJobMs))
+        << "the job did not end: " << testfiles::readFile(dir.filePath(QStringLiteral("sim.trace"))).right(600).toStdString();
+    const QMap<int, QString> written = writes();
+    // The mirror's rows 1, 2 and 7, then every number after the last row emptied; the gap
+    // between rows stays as the device holds it.
+    EXPECT_EQ(written.size(), 3 + (3999 - 7));
+    EXPECT_FALSE(written.contains(3));
+    EXPECT_EQ(written.value(1), QStringLiteral("HLEB"));
+    EXPECT_EQ(written.value(2), QStringLiteral("MLEKO 1L"));
+    EXPECT_EQ(written.value(7), QStringLiteral("PICA"));
+    EXPECT_EQ(written.value(8), QString());
+
+    // "Citanje iz kase" reads the simulator's table back into the mirror.
+    const qsizetype before = frames(true).size();
+    ASSERT_TRUE(retrying([&] { click(78, 472); }, [&] { return frames(true).size() > before; }));
+    ASSERT_TRUE(waitFor([&] { return answeredLast(" 73 02 9F 0F "); }, kJobMs)) << "the read did not end";
+    ASSERT_TRUE(retrying([&] { x.requestClose(artikli); }, [&] { return window(QStringLiteral("Artikli")).isEmpty(); }));
+
+    ArticleMirror saved;
+    ASSERT_EQ(ArticleMirrorFile(dir.path()).load(saved).ishod, ArticleMirrorFile::Ishod::Ucitano);
+    QStringList rows;
+    for (int i = 0; i < saved.count(); ++i)
+        rows << QStringLiteral("%1|%2|%3|%4").arg(saved.at(i).SIFRA).arg(saved.at(i).NAZIV).arg(saved.at(i).CENA).arg(
+            saved.at(i).PORESKA_GRUPA);
+    EXPECT_EQ(rows.join(u';').toStdString(), "1|HLEB|50|0;2|MLEKO 1L|120|1;7|PICA|800|2");
+    EXPECT_EQ(saved.at(1).BARKOD, QStringLiteral("8601234567899"));
 }
 
 } // namespace

@@ -33,8 +33,9 @@ protected:
         press(window, key);
         // A long bill on the printer takes its pauses.
         e->settle(BillMs);
-        if (!goes)
+        if (!goes) {
             EXPECT_EQ(window.edtStatusRest.text(), "STORNO MORA NA RACUN SA STAVKOM KOJU PONISTAVA");
+        }
     }
     int pick(int n) { return int(random.bounded(quint32(n))); }
     QVector<int> heldTables() const

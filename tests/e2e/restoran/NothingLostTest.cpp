@@ -24,18 +24,20 @@ protected:
         key("1000", Key::KeypadPlus);
         key({}, Key::Enter);
     }
-    void expectTwoLinesBilled()
+    // closed: the device closed the receipt with the two lines (the fiscal printer's first
+    // choice while its receipt is open), which paid them in cash.
+    void expectTwoLinesBilled(bool closed = false)
     {
-        EXPECT_EQ(rows("SELECT BROJ, STATUS, BRSTOLA FROM RACUNI"), QStringList{"1|0|3"});
+        EXPECT_EQ(rows("SELECT BROJ, STATUS, BRSTOLA FROM RACUNI"), QStringList{closed ? "1|1|3" : "1|0|3"});
         EXPECT_EQ(rows("SELECT sifra, prodato FROM prodato ORDER BY rbr"), (QStringList{"1|2", "7|1"}));
-        EXPECT_EQ(stored("SELECT COUNT(*) FROM RATE").toInt(), 0);
+        EXPECT_EQ(stored("SELECT COUNT(*) FROM RATE").toInt(), closed ? 1 : 0);
         EXPECT_EQ(rows("SELECT RBR, SIFRA, KOLICINA FROM STOST ORDER BY RBR"), (QStringList{"3|1|1", "4|1|-1"}));
         EXPECT_EQ(stored("SELECT SIFKONOB FROM STOLOVI WHERE BRSTOLA=3").toInt(), 2);
         EXPECT_TRUE(e->screen.edtUnosRest.enabled());
         EXPECT_TRUE(e->screen.DBGridStolovi.enabled());
         EXPECT_EQ(e->screen.lblUkupno.caption(), "0,00");
     }
-    void expectGiveUpBox()
+    void expectGiveUpBox(bool closesReceipt = false)
     {
         service.expect("TDialog", [](ModalModel& m) {
             auto& box = static_cast<TDialog&>(m);
@@ -43,6 +45,8 @@ protected:
             EXPECT_TRUE(box.BtnErrStop.visible());
             box.BtnErrOk.click();
         });
+        if (closesReceipt)
+            service.expectMessage();
     }
 };
 
@@ -51,10 +55,10 @@ protected:
 TEST_P(NothingLost, ARefusedLineGivenUpKeepsTheRestOnTheTable)
 {
     open();
-    atThirdLine([this] { e->device->faults().refusal = {1, 0x05, 0}; });
-    expectGiveUpBox();
+    atThirdLine([this] { e->device->faults().refusal = {1, 0x05, 1u << 8}; });
+    expectGiveUpBox(model() == 4);
     pay();
-    expectTwoLinesBilled();
+    expectTwoLinesBilled(model() == 4);
 }
 
 TEST_P(NothingLost, ASilentDeviceGivenUpKeepsTheRestOnTheTable)
@@ -82,6 +86,6 @@ TEST_P(NothingLost, AFailedWriteGivesTheScreenBack)
     EXPECT_EQ(stored("SELECT COUNT(*) FROM STOST").toInt(), 4);
 }
 
-KASOMIR_RESTORAN_CASES(NothingLost, 1, 2, 5);
+KASOMIR_RESTORAN_CASES(NothingLost, 1, 2, 4, 5);
 
 } // namespace kasomir::test

@@ -4,6 +4,7 @@
 #include "frontoffice/restoran/qt/OtvStoWindow.h"
 #include "frontoffice/restoran/qt/RestoranWindow.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -113,6 +114,33 @@ TEST_P(RestoranWindowTest, ThePickerTakesATypedNumberOrARow)
 }
 
 KASOMIR_RESTORAN_CASES(RestoranWindowTest, 1);
+
+using RestoranLayout = RestoranTest;
+
+// The fiscal printer's screen has every button, free text among them: all of them are
+// inside the window and none overlaps another. The picture is kept for a look.
+TEST_P(RestoranLayout, EveryButtonFitsTheWindow)
+{
+    RestoranWindow w(e->screen);
+    open();
+    w.show();
+    QList<QPushButton*> buttons;
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (b->isVisibleTo(&w))
+            buttons << b;
+    EXPECT_EQ(buttons.size(), 13);
+    for (QPushButton* b : buttons) {
+        EXPECT_TRUE(w.rect().contains(b->geometry())) << b->objectName().toStdString();
+        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text().remove(u'&')) + 8) << b->objectName().toStdString();
+        for (QPushButton* other : buttons)
+            EXPECT_TRUE(b == other || !b->geometry().intersects(other->geometry())) << b->objectName().toStdString();
+    }
+    const QString folder = QStringLiteral(KASOMIR_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(w.grab().save(folder + QStringLiteral("/restoran-model4.png")));
+}
+
+KASOMIR_RESTORAN_CASES(RestoranLayout, 4);
 
 } // namespace
 } // namespace kasomir::test

@@ -78,6 +78,17 @@ TEST_F(RetailWindowTest, RendersTheScreenAndHandsItTheKeys)
     EXPECT_EQ(link.saleInProgress, 0);
 }
 
+TEST_F(RetailWindowTest, StatusLineShowsTheBeginningOfALongMessage)
+{
+    RetailWindow w(form);
+    showActive(w);
+    auto* status = child<QLineEdit>(w, "edtStatus");
+    ASSERT_TRUE(status);
+    form.edtStatus.setText(QStringLiteral("PROVUCITE KARTICU I SACEKAJTE. UKOLIKO NE ZELITE DA SACEKATE ODGOVOR "
+                                          "TERMINALA PRITISNITE TASTER ESC"));
+    EXPECT_EQ(status->cursorPosition(), 0);
+}
+
 TEST_F(RetailWindowTest, ScannedCodeGoesIntoTheEntryOnlyWhileItHasTheFocus)
 {
     RetailWindow w(form);
