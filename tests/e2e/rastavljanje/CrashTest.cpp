@@ -63,4 +63,40 @@ TEST_P(SplitCrash, AcknowledgedLinesAndEveryOrderLineSurviveSigkill)
 
 KASOMIR_RESTORAN_CASES(SplitCrash, 1);
 
+// The program killed while it merges tables back and forth: every order line is on one of the
+// two tables, all of them on the same one, numbered as before.
+using MergeCrash = SplitCrash;
+
+TEST_P(MergeCrash, EveryLineIsOnExactlyOneTable)
+{
+    QProcess driver;
+    driver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    driver.start(QStringLiteral(KASOMIR_MERGE_CRASH_DRIVER), {kind() == DatabaseKind::Dbf ? "dbf" : "mdb", dir.path()});
+    ASSERT_TRUE(driver.waitForStarted());
+    for (int merged = 0; merged < 7;) {
+        if (!driver.canReadLine()) {
+            ASSERT_TRUE(driver.waitForReadyRead(30000));
+        }
+        while (driver.canReadLine())
+            merged += QString::fromLatin1(driver.readLine()).trimmed() == QLatin1String("MERGED");
+    }
+    driver.kill();
+    ASSERT_TRUE(driver.waitForFinished());
+    EXPECT_EQ(driver.exitStatus(), QProcess::CrashExit);
+
+    {
+        Dialogs dialogs{service, [] { return 1; }};
+        TfrmArtMain dm{dialogs};
+        EXPECT_NO_THROW(dm.OtvoriBazu(int(kind()), dir.path()));
+    }
+    const QStringList tables = rows("SELECT DISTINCT BRSTOLA FROM STOST");
+    ASSERT_EQ(tables.size(), 1) << tables.join(u',').toStdString();
+    EXPECT_TRUE(tables[0] == "3" || tables[0] == "5");
+    EXPECT_EQ(rows("SELECT RBR, SIFRA, KOLICINA, TURA FROM STOST ORDER BY RBR"),
+              (QStringList{"1|1|2|1", "2|7|1|1", "3|1|1|2", "4|1|-1|2"}));
+    EXPECT_EQ(stored(QStringLiteral("SELECT SIFKONOB FROM STOLOVI WHERE BRSTOLA=%1").arg(tables[0])).toInt(), 2);
+}
+
+KASOMIR_RESTORAN_CASES(MergeCrash, 1);
+
 } // namespace kasomir::test
