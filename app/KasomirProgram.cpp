@@ -45,7 +45,7 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
       artikli(link, data, setArtikli, f),
       replies_(link)
 {
-    link.windows = {&Form2, &frmRestoran, &odsutni.poArtiklima, &odsutni.poTurama, nullptr, &backoffice.frmSifarnici,
+    link.windows = {&Form2, &frmRestoran, &FrmRastaviArt, &frmRastaviTure, nullptr, &backoffice.frmSifarnici,
                     this,   this,     &books,              &frmPocetna.state, this,     nullptr};
     link.windows.codeListsRead = &backoffice.frmSifarnici;
     link.replies = &replies_;
@@ -66,8 +66,6 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
     backoffice.frmSifarnici.podesavanjeLozinke = [this] { dialogs.service.showModal(Form4); };
     backoffice.frmArtMain.izvozPrometa = [this] { izvestaji.frmIzvestaji.pokreniPromet(11, true); };
     frmRestoran.racuni = &frmRacuni;
-    frmRestoran.prozori = &restoranVeze;
-    frmNarudzbina.restoran = &restoranVeze;
     terminal.attachEFTComPort(&ports.terminal());
     scanner.attachBCComPort(&ports.citac());
     kopirajULink(settings);
@@ -77,6 +75,8 @@ KasomirProgram::KasomirProgram(Scheduler& s, DialogService& service, LinkPorts& 
     data.RezimRestoran = [this] { return frmPocetna.state.RezimRestoran != 0; };
     poveziRacune();
     frmNarudzbina.attachScanner(scanner);
+    frmNarudzbina.restoran = &frmRestoran;
+    frmRestoran.prozori = &prozoriRestorana;
 
     if (const auto r = ArticleMirrorFile(folder).loadAtStart(setArtikli); !r.error.isEmpty())
         greskeUcitavanja_ << r.error;

@@ -3,8 +3,7 @@
 #include "app/Backoffice.h"
 #include "app/ArtikliKase.h"
 #include "app/LinkPorts.h"
-#include "app/OdsutniProzori.h"
-#include "app/RestoranVeze.h"
+#include "app/ProzoriRestorana.h"
 #include "app/TGlavna.h"
 #include "app/TfrmPocetna.h"
 #include "backoffice/csv/CsvExchange.h"
@@ -28,6 +27,9 @@
 #include "frontoffice/restoran/TfrmOtvSto.h"
 #include "frontoffice/restoran/TfrmRestoran.h"
 #include "frontoffice/narudzbina/TfrmNarudzbina.h"
+#include "frontoffice/rastavljanje/TFrmRastaviArt.h"
+#include "frontoffice/rastavljanje/TfrmRastaviTure.h"
+#include "frontoffice/rastavljanje/TfrmSpajanje.h"
 #include "frontoffice/retail/TForm2.h"
 #include "reports/engine/ReportViewer.h"
 #include "reports/Izvestaji.h"
@@ -67,7 +69,6 @@ public:
 
     FrontofficeState front;
     ArticleMirror setArtikli;
-    OdsutniProzori odsutni;
 
     // The windows, in the order they are created.
     TfrmPocetna frmPocetna;
@@ -111,8 +112,13 @@ public:
     Izvestaji izvestaji{data, dialogs, link, scheduler};
     // The order window of a restaurant table, with its tickets.
     TfrmNarudzbina frmNarudzbina{NarudzbinaContext{data, link, front, settings}};
-    // The restaurant screen and the order window, each to the other.
-    RestoranVeze restoranVeze{frmRestoran, frmNarudzbina};
+    // The merge and the two partial bills of a table, and the restaurant screen's way to them.
+    TfrmSpajanje frmSpajanje{SpajanjeContext{data, link, front, frmRestoran}};
+    TFrmRastaviArt FrmRastaviArt{
+        RastavljanjeContext{frmRestoran, link, books, data, front, settings, frmPocetna.state, terminal}};
+    TfrmRastaviTure frmRastaviTure{
+        RastavljanjeContext{frmRestoran, link, books, data, front, settings, frmPocetna.state, terminal}};
+    ProzoriRestorana prozoriRestorana{frmNarudzbina, frmSpajanje, FrmRastaviArt, frmRastaviTure};
 
     // The start-up at the start window's first activation.
     void pokretanje();

@@ -178,7 +178,25 @@ void KeyValueList::clear()
     if (items_.isEmpty())
         return;
     items_.clear();
+    row_ = 0;
     emit itemsChanged();
+}
+
+void KeyValueList::remove(int i)
+{
+    if (i < 0 || i >= count())
+        return;
+    items_.remove(i);
+    emit itemsChanged();
+    emit rowChanged(row());
+}
+
+void KeyValueList::setRow(int i)
+{
+    if (i < 0 || i >= count() || i == row_)
+        return;
+    row_ = i;
+    emit rowChanged(i);
 }
 
 } // namespace kasomir

@@ -153,13 +153,20 @@ public:
     void setValue(int i, const QString& value);
     void append(const QString& key, const QString& value);
     void clear();
+    // Takes row i out; the current row stays on the row that followed it, or the new last.
+    void remove(int i);
+    // The current row; -1 when the list is empty.
+    int row() const { return items_.isEmpty() ? -1 : qBound(0, row_, count() - 1); }
+    void setRow(int i);
 
 signals:
     void itemsChanged();
     void valueChanged(int i);
+    void rowChanged(int i);
 
 private:
     QVector<std::pair<QString, QString>> items_;
+    int row_ = 0;
 };
 
 } // namespace kasomir

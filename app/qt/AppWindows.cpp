@@ -7,6 +7,7 @@
 #include "dialogs/qt/QtDialogService.h"
 #include "frontoffice/narudzbina/qt/NarudzbinaWindow.h"
 #include "frontoffice/qt/FrontofficeWindows.h"
+#include "frontoffice/rastavljanje/qt/RastavljanjeWindows.h"
 #include "frontoffice/restoran/qt/RestoranWindows.h"
 #include "frontoffice/retail/qt/RetailWindow.h"
 #include "reports/qt/ReportsWindows.h"
@@ -26,6 +27,7 @@ void registerAppWindows(QtDialogService& service)
     service.registerWindow<RetailWindow, TForm2>(QStringLiteral("TForm2"));
     registerNarudzbinaWindows(service);
     service.registerWindow<ArtikliWindow, TfrmArt>(QStringLiteral("TfrmArt"));
+    registerRastavljanjeWindows(service);
 }
 
 } // namespace kasomir

@@ -57,6 +57,8 @@ void showItems(const KeyValueList& m, QTableWidget* w)
         setCellText(w, i, 0, m.key(i), false);
         setCellText(w, i, 1, m.value(i), true);
     }
+    if (m.row() >= 0)
+        w->setCurrentCell(m.row(), std::max(w->currentColumn(), 0));
 }
 
 } // namespace
@@ -93,6 +95,15 @@ void bind(KeyValueList& m, QTableWidget* w)
     QObject::connect(w, &QTableWidget::itemChanged, &m, [&m](QTableWidgetItem* item) {
         if (item->column() == 1)
             m.setValue(item->row(), item->text());
+    });
+    QObject::connect(&m, &KeyValueList::rowChanged, w, [&m, w] {
+        const QSignalBlocker quiet(w);
+        if (m.row() >= 0)
+            w->setCurrentCell(m.row(), std::max(w->currentColumn(), 0));
+    });
+    QObject::connect(w, &QTableWidget::currentCellChanged, &m, [&m](int row) {
+        if (row >= 0)
+            m.setRow(row);
     });
 }
 

@@ -183,6 +183,12 @@ void TfrmRestoran::FormClose()
     ctx_.dm.stolovi.clearFilter();
 }
 
+void TfrmRestoran::ukupnoStola(double ukupno)
+{
+    panel.setUkupno(ukupno);
+    edtUnosRest.setFocus();
+}
+
 void TfrmRestoran::prikaziSto(qint32 broj, double ukupno)
 {
     brojStola() = broj;

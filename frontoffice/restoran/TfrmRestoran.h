@@ -9,6 +9,7 @@
 #include "dialogs/ModalModel.h"
 #include "frontoffice/RestoranEkran.h"
 #include "data/DBGrid.h"
+#include "frontoffice/narudzbina/NarudzbinaRestoran.h"
 #include "frontoffice/restoran/PlatniPanel.h"
 #include "frontoffice/restoran/RestoranKeys.h"
 
@@ -55,7 +56,10 @@ struct RestoranContext {
 //
 // Constructing the screen makes it the restaurant screen of the link, the bookkeeping and,
 // with attachTerminal, of the card terminal; destroying it takes it off again.
-class TfrmRestoran : public ModalModel, public RestaurantScreenLink, public RestoranEkran {
+class TfrmRestoran : public ModalModel,
+                     public RestaurantScreenLink,
+                     public RestoranEkran,
+                     public NarudzbinaRestoran {
     Q_OBJECT
 public:
     static constexpr int StatusMs = 3000;
@@ -104,6 +108,9 @@ public:
     bool isShowing() const override { return showing(); }
     void close() override;
     void prikaziSto(qint32 brojStola, double ukupno) override;
+    // NarudzbinaRestoran, also for the merge and the partial bills when they close.
+    void ukupnoStola(double ukupno) override;
+    void prikaziStatus(const QString& text) override { edtStatusRest.setText(text); }
 
     // The windows opened from here that are not part of it; unset, their command does nothing.
     RestoranProzori* prozori = nullptr;

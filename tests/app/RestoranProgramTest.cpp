@@ -202,4 +202,44 @@ TEST_F(RestoranProgramTest, TheWaiterSwitchShowsTheNewWaitersTables)
     EXPECT_FALSE(program->data.stolovi.filtered());
 }
 
+// The order, merge and partial-bill windows the program made reached from the screen: an order
+// window shown and closed, a merge refused, and one line of the table billed on its own.
+TEST_F(RestoranProgramTest, TheScreensWindowsForATableAreThePrograms)
+{
+    startModel(1);
+    onRestaurant(QStringLiteral("2"), [this](TfrmRestoran& f) {
+        service.expect(QStringLiteral("TfrmNarudzbina"), [this](ModalModel& m) {
+            EXPECT_EQ(program->frmNarudzbina.LblNar.caption(), QStringLiteral("NARUDZBINE NA STOLU BROJ 3"));
+            EXPECT_EQ(program->frmNarudzbina.ListTure.items(), (QStringList{"1", "2"}));
+            m.close();
+        });
+        press(f, {}, RestoranKey::Insert);
+        service.expect(QStringLiteral("TfrmSpajanje"), [this](ModalModel& m) {
+            program->frmSpajanje.edtSto1.setText(QStringLiteral("3"));
+            program->frmSpajanje.edtSto2.setText(QStringLiteral("3"));
+            service.expect(QStringLiteral("TDialogMain"), ScriptedDialogService::press(&TDialogMain::Button1));
+            program->frmSpajanje.BtnSpoji.click();
+            m.close();
+        });
+        f.BtnSpajanje.click();
+        f.rba.click();
+        service.expect(QStringLiteral("TFrmRastaviArt"), [this](ModalModel&) {
+            TFrmRastaviArt& a = program->FrmRastaviArt;
+            EXPECT_EQ(program->frmPocetna.state.RastavljanjePoArtiklima, 1);
+            a.BtnNapred.click();
+            EXPECT_EQ(a.lblUkupno.caption(), QStringLiteral("100,00"));
+            service.expectMessage();
+            a.keyDown(RastavljanjeKey::Enter);
+            clock.advance(2000);
+            EXPECT_TRUE(a.edtUnosRest.enabled());
+            a.close();
+        });
+        f.BtnRastavljanje.click();
+        EXPECT_EQ(program->frmPocetna.state.RastavljanjePoArtiklima, 0);
+        EXPECT_EQ(f.lblUkupno.caption(), QStringLiteral("300,00"));
+    });
+    EXPECT_EQ(rows(QStringLiteral("SELECT STATUS, BRSTOLA, GOTOVINA FROM RACUNI")), QStringList{"1|3|100"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT RBR, SIFRA FROM STOST")), QStringList{"2|4"});
+}
+
 } // namespace kasomir::test

@@ -615,6 +615,64 @@ TEST_F(AppE2eTest, TableBillPaidWithTheKeysIsInTheDatabase)
     EXPECT_EQ(rows(QStringLiteral("SELECT BRSTOLA, SIFKONOB FROM STOLOVI WHERE SIFKONOB<>-1")), QStringList{"5|2"});
 }
 
+// Waiter 2's table holds two rounds; "&RASTAVLJANJE" (Alt+R, by rounds) opens the partial
+// bill by rounds, a double click loads round 1 and Enter bills it: the database holds that
+// bill and the rest of the table, its round numbered 1 now. The window is photographed.
+TEST_F(AppE2eTest, ARoundOfTheTableBilledOnItsOwn)
+{
+    prepare(1, 0);
+    {
+        Database db;
+        db.open(int(DatabaseKind::Mdb), dir.path());
+        db.execute("UPDATE STOLOVI SET SIFKONOB=2 WHERE BRSTOLA=3");
+        db.execute("INSERT INTO STOST (RBR, BRSTOLA, SIFRA, NAZIV, STOPA, CENA, KOLICINA, IZNOS, STORNO, TURA) VALUES "
+                   "(1, 3, '1', 'HLEB', 0, 50, 2, 100, 0, 1), (2, 3, '4', 'KAFA ESPRESO', 0, 150, 2, 300, 0, 2)");
+    }
+    startSimulator(1, false, true);
+    startProgram();
+    ASSERT_NO_FATAL_FAILURE(expectKasaEnabled());
+    XDisplay x(display);
+    ASSERT_TRUE(x.ok());
+    const QString start = window(QStringLiteral("Kasomir v5.7.1"));
+    const QString menu = logIn(start, QStringLiteral("2"));
+    ASSERT_FALSE(menu.isEmpty()) << "no main menu";
+    QString restoran;
+    ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("alt+r")}); },
+                         [&] { return !(restoran = window(QStringLiteral("Restoran"))).isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return frames(true).size() >= 2 && deviceIdle(); })) << "the opening was not answered";
+
+    const QString title = QStringLiteral("Rastavljanje racuna po turama");
+    QString ture;
+    ASSERT_TRUE(retrying([&] { keys(restoran, {QStringLiteral("key"), QStringLiteral("alt+r")}); },
+                         [&] { return !(ture = window(title)).isEmpty(); }))
+        << "the partial bill by rounds did not open";
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), ture, QStringLiteral("40"), QStringLiteral("18"),
+             QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
+    QThread::msleep(300);
+    const QString folder = QStringLiteral(KASOMIR_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(x.grab(ture).save(folder + QStringLiteral("/rastavljanje-po-turama.png")));
+
+    QString info;
+    ASSERT_TRUE(retrying([&] { keys(ture, {QStringLiteral("key"), QStringLiteral("Return")}); },
+                         [&] { return !(info = window(QStringLiteral("Kasomir"))).isEmpty(); }))
+        << "the round's bill was not closed";
+    ASSERT_TRUE(retrying([&] { keys(info, {QStringLiteral("key"), QStringLiteral("Return")}); },
+                         [&] { return window(QStringLiteral("Kasomir")).isEmpty(); }));
+    ASSERT_TRUE(retrying([&] { x.requestClose(ture); }, [&] { return window(title).isEmpty(); }));
+    ASSERT_TRUE(retrying([&] { x.requestClose(restoran); }, [&] { return window(QStringLiteral("Restoran")).isEmpty(); }));
+    ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("Escape")}); },
+                         [&] { return windows(QStringLiteral("Kasomir v5.7.1")).size() == 1; }));
+    x.requestClose(start);
+    ASSERT_TRUE(kasomir.waitForFinished(kDeadlineMs));
+    EXPECT_EQ(kasomir.exitCode(), 0);
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT BROJ, STATUS, BRSTOLA, GOTOVINA FROM RACUNI")), QStringList{"1|1|3|100"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT TRIM(sifra), prodato FROM prodato")), QStringList{"1|2"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT RBR, TRIM(SIFRA), TURA FROM STOST")), QStringList{"2|4|1"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT SIFKONOB FROM STOLOVI WHERE BRSTOLA=3")), QStringList{"2"});
+}
+
 // In the retail screen F5 opens the catalogue as a picker: the name typed into its search box
 // and Enter pick the article, and the screen sells it. After the bill, the administrator opens
 // the catalogue (Alt+A) and the code lists (Alt+S) from the main menu and closes them.
