@@ -67,7 +67,13 @@ double roundToScale(double value, int scale)
     if (!std::isfinite(value))
         return value;
     const double p = std::pow(10.0, scale);
-    const double scaled = QString::number(value * p, 'g', 15).toDouble();
+    const double x = value * p;
+    // A value already at its scale (every stored one) is within a rounding error of a whole
+    // number: its 15-digit text would be that number, so the text need not be made.
+    const double whole = std::round(x);
+    if (std::fabs(x) < 1e15 && std::fabs(x - whole) <= std::fabs(x) * 5e-16)
+        return whole / p;
+    const double scaled = QString::number(x, 'g', 15).toDouble();
     return std::round(scaled) / p;
 }
 

@@ -3,6 +3,9 @@
 #include "data/DataError.h"
 #include "data/Database.h"
 #include "data/Statement.h"
+#include "data/TextCollation.h"
+
+#include <QHash>
 
 #include <sqlite3.h>
 
@@ -45,6 +48,11 @@ QVariant boundValue(const FilterTerm& t, const Field& f)
     }
     return {};
 }
+
+bool isTextType(FieldType t) { return t == FieldType::Text || t == FieldType::FixedText; }
+
+// Text in which letter case plays no part (digits, signs) compares equal only to itself.
+bool caseless(const QString& text) { return text.toCaseFolded() == text && text.toUpper() == text; }
 
 const TableDef& schemaTable(const QString& name)
 {
@@ -97,12 +105,28 @@ void Table::masterChanged()
     requery();
 }
 
+QString Table::orderBy() const
+{
+    const QVector<SortKey> keys = sortKeys();
+    if (keys.isEmpty())
+        return {};
+    QStringList items;
+    for (const SortKey& k : keys) {
+        const Field& f = field(k.column);
+        QString item = quoted(f.name());
+        if (isTextType(f.type()))
+            item += QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
+        if (k.descending)
+            item += QStringLiteral(" DESC");
+        items << item;
+    }
+    // Rows equal in every key keep the order they are stored in.
+    return QStringLiteral(" ORDER BY ") + items.join(u',') + QStringLiteral(",rowid");
+}
+
 void Table::fetch(QVector<DataRow>& rows)
 {
-    QString sql = QStringLiteral("SELECT rowid");
-    for (const ColumnDef& c : def_.columns)
-        sql += u',' + quoted(c.name);
-    sql += QStringLiteral(" FROM ") + quoted(def_.name);
+    QString sql = QStringLiteral("SELECT rowid FROM ") + quoted(def_.name);
     QStringList where;
     QVector<QVariant> binds;
     if (master_) {
@@ -119,22 +143,85 @@ void Table::fetch(QVector<DataRow>& rows)
     }
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    sql += orderBy();
     Statement st(database().handle(), sql);
     for (int i = 0; i < binds.size(); ++i)
         st.bind(i + 1, binds[i]);
+    while (st.step())
+        rows.append(DataRow{st.value(0).toLongLong(), {}, false});
+}
+
+void Table::readValues(const QVector<DataRow*>& rows)
+{
+    QString sql = QStringLiteral("SELECT rowid");
+    for (const ColumnDef& c : def_.columns)
+        sql += u',' + quoted(c.name);
+    // One statement text for every batch, kept prepared: the places a short batch leaves are null.
+    sql += QStringLiteral(" FROM ") + quoted(def_.name) + QStringLiteral(" WHERE rowid IN (?");
+    for (int i = 1; i < readBatch(); ++i)
+        sql += QStringLiteral(",?");
+    sql += u')';
+    Statement st(database().handle(), sql);
+    QHash<qint64, DataRow*> byRowid;
+    for (int i = 0; i < rows.size(); ++i) {
+        st.bind(i + 1, rows[i]->rowid);
+        byRowid.insert(rows[i]->rowid, rows[i]);
+    }
     while (st.step()) {
-        DataRow row{st.value(0).toLongLong(), {}};
-        row.values.reserve(fieldCount());
+        DataRow* row = byRowid.value(st.value(0).toLongLong());
+        if (!row)
+            continue;
+        row->values.reserve(fieldCount());
         for (int c = 0; c < fieldCount(); ++c) {
             const QVariant raw = st.value(c + 1);
             try {
-                row.values.append(field(c).normalize(field(c).convert(raw)));
+                row->values.append(field(c).normalize(field(c).convert(raw)));
             } catch (const DataError&) {
-                row.values.append(raw);
+                row->values.append(raw);
             }
         }
-        rows.append(std::move(row));
+        row->read = true;
     }
+    // A row another writer removed since the rows were read shows empty.
+    for (DataRow* row : rows)
+        if (!row->read) {
+            row->values = QVector<QVariant>(fieldCount());
+            row->read = true;
+        }
+}
+
+std::optional<QSet<qint64>> Table::storedMatches(const QVector<Match>& conditions) const
+{
+    if (conditions.isEmpty())
+        return std::nullopt;
+    QStringList where;
+    QVector<QVariant> binds;
+    const QString collate = QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
+    for (const Match& m : conditions) {
+        const Field& f = field(m.column);
+        const QString column = quoted(f.name());
+        if (m.prefix) {
+            if (!isTextType(f.type()))
+                return std::nullopt;
+            const QString text = m.value.toString();
+            where << QStringLiteral("substr(ifnull(%1,''),1,?)=?").arg(column) + collate;
+            binds << qint64(text.size()) << text;
+        } else if (m.value.isNull()) {
+            where << column + QStringLiteral(" IS NULL");
+        } else {
+            const bool folded = isTextType(f.type()) && !caseless(m.value.toString());
+            where << column + QStringLiteral("=?") + (folded ? collate : QString());
+            binds << m.value;
+        }
+    }
+    Statement st(database().handle(), QStringLiteral("SELECT rowid FROM %1 WHERE %2")
+                                          .arg(quoted(def_.name), where.join(QStringLiteral(" AND "))));
+    for (int i = 0; i < binds.size(); ++i)
+        st.bind(i + 1, binds[i]);
+    QSet<qint64> rowids;
+    while (st.step())
+        rowids.insert(st.value(0).toLongLong());
+    return rowids;
 }
 
 void Table::initNewRow(DataRow& row)

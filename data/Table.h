@@ -39,7 +39,12 @@ public:
     void setMaster(DataSet& master, const QVector<QPair<QString, QString>>& links);
 
 protected:
+    // Reads only the row ids, in the sort order, the database ordering them; the values of a
+    // row are read when it is first shown or used.
     void fetch(QVector<DataRow>& rows) override;
+    bool fetchesSorted() const override { return true; }
+    void readValues(const QVector<DataRow*>& rows) override;
+    std::optional<QSet<qint64>> storedMatches(const QVector<Match>& conditions) const override;
     void writeInsert(DataRow& row) override;
     void writeUpdate(const DataRow& before, const DataRow& after) override;
     void writeDelete(const DataRow& row) override;
@@ -48,6 +53,7 @@ protected:
 
 private:
     QVector<QVariant> masterValues() const;
+    QString orderBy() const;
 
     TableDef def_;
     QVector<FilterTerm> filter_;
