@@ -105,6 +105,9 @@ void Database::openMdb(const QString& putanjaBaza)
     // folder does not allow the log's files, SQLite keeps its rollback journal.
     sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    // The catalogue's searches scan the article table on every keystroke: a page cache that
+    // holds a big store's tables (32 MiB, filled only as pages are read) spares rereading them.
+    sqlite3_exec(db_, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
 }
 
 void Database::openDbf(const QString& folder)

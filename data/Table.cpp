@@ -9,6 +9,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <vector>
+
 namespace kasomir {
 
 namespace {
@@ -53,6 +58,44 @@ bool isTextType(FieldType t) { return t == FieldType::Text || t == FieldType::Fi
 
 // Text in which letter case plays no part (digits, signs) compares equal only to itself.
 bool caseless(const QString& text) { return text.toCaseFolded() == text && text.toUpper() == text; }
+
+// A sort key of a row as the rows order by it: null first, then numbers, then text by its
+// case-folded bytes (the order of QString's case-insensitive comparison).
+struct SortValue {
+    int rank = 0;
+    double number = 0;
+    std::string text;
+};
+
+std::string foldedText(QByteArrayView utf8)
+{
+    std::string out(utf8.begin(), utf8.end());
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return QString::fromUtf8(utf8).toCaseFolded().toStdString();
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + ('a' - 'A'));
+    }
+    return out;
+}
+
+SortValue sortValue(const Statement& st, int column)
+{
+    if (st.isNull(column))
+        return {};
+    if (st.isNumber(column))
+        return {1, st.number(column), {}};
+    return {2, 0, foldedText(st.utf8(column))};
+}
+
+int compareSortValues(const SortValue& a, const SortValue& b)
+{
+    if (a.rank != b.rank)
+        return a.rank < b.rank ? -1 : 1;
+    if (a.rank == 1)
+        return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
+    return a.text.compare(b.text);
+}
 
 const TableDef& schemaTable(const QString& name)
 {
@@ -105,28 +148,13 @@ void Table::masterChanged()
     requery();
 }
 
-QString Table::orderBy() const
-{
-    const QVector<SortKey> keys = sortKeys();
-    if (keys.isEmpty())
-        return {};
-    QStringList items;
-    for (const SortKey& k : keys) {
-        const Field& f = field(k.column);
-        QString item = quoted(f.name());
-        if (isTextType(f.type()))
-            item += QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
-        if (k.descending)
-            item += QStringLiteral(" DESC");
-        items << item;
-    }
-    // Rows equal in every key keep the order they are stored in.
-    return QStringLiteral(" ORDER BY ") + items.join(u',') + QStringLiteral(",rowid");
-}
-
 void Table::fetch(QVector<DataRow>& rows)
 {
-    QString sql = QStringLiteral("SELECT rowid FROM ") + quoted(def_.name);
+    const QVector<SortKey> keys = sortKeys();
+    QString sql = QStringLiteral("SELECT rowid");
+    for (const SortKey& k : keys)
+        sql += u',' + quoted(field(k.column).name());
+    sql += QStringLiteral(" FROM ") + quoted(def_.name);
     QStringList where;
     QVector<QVariant> binds;
     if (master_) {
@@ -143,12 +171,33 @@ void Table::fetch(QVector<DataRow>& rows)
     }
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    sql += orderBy();
     Statement st(database().handle(), sql);
     for (int i = 0; i < binds.size(); ++i)
         st.bind(i + 1, binds[i]);
-    while (st.step())
-        rows.append(DataRow{st.value(0).toLongLong(), {}, false});
+    std::vector<qint64> rowids;
+    std::vector<SortValue> values;
+    const std::size_t width = std::size_t(keys.size());
+    while (st.step()) {
+        rowids.push_back(st.value(0).toLongLong());
+        for (std::size_t k = 0; k < width; ++k)
+            values.push_back(sortValue(st, int(k) + 1));
+    }
+    // Sorted here on keys folded once per row: far quicker than the engine's sorting through
+    // a collation, and rows equal in every key keep the order they are stored in.
+    std::vector<std::size_t> order(rowids.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    if (width > 0)
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            for (std::size_t k = 0; k < width; ++k) {
+                const int c = compareSortValues(values[a * width + k], values[b * width + k]);
+                if (c != 0)
+                    return keys[int(k)].descending ? c > 0 : c < 0;
+            }
+            return false;
+        });
+    rows.reserve(qsizetype(rowids.size()));
+    for (const std::size_t i : order)
+        rows.append(DataRow{rowids[i], {}, false});
 }
 
 void Table::readValues(const QVector<DataRow*>& rows)

@@ -39,8 +39,8 @@ public:
     void setMaster(DataSet& master, const QVector<QPair<QString, QString>>& links);
 
 protected:
-    // Reads only the row ids, in the sort order, the database ordering them; the values of a
-    // row are read when it is first shown or used.
+    // Reads only the row ids (and the sort keys, to order them); the values of a row are read
+    // when it is first shown or used.
     void fetch(QVector<DataRow>& rows) override;
     bool fetchesSorted() const override { return true; }
     void readValues(const QVector<DataRow*>& rows) override;
@@ -53,7 +53,6 @@ protected:
 
 private:
     QVector<QVariant> masterValues() const;
-    QString orderBy() const;
 
     TableDef def_;
     QVector<FilterTerm> filter_;
