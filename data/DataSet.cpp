@@ -396,7 +396,8 @@ bool DataSet::matches(const DataRow& row, const QVector<Match>& conditions) cons
     for (const Match& m : conditions) {
         const QVariant& v = row.values[m.column];
         if (m.prefix) {
-            if (!displayText(v, field(m.column).type()).startsWith(m.value.toString(), Qt::CaseInsensitive))
+            const Field& f = field(m.column);
+            if (!displayText(v, f.type(), f.scale()).startsWith(m.value.toString(), Qt::CaseInsensitive))
                 return false;
         } else if (v.isNull() != m.value.isNull() || compareValues(v, m.value) != 0) {
             return false;

@@ -1,5 +1,6 @@
 #include "data/Field.h"
 
+#include "core/RegionalDate.h"
 #include "data/DataError.h"
 #include "data/DataSet.h"
 
@@ -55,6 +56,24 @@ QDateTime parseDateTime(const QString& text)
     return dt;
 }
 
+// A value's plain text, as a text column stores it and asString() reads it: dates in ISO form,
+// numbers in the locale's format without grouping, as many decimals as they need.
+QString plainText(const QVariant& v, FieldType type)
+{
+    if (type == T::Date || v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    if (type == T::DateTime || v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    if (v.typeId() == QMetaType::Double) {
+        QLocale loc;
+        loc.setNumberOptions(QLocale::OmitGroupSeparator);
+        return loc.toString(v.toDouble(), 'f', QLocale::FloatingPointShortest);
+    }
+    return v.toString();
+}
+
 [[noreturn]] void badValue(const QVariant& v, const char* what)
 {
     throw DataError(QStringLiteral("'%1' is not a valid %2 value").arg(v.toString(), QLatin1String(what)));
@@ -77,22 +96,22 @@ double roundToScale(double value, int scale)
     return std::round(scaled) / p;
 }
 
-QString displayText(const QVariant& v, FieldType type)
+QString displayText(const QVariant& v, FieldType type, int scale)
 {
     if (v.isNull())
         return {};
     if (type == T::Date || v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    if (type == T::DateTime || v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    if (v.typeId() == QMetaType::Double) {
+        return regionalDateText(v.toDate());
+    if (type == T::DateTime || v.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = v.toDateTime();
+        return regionalDateText(dt.date()) + u' ' + dt.time().toString(QStringLiteral("HH:mm:ss"));
+    }
+    if (type == T::Decimal && scale >= 0 && (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong)) {
         QLocale loc;
         loc.setNumberOptions(QLocale::OmitGroupSeparator);
-        return loc.toString(v.toDouble(), 'f', QLocale::FloatingPointShortest);
+        return loc.toString(v.toDouble(), 'f', scale);
     }
-    return v.toString();
+    return plainText(v, type);
 }
 
 QVariant Field::convert(const QVariant& v) const
@@ -106,7 +125,7 @@ QVariant Field::convert(const QVariant& v) const
     switch (def_.type) {
     case T::Text:
     case T::FixedText:
-        return displayText(v, T::Variant);
+        return plainText(v, T::Variant);
     case T::Int16:
     case T::Int32: {
         if (text) {
@@ -182,7 +201,7 @@ QVariant Field::normalize(const QVariant& v) const
 
 QVariant Field::value() const { return owner_.currentValue(index_); }
 
-QString Field::asString() const { return displayText(value(), def_.type); }
+QString Field::asString() const { return value().isNull() ? QString() : plainText(value(), def_.type); }
 
 qint64 Field::asLargeInt() const
 {
