@@ -65,7 +65,17 @@ struct SortValue {
     int rank = 0;
     double number = 0;
     std::string text;
+    // The text's first eight bytes as one number, which orders most texts in one comparison.
+    quint64 head = 0;
 };
+
+quint64 headOf(const std::string& text)
+{
+    quint64 head = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        head = (head << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0);
+    return head;
+}
 
 std::string foldedText(QByteArrayView utf8)
 {
@@ -85,7 +95,9 @@ SortValue sortValue(const Statement& st, int column)
         return {};
     if (st.isNumber(column))
         return {1, st.number(column), {}};
-    return {2, 0, foldedText(st.utf8(column))};
+    SortValue v{2, 0, foldedText(st.utf8(column)), 0};
+    v.head = headOf(v.text);
+    return v;
 }
 
 int compareSortValues(const SortValue& a, const SortValue& b)
@@ -94,6 +106,8 @@ int compareSortValues(const SortValue& a, const SortValue& b)
         return a.rank < b.rank ? -1 : 1;
     if (a.rank == 1)
         return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
+    if (a.head != b.head)
+        return a.head < b.head ? -1 : 1;
     return a.text.compare(b.text);
 }
 
