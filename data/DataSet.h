@@ -13,7 +13,6 @@
 #include <optional>
 #include <vector>
 
-
 namespace kasomir {
 
 class Database;

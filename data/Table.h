@@ -19,7 +19,8 @@ struct FilterTerm {
 };
 
 // A store table: its rows (only those of the master's current row and the filter) in memory,
-// each post written with one bound INSERT, UPDATE or DELETE.
+// their values read from the database as they are first used, each post written with one bound
+// INSERT, UPDATE or DELETE.
 class Table : public DataSet {
     Q_OBJECT
 public:
