@@ -43,7 +43,13 @@ double parseNumber(const QString& text, bool* ok)
     return d;
 }
 
-QDate parseDate(const QString& text) { return QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd")); }
+// A stored date (ISO) or one typed as a grid shows it (the regional form).
+QDate parseDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    const QDate iso = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+    return iso.isValid() ? iso : QLocale().toDate(t, regionalDateFormat());
+}
 
 QDateTime parseDateTime(const QString& text)
 {
@@ -51,6 +57,8 @@ QDateTime parseDateTime(const QString& text)
     QDateTime dt = QDateTime::fromString(t.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!dt.isValid())
         dt = QDateTime::fromString(t.left(19), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    if (!dt.isValid())
+        dt = QLocale().toDateTime(t, regionalDateFormat() + QStringLiteral(" HH:mm:ss"));
     if (!dt.isValid() && parseDate(t).isValid())
         dt = parseDate(t).startOfDay();
     return dt;

@@ -355,6 +355,19 @@ TEST_P(DataSetTest, GridShowsDecimalsWithTheirScaleWhileAsStringKeepsThePlainTex
     EXPECT_EQ(artikli.field("lager").asString(), "1,5");
 }
 
+TEST_P(DataSetTest, ADateTypedAsTheGridShowsItIsTakenAsStoredOnesAre)
+{
+    Table racuni(db, "RACUNI");
+    racuni.open();
+    racuni.insert();
+    for (const char* typed : {"27.12.2026.", "2026-12-27"}) {
+        racuni.field("DATUM").setText(QString::fromLatin1(typed));
+        EXPECT_EQ(racuni.field("DATUM").asDate(), QDate(2026, 12, 27)) << typed;
+    }
+    EXPECT_THROW(racuni.field("DATUM").setText("32.12.2026."), DataError);
+    racuni.cancel();
+}
+
 TEST(DisplayText, RegionalDatesDeclaredDecimalsAndNoGrouping)
 {
     const struct {
