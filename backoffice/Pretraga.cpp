@@ -10,14 +10,7 @@ namespace kasomir {
 
 bool nadjiPocetak(DataSet& dataSet, const QString& field, const QString& text)
 {
-    const Field& f = dataSet.field(field);
-    for (int row = 0; row < dataSet.recordCount(); ++row) {
-        if (displayText(dataSet.viewValue(row, f.index()), f.type()).startsWith(text, Qt::CaseInsensitive)) {
-            dataSet.setRecNo(row + 1);
-            return true;
-        }
-    }
-    return false;
+    return dataSet.locatePrefix(field, text);
 }
 
 void sortirajPoNaslovu(DataSet& dataSet, const QString& field)

@@ -93,7 +93,8 @@ void DataSet::open()
     rows_ = std::move(rows);
     state_ = DataSetState::Browse;
     modified_ = false;
-    applySort();
+    if (!fetchesSorted())
+        applySort();
     cur_ = rows_.isEmpty() ? -1 : 0;
     eof_ = bof_ = true;
     eof_ = rows_.isEmpty();
@@ -195,7 +196,7 @@ void DataSet::edit()
         insert();
         return;
     }
-    buffer_ = rows_[cur_];
+    buffer_ = rowAt(cur_);
     state_ = DataSetState::Edit;
     modified_ = false;
 }
@@ -235,7 +236,7 @@ void DataSet::post()
         if (state_ == DataSetState::Insert)
             writeInsert(buffer_);
         else
-            writeUpdate(rows_[cur_], buffer_);
+            writeUpdate(rowAt(cur_), buffer_);
     } catch (const DataError& e) {
         if (onPostError)
             onPostError(*this, e.message());
@@ -278,7 +279,7 @@ void DataSet::remove()
     if (beforeDelete)
         beforeDelete(*this);
     cancel();
-    writeDelete(rows_[cur_]);
+    writeDelete(rowAt(cur_));
     rows_.remove(cur_);
     if (cur_ >= rows_.size())
         cur_ = int(rows_.size()) - 1;
@@ -310,8 +311,33 @@ void DataSet::setSort(const QString& sortText)
     sortText_ = sortText.trimmed();
     if (!active())
         return;
+    if (fetchesSorted()) {
+        const qint64 current = cur_ >= 0 ? rows_[cur_].rowid : -1;
+        QVector<DataRow> rows;
+        fetch(rows);
+        rows_ = std::move(rows);
+        int found = -1;
+        for (int i = 0; found < 0 && current >= 0 && i < rows_.size(); ++i)
+            if (rows_[i].rowid == current)
+                found = i;
+        const int before = cur_;
+        if (found >= 0) {
+            cur_ = found;
+        } else {
+            // The current row is gone (another writer removed it): the first row is current.
+            cur_ = rows_.isEmpty() ? -1 : 0;
+            bof_ = true;
+            eof_ = rows_.isEmpty();
+        }
+        emit rowsReset();
+        if (found < 0 && (before >= 0 || cur_ >= 0)) {
+            emit currentRowChanged(cur_);
+            scrolled();
+        }
+        return;
+    }
     const qint64 current = cur_ >= 0 ? rows_[cur_].rowid : -1;
-    const DataRow* currentRow = cur_ >= 0 ? &rows_[cur_] : nullptr;
+    const DataRow* currentRow = cur_ >= 0 ? &rowAt(cur_) : nullptr;
     const QVector<QVariant> currentValues = currentRow ? currentRow->values : QVector<QVariant>();
     applySort();
     for (int i = 0; i < rows_.size(); ++i)
@@ -325,6 +351,8 @@ void DataSet::applySort()
     const QVector<SortKey> keys = parseSort(sortText_);
     if (keys.isEmpty())
         return;
+    for (int i = 0; i < rows_.size(); ++i)
+        rowAt(i);
     std::stable_sort(rows_.begin(), rows_.end(), [&keys](const DataRow& a, const DataRow& b) {
         for (const SortKey& k : keys) {
             const int c = compareValues(a.values[k.column], b.values[k.column]);
@@ -337,17 +365,55 @@ void DataSet::applySort()
 
 bool DataSet::locate(const QString& fieldName, const QVariant& value)
 {
+    return locate(QStringList{fieldName}, QVariantList{value});
+}
+
+bool DataSet::locate(const QStringList& fieldNames, const QVariantList& values)
+{
     requireActive();
-    const Field& f = field(fieldName);
-    QVariant target;
-    try {
-        target = f.normalize(f.convert(value));
-    } catch (const DataError&) {
-        return false;
+    if (fieldNames.size() != values.size())
+        throw DataError(QStringLiteral("locate: %1 fields but %2 values").arg(fieldNames.size()).arg(values.size()));
+    QVector<Match> conditions;
+    for (int k = 0; k < fieldNames.size(); ++k) {
+        const Field& f = field(fieldNames[k]);
+        try {
+            conditions.append({f.index(), f.normalize(f.convert(values[k]))});
+        } catch (const DataError&) {
+            return false;
+        }
     }
+    return locateRow(conditions);
+}
+
+bool DataSet::locatePrefix(const QString& fieldName, const QString& text)
+{
+    requireActive();
+    return locateRow({{field(fieldName).index(), text, true}});
+}
+
+bool DataSet::matches(const DataRow& row, const QVector<Match>& conditions) const
+{
+    for (const Match& m : conditions) {
+        const QVariant& v = row.values[m.column];
+        if (m.prefix) {
+            const Field& f = field(m.column);
+            if (!displayText(v, f.type(), f.scale()).startsWith(m.value.toString(), Qt::CaseInsensitive))
+                return false;
+        } else if (v.isNull() != m.value.isNull() || compareValues(v, m.value) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The store answers which of its rows match, so that rows not read yet need not be.
+bool DataSet::locateRow(const QVector<Match>& conditions)
+{
+    const std::optional<QSet<qint64>> stored = storedMatches(conditions);
     for (int i = 0; i < rows_.size(); ++i) {
-        const QVariant& v = rows_[i].values[f.index()];
-        if (v.isNull() == target.isNull() && compareValues(v, target) == 0) {
+        const bool found = stored && rows_[i].rowid >= 0 ? stored->contains(rows_[i].rowid)
+                                                         : matches(rowAt(i), conditions);
+        if (found) {
             moveTo(i);
             eof_ = bof_ = false;
             return true;
@@ -356,35 +422,22 @@ bool DataSet::locate(const QString& fieldName, const QVariant& value)
     return false;
 }
 
-bool DataSet::locate(const QStringList& fieldNames, const QVariantList& values)
+const DataRow& DataSet::rowAt(int index) const
 {
-    requireActive();
-    if (fieldNames.size() != values.size())
-        throw DataError(QStringLiteral("locate: %1 fields but %2 values").arg(fieldNames.size()).arg(values.size()));
-    QVector<int> columns;
-    QVector<QVariant> targets;
-    for (int k = 0; k < fieldNames.size(); ++k) {
-        const Field& f = field(fieldNames[k]);
-        try {
-            targets.append(f.normalize(f.convert(values[k])));
-        } catch (const DataError&) {
-            return false;
-        }
-        columns.append(f.index());
+    DataRow& row = rows_[index];
+    if (!row.read) {
+        // The unread rows after it and, when they are few (moving backwards), before it.
+        const int reach = 4 * readBatch();
+        QVector<DataRow*> batch;
+        for (int i = index; i < rows_.size() && i < index + reach && batch.size() < readBatch(); ++i)
+            if (!rows_[i].read)
+                batch.append(&rows_[i]);
+        for (int i = index - 1; i >= 0 && i > index - reach && batch.size() < readBatch(); --i)
+            if (!rows_[i].read)
+                batch.append(&rows_[i]);
+        const_cast<DataSet*>(this)->readValues(batch);
     }
-    for (int i = 0; i < rows_.size(); ++i) {
-        bool all = true;
-        for (int k = 0; all && k < columns.size(); ++k) {
-            const QVariant& v = rows_[i].values[columns[k]];
-            all = v.isNull() == targets[k].isNull() && compareValues(v, targets[k]) == 0;
-        }
-        if (all) {
-            moveTo(i);
-            eof_ = bof_ = false;
-            return true;
-        }
-    }
-    return false;
+    return row;
 }
 
 int DataSet::viewRowCount() const { return int(rows_.size()) + (state_ == DataSetState::Insert ? 1 : 0); }
@@ -397,7 +450,7 @@ QVariant DataSet::viewValue(int row, int column) const
         return buffer_.values.value(column);
     if (row < 0 || row >= rows_.size())
         return {};
-    return rows_[row].values.value(column);
+    return rowAt(row).values.value(column);
 }
 
 QVariant DataSet::currentValue(int column) const
@@ -406,7 +459,7 @@ QVariant DataSet::currentValue(int column) const
         return buffer_.values.value(column);
     if (cur_ < 0)
         return {};
-    return rows_[cur_].values.value(column);
+    return rowAt(cur_).values.value(column);
 }
 
 void DataSet::storeValue(int column, const QVariant& value)

@@ -3,12 +3,14 @@
 #include "data/Field.h"
 
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QVariantList>
 #include <QVector>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kasomir {
@@ -21,6 +23,8 @@ enum class DataSetState { Inactive, Browse, Edit, Insert };
 struct DataRow {
     qint64 rowid = -1;
     QVector<QVariant> values;
+    // False while only the row id is known: the values are read when they are first needed.
+    bool read = true;
 };
 
 // Rows of a table or query held in memory with a current row, the browse/edit/insert states,
@@ -82,6 +86,9 @@ public:
     bool locate(const QString& fieldName, const QVariant& value);
     // The same over several fields at once: the first row where every field equals its value.
     bool locate(const QStringList& fieldNames, const QVariantList& values);
+    // Moves to the first row whose field, as its text shows, begins with the text, letter case
+    // ignored; false (and the position unchanged) when no row does.
+    bool locatePrefix(const QString& fieldName, const QString& text);
 
     std::function<void(DataSet&)> beforePost;
     // The database refused the row: the handler reports it and aborts; if it returns, the
@@ -115,24 +122,49 @@ protected:
     // The master's current row changed (a detail follows it).
     virtual void masterChanged() {}
 
+    // True when fetch() gives the rows in the order of the sort text: a new sort then reads
+    // them again instead of ordering them in memory.
+    virtual bool fetchesSorted() const { return false; }
+    // Reads the values of rows that fetch() left unread (read false), setting read; at most
+    // readBatch() rows at once.
+    virtual void readValues(const QVector<DataRow*>&) {}
+    static constexpr int readBatch() { return 64; }
+
+    // One condition of a locate: the field's value equals the value (already of the field's
+    // type), or its text begins with the value's text; letter case ignored.
+    struct Match {
+        int column;
+        QVariant value;
+        bool prefix = false;
+    };
+    // The row ids of the stored rows that meet every condition, asked of the store; nothing when
+    // the dataset cannot ask (its rows in memory are compared then).
+    virtual std::optional<QSet<qint64>> storedMatches(const QVector<Match>&) const { return std::nullopt; }
+
+    struct SortKey {
+        int column;
+        bool descending;
+    };
+    QVector<SortKey> sortKeys() const { return parseSort(sortText_); }
+
     // Replaces the fields unless they already have these names and types.
     void defineFields(const QVector<ColumnDef>& defs);
     void followMaster(DataSet& master);
 
 private:
-    struct SortKey {
-        int column;
-        bool descending;
-    };
     QVector<SortKey> parseSort(const QString& text) const;
     void applySort();
+    // The row at that index with its values read.
+    const DataRow& rowAt(int index) const;
+    bool matches(const DataRow& row, const QVector<Match>& conditions) const;
+    bool locateRow(const QVector<Match>& conditions);
     void moveTo(int index);
     void scrolled();
     void requireActive() const;
 
     Database& db_;
     std::vector<std::unique_ptr<Field>> fields_;
-    QVector<DataRow> rows_;
+    mutable QVector<DataRow> rows_;
     DataRow buffer_;
     DataSetState state_ = DataSetState::Inactive;
     int cur_ = -1;

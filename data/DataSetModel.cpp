@@ -66,13 +66,20 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     const int field = fieldIndex(index.column());
     if (!index.isValid() || field < 0)
         return {};
-    const FieldType type = ds_.field(field).type();
-    const QVariant value = ds_.viewValue(index.row(), field);
+    const Field& f = ds_.field(field);
+    const FieldType type = f.type();
+    QVariant value;
+    try {
+        value = ds_.viewValue(index.row(), field);
+    } catch (const DataError&) {
+        // A row that cannot be read (the database went away) shows empty.
+        return {};
+    }
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
         // A truth value shows as a check box.
-        return type == FieldType::Boolean ? QVariant() : QVariant(displayText(value, type));
+        return type == FieldType::Boolean ? QVariant() : QVariant(displayText(value, type, f.scale()));
     case Qt::CheckStateRole:
         return type == FieldType::Boolean ? QVariant(value.toBool() ? Qt::Checked : Qt::Unchecked) : QVariant();
     case Qt::TextAlignmentRole:

@@ -2,6 +2,7 @@
 
 #include "data/DataError.h"
 #include "data/Statement.h"
+#include "data/TextCollation.h"
 #include "data/dbf/DbfError.h"
 #include "data/dbf/DbfModule.h"
 
@@ -88,6 +89,7 @@ void Database::openMdb(const QString& putanjaBaza)
     sqlite3_busy_timeout(db_, 5000);
     Statement::keepPrepared(db_);
     try {
+        registerTextCollation(db_);
         for (const TableDef& t : storeSchema()) {
             Statement st(db_, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?1 "
                                              "COLLATE NOCASE"));
@@ -103,6 +105,9 @@ void Database::openMdb(const QString& putanjaBaza)
     // folder does not allow the log's files, SQLite keeps its rollback journal.
     sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    // The catalogue's searches scan the article table on every keystroke: a page cache that
+    // holds a big store's tables (32 MiB, filled only as pages are read) spares rereading them.
+    sqlite3_exec(db_, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
 }
 
 void Database::openDbf(const QString& folder)
@@ -113,6 +118,7 @@ void Database::openDbf(const QString& folder)
         fail(QStringLiteral("The in-memory engine cannot be started."));
     Statement::keepPrepared(db_);
     try {
+        registerTextCollation(db_);
         registerDbfModule(db_, folder);
         for (const TableDef& t : storeSchema()) {
             // The keys the statements look rows up by are indexed in memory.

@@ -1,5 +1,6 @@
 #include "data/Field.h"
 
+#include "core/RegionalDate.h"
 #include "data/DataError.h"
 #include "data/DataSet.h"
 
@@ -42,11 +43,11 @@ double parseNumber(const QString& text, bool* ok)
     return d;
 }
 
-// 'YYYY-MM-DD', the form the database gives every date in: read digit by digit, since every row
-// of a table passes here; any other text goes to the general parser.
+// A stored date ('YYYY-MM-DD', read digit by digit, since every row of a table passes here) or
+// one typed as a grid shows it (the regional form).
 QDate parseDate(const QString& text)
 {
-    const QString t = text.trimmed().left(10);
+    const QString t = text.trimmed();
     const auto digits = [&t](int from, int count) {
         int n = 0;
         for (int i = from; i < from + count; ++i) {
@@ -56,12 +57,12 @@ QDate parseDate(const QString& text)
         }
         return n;
     };
-    if (t.size() == 10 && t[4] == u'-' && t[7] == u'-') {
+    if (t.size() >= 10 && t[4] == u'-' && t[7] == u'-') {
         const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
         if (y >= 0 && m >= 0 && d >= 0)
             return QDate(y, m, d);
     }
-    return QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+    return QLocale().toDate(t, regionalDateFormat());
 }
 
 QDateTime parseDateTime(const QString& text)
@@ -70,31 +71,17 @@ QDateTime parseDateTime(const QString& text)
     QDateTime dt = QDateTime::fromString(t.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!dt.isValid())
         dt = QDateTime::fromString(t.left(19), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    if (!dt.isValid())
+        dt = QLocale().toDateTime(t, regionalDateFormat() + QStringLiteral(" HH:mm:ss"));
     if (!dt.isValid() && parseDate(t).isValid())
         dt = parseDate(t).startOfDay();
     return dt;
 }
 
-[[noreturn]] void badValue(const QVariant& v, const char* what)
+// A value's plain text, as a text column stores it and asString() reads it: dates in ISO form,
+// numbers in the locale's format without grouping, as many decimals as they need.
+QString plainText(const QVariant& v, FieldType type)
 {
-    throw DataError(QStringLiteral("'%1' is not a valid %2 value").arg(v.toString(), QLatin1String(what)));
-}
-
-} // namespace
-
-double roundToScale(double value, int scale)
-{
-    if (!std::isfinite(value))
-        return value;
-    const double p = std::pow(10.0, scale);
-    const double scaled = QString::number(value * p, 'g', 15).toDouble();
-    return std::round(scaled) / p;
-}
-
-QString displayText(const QVariant& v, FieldType type)
-{
-    if (v.isNull())
-        return {};
     if (type == T::Date || v.typeId() == QMetaType::QDate)
         return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     if (type == T::DateTime || v.typeId() == QMetaType::QDateTime)
@@ -109,6 +96,46 @@ QString displayText(const QVariant& v, FieldType type)
     return v.toString();
 }
 
+[[noreturn]] void badValue(const QVariant& v, const char* what)
+{
+    throw DataError(QStringLiteral("'%1' is not a valid %2 value").arg(v.toString(), QLatin1String(what)));
+}
+
+} // namespace
+
+double roundToScale(double value, int scale)
+{
+    if (!std::isfinite(value))
+        return value;
+    const double p = std::pow(10.0, scale);
+    const double x = value * p;
+    // A value already at its scale (every stored one) is within a rounding error of a whole
+    // number: its 15-digit text would be that number, so the text need not be made.
+    const double whole = std::round(x);
+    if (std::fabs(x) < 1e15 && std::fabs(x - whole) <= std::fabs(x) * 5e-16)
+        return whole / p;
+    const double scaled = QString::number(x, 'g', 15).toDouble();
+    return std::round(scaled) / p;
+}
+
+QString displayText(const QVariant& v, FieldType type, int scale)
+{
+    if (v.isNull())
+        return {};
+    if (type == T::Date || v.typeId() == QMetaType::QDate)
+        return regionalDateText(v.toDate());
+    if (type == T::DateTime || v.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = v.toDateTime();
+        return regionalDateText(dt.date()) + u' ' + dt.time().toString(QStringLiteral("HH:mm:ss"));
+    }
+    if (type == T::Decimal && scale >= 0 && (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong)) {
+        QLocale loc;
+        loc.setNumberOptions(QLocale::OmitGroupSeparator);
+        return loc.toString(v.toDouble(), 'f', scale);
+    }
+    return plainText(v, type);
+}
+
 QVariant Field::convert(const QVariant& v) const
 {
     if (v.isNull())
@@ -120,7 +147,7 @@ QVariant Field::convert(const QVariant& v) const
     switch (def_.type) {
     case T::Text:
     case T::FixedText:
-        return displayText(v, T::Variant);
+        return plainText(v, T::Variant);
     case T::Int16:
     case T::Int32: {
         if (text) {
@@ -196,7 +223,7 @@ QVariant Field::normalize(const QVariant& v) const
 
 QVariant Field::value() const { return owner_.currentValue(index_); }
 
-QString Field::asString() const { return displayText(value(), def_.type); }
+QString Field::asString() const { return value().isNull() ? QString() : plainText(value(), def_.type); }
 
 qint64 Field::asLargeInt() const
 {

@@ -31,6 +31,8 @@ public:
 
     QVariant value() const;
     bool isNull() const { return value().isNull(); }
+    // The value's plain text: dates in ISO form, numbers with as many decimals as they need
+    // (what a grid shows is displayText).
     QString asString() const;
     int asInteger() const;
     qint64 asLargeInt() const;
@@ -66,8 +68,10 @@ private:
     ColumnDef def_;
 };
 
-// A value's display text as the program shows it: decimals in the locale's format without grouping.
-QString displayText(const QVariant& value, FieldType type);
+// A value's text as the program shows it, on screen and in the files it writes: dates in the
+// regional form ("27.12.2026."), decimals with their scale (a negative scale: as many as they
+// need) and other numbers as they are, in the locale's format without grouping.
+QString displayText(const QVariant& value, FieldType type, int scale = -1);
 // Rounds half away from zero to that many decimals, on the value's 15-digit decimal text.
 double roundToScale(double value, int scale);
 

@@ -192,4 +192,20 @@ QVariant Statement::value(int column) const
     }
 }
 
+bool Statement::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+
+bool Statement::isNumber(int column) const
+{
+    const int type = sqlite3_column_type(stmt_, column);
+    return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+}
+
+double Statement::number(int column) const { return sqlite3_column_double(stmt_, column); }
+
+QByteArrayView Statement::utf8(int column) const
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return QByteArrayView(p, sqlite3_column_bytes(stmt_, column));
+}
+
 } // namespace kasomir

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -41,6 +42,12 @@ public:
     QString declaredType(int column) const;
     // The column's value as the engine holds it: qint64, double, QString or null.
     QVariant value(int column) const;
+    // The same without making a QVariant: whether it is null, a number (integer or real), and
+    // its UTF-8 text (valid until the next step).
+    bool isNull(int column) const;
+    bool isNumber(int column) const;
+    double number(int column) const;
+    QByteArrayView utf8(int column) const;
 
 private:
     sqlite3* db_;

@@ -3,8 +3,16 @@
 #include "data/DataError.h"
 #include "data/Database.h"
 #include "data/Statement.h"
+#include "data/TextCollation.h"
+
+#include <QHash>
 
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <vector>
 
 namespace kasomir {
 
@@ -44,6 +52,63 @@ QVariant boundValue(const FilterTerm& t, const Field& f)
     case FilterTerm::Match::BeginsWith: return literalPattern(t.value.toString()) + u'%';
     }
     return {};
+}
+
+bool isTextType(FieldType t) { return t == FieldType::Text || t == FieldType::FixedText; }
+
+// Text in which letter case plays no part (digits, signs) compares equal only to itself.
+bool caseless(const QString& text) { return text.toCaseFolded() == text && text.toUpper() == text; }
+
+// A sort key of a row as the rows order by it: null first, then numbers, then text by its
+// case-folded bytes (the order of QString's case-insensitive comparison).
+struct SortValue {
+    int rank = 0;
+    double number = 0;
+    std::string text;
+    // The text's first eight bytes as one number, which orders most texts in one comparison.
+    quint64 head = 0;
+};
+
+quint64 headOf(const std::string& text)
+{
+    quint64 head = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        head = (head << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0);
+    return head;
+}
+
+std::string foldedText(QByteArrayView utf8)
+{
+    std::string out(utf8.begin(), utf8.end());
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return QString::fromUtf8(utf8).toCaseFolded().toStdString();
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + ('a' - 'A'));
+    }
+    return out;
+}
+
+SortValue sortValue(const Statement& st, int column)
+{
+    if (st.isNull(column))
+        return {};
+    if (st.isNumber(column))
+        return {1, st.number(column), {}};
+    SortValue v{2, 0, foldedText(st.utf8(column)), 0};
+    v.head = headOf(v.text);
+    return v;
+}
+
+int compareSortValues(const SortValue& a, const SortValue& b)
+{
+    if (a.rank != b.rank)
+        return a.rank < b.rank ? -1 : 1;
+    if (a.rank == 1)
+        return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
+    if (a.head != b.head)
+        return a.head < b.head ? -1 : 1;
+    return a.text.compare(b.text);
 }
 
 const TableDef& schemaTable(const QString& name)
@@ -99,9 +164,10 @@ void Table::masterChanged()
 
 void Table::fetch(QVector<DataRow>& rows)
 {
+    const QVector<SortKey> keys = sortKeys();
     QString sql = QStringLiteral("SELECT rowid");
-    for (const ColumnDef& c : def_.columns)
-        sql += u',' + quoted(c.name);
+    for (const SortKey& k : keys)
+        sql += u',' + quoted(field(k.column).name());
     sql += QStringLiteral(" FROM ") + quoted(def_.name);
     QStringList where;
     QVector<QVariant> binds;
@@ -122,19 +188,103 @@ void Table::fetch(QVector<DataRow>& rows)
     Statement st(database().handle(), sql);
     for (int i = 0; i < binds.size(); ++i)
         st.bind(i + 1, binds[i]);
+    std::vector<qint64> rowids;
+    std::vector<SortValue> values;
+    const std::size_t width = std::size_t(keys.size());
     while (st.step()) {
-        DataRow row{st.value(0).toLongLong(), {}};
-        row.values.reserve(fieldCount());
+        rowids.push_back(st.value(0).toLongLong());
+        for (std::size_t k = 0; k < width; ++k)
+            values.push_back(sortValue(st, int(k) + 1));
+    }
+    // Sorted here on keys folded once per row: far quicker than the engine's sorting through
+    // a collation, and rows equal in every key keep the order they are stored in.
+    std::vector<std::size_t> order(rowids.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    if (width > 0)
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            for (std::size_t k = 0; k < width; ++k) {
+                const int c = compareSortValues(values[a * width + k], values[b * width + k]);
+                if (c != 0)
+                    return keys[int(k)].descending ? c > 0 : c < 0;
+            }
+            return false;
+        });
+    rows.reserve(qsizetype(rowids.size()));
+    for (const std::size_t i : order)
+        rows.append(DataRow{rowids[i], {}, false});
+}
+
+void Table::readValues(const QVector<DataRow*>& rows)
+{
+    QString sql = QStringLiteral("SELECT rowid");
+    for (const ColumnDef& c : def_.columns)
+        sql += u',' + quoted(c.name);
+    // One statement text for every batch, kept prepared: the places a short batch leaves are null.
+    sql += QStringLiteral(" FROM ") + quoted(def_.name) + QStringLiteral(" WHERE rowid IN (?");
+    for (int i = 1; i < readBatch(); ++i)
+        sql += QStringLiteral(",?");
+    sql += u')';
+    Statement st(database().handle(), sql);
+    QHash<qint64, DataRow*> byRowid;
+    for (int i = 0; i < rows.size(); ++i) {
+        st.bind(i + 1, rows[i]->rowid);
+        byRowid.insert(rows[i]->rowid, rows[i]);
+    }
+    while (st.step()) {
+        DataRow* row = byRowid.value(st.value(0).toLongLong());
+        if (!row)
+            continue;
+        row->values.reserve(fieldCount());
         for (int c = 0; c < fieldCount(); ++c) {
             const QVariant raw = st.value(c + 1);
             try {
-                row.values.append(field(c).normalize(field(c).convert(raw)));
+                row->values.append(field(c).normalize(field(c).convert(raw)));
             } catch (const DataError&) {
-                row.values.append(raw);
+                row->values.append(raw);
             }
         }
-        rows.append(std::move(row));
+        row->read = true;
     }
+    // A row another writer removed since the rows were read shows empty.
+    for (DataRow* row : rows)
+        if (!row->read) {
+            row->values = QVector<QVariant>(fieldCount());
+            row->read = true;
+        }
+}
+
+std::optional<QSet<qint64>> Table::storedMatches(const QVector<Match>& conditions) const
+{
+    if (conditions.isEmpty())
+        return std::nullopt;
+    QStringList where;
+    QVector<QVariant> binds;
+    const QString collate = QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
+    for (const Match& m : conditions) {
+        const Field& f = field(m.column);
+        const QString column = quoted(f.name());
+        if (m.prefix) {
+            if (!isTextType(f.type()))
+                return std::nullopt;
+            const QString text = m.value.toString();
+            where << QStringLiteral("substr(ifnull(%1,''),1,?)=?").arg(column) + collate;
+            binds << qint64(text.size()) << text;
+        } else if (m.value.isNull()) {
+            where << column + QStringLiteral(" IS NULL");
+        } else {
+            const bool folded = isTextType(f.type()) && !caseless(m.value.toString());
+            where << column + QStringLiteral("=?") + (folded ? collate : QString());
+            binds << m.value;
+        }
+    }
+    Statement st(database().handle(), QStringLiteral("SELECT rowid FROM %1 WHERE %2")
+                                          .arg(quoted(def_.name), where.join(QStringLiteral(" AND "))));
+    for (int i = 0; i < binds.size(); ++i)
+        st.bind(i + 1, binds[i]);
+    QSet<qint64> rowids;
+    while (st.step())
+        rowids.insert(st.value(0).toLongLong());
+    return rowids;
 }
 
 void Table::initNewRow(DataRow& row)

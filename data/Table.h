@@ -19,7 +19,8 @@ struct FilterTerm {
 };
 
 // A store table: its rows (only those of the master's current row and the filter) in memory,
-// each post written with one bound INSERT, UPDATE or DELETE.
+// their values read from the database as they are first used, each post written with one bound
+// INSERT, UPDATE or DELETE.
 class Table : public DataSet {
     Q_OBJECT
 public:
@@ -39,7 +40,12 @@ public:
     void setMaster(DataSet& master, const QVector<QPair<QString, QString>>& links);
 
 protected:
+    // Reads only the row ids (and the sort keys, to order them); the values of a row are read
+    // when it is first shown or used.
     void fetch(QVector<DataRow>& rows) override;
+    bool fetchesSorted() const override { return true; }
+    void readValues(const QVector<DataRow*>& rows) override;
+    std::optional<QSet<qint64>> storedMatches(const QVector<Match>& conditions) const override;
     void writeInsert(DataRow& row) override;
     void writeUpdate(const DataRow& before, const DataRow& after) override;
     void writeDelete(const DataRow& row) override;

@@ -25,7 +25,7 @@ QString articleLine(const DataSet& a, int row)
 {
     const auto shown = [&](const char* name) {
         const Field& f = a.field(QLatin1String(name));
-        return displayText(a.viewValue(row, f.index()), f.type());
+        return displayText(a.viewValue(row, f.index()), f.type(), f.scale());
     };
     return QStringList{bareText(shown("sifra")),      quotedText(shown("naziv")),    quotedText(shown("barkod")),
                        shown("cena"),                 shown("stopa"),                shown("lager"),

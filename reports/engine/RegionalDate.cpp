@@ -2,19 +2,6 @@
 
 namespace kasomir::report {
 
-QString regionalDateFormat(const QLocale& locale)
-{
-    QString format = locale.dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QStringLiteral("yyyy")))
-        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    return format;
-}
-
-QString regionalDateText(QDate date, const QLocale& locale)
-{
-    return locale.toString(date, regionalDateFormat(locale));
-}
-
 QDate readRegionalDate(const QString& text, const QLocale& locale)
 {
     QString compact = text;

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "core/RegionalDate.h"
+
 #include <QDate>
 #include <QLocale>
 #include <QString>
 
 namespace kasomir::report {
 
-// The regional short date form with a four-digit year ("d.M.yyyy." in Serbian Latin): what
-// reports print and what the date boxes of the report dialogs read.
-QString regionalDateFormat(const QLocale& locale = QLocale());
-QString regionalDateText(QDate date, const QLocale& locale = QLocale());
+// The regional short date form, what reports print and what the date boxes of the report
+// dialogs read.
+using kasomir::regionalDateFormat;
+using kasomir::regionalDateText;
 // Reads a typed date (blanks of the date mask ignored); an invalid QDate when it is none.
 QDate readRegionalDate(const QString& text, const QLocale& locale = QLocale());
 // A date box holding only its separators, as an empty box shows.

@@ -7,6 +7,8 @@
 
 namespace kasomir::test {
 
+using namespace Qt::StringLiterals;
+
 class DataSetTest : public StoreTest {
 protected:
     void SetUp() override
@@ -271,6 +273,139 @@ TEST_P(DataSetTest, ModelShowsRowsAndEditsThroughTheDataset)
     EXPECT_EQ(model.index(0, 1).data().toString(), "Beograd");
     Table stolovi(db, "STOLOVI");
     EXPECT_EQ(DataSetModel(stolovi).headerData(0, Qt::Horizontal).toString(), "BR.STOLA");
+}
+
+TEST_P(DataSetTest, SortAndLocateIgnoreLetterCaseBeyondAscii)
+{
+    Table artikli(db, "artikli");
+    artikli.open();
+    // Cyrillic, which both kinds store (the DBF files hold code page 1251).
+    addArticle(artikli, "X1", u"Чоколада"_s, 1);
+    addArticle(artikli, "X2", u"чај"_s, 1);
+    addArticle(artikli, "X3", "CAJ", 1);
+    addArticle(artikli, "X4", "caj", 1);
+    artikli.setFilter({{"sifra", "X", FilterTerm::Match::BeginsWith}});
+    const auto names = [&] {
+        QStringList out;
+        for (artikli.first(); !artikli.eof(); artikli.next())
+            out << artikli.field("naziv").asString();
+        return out;
+    };
+    // Equal names keep the order they were stored in, either way.
+    artikli.setSort("NAZIV ASC");
+    EXPECT_EQ(names(), (QStringList{"CAJ", "caj", u"чај"_s, u"Чоколада"_s}));
+    artikli.setSort("NAZIV DESC");
+    EXPECT_EQ(names(), (QStringList{u"Чоколада"_s, u"чај"_s, "CAJ", "caj"}));
+
+    artikli.setSort("NAZIV ASC");
+    EXPECT_TRUE(artikli.locate("naziv", u"ЧАЈ"_s));
+    EXPECT_EQ(artikli.field("sifra").asString(), "X2");
+    EXPECT_TRUE(artikli.locate("naziv", "Caj"));
+    EXPECT_EQ(artikli.field("sifra").asString(), "X3");
+    EXPECT_TRUE(artikli.locate("sifra", "x4"));
+    EXPECT_EQ(artikli.field("naziv").asString(), "caj");
+    EXPECT_TRUE(artikli.locatePrefix("naziv", u"чО"_s));
+    EXPECT_EQ(artikli.field("sifra").asString(), "X1");
+    EXPECT_FALSE(artikli.locatePrefix("naziv", "caja"));
+    EXPECT_EQ(artikli.field("sifra").asString(), "X1");
+}
+
+TEST_P(DataSetTest, RowsAreReadWhenUsedInEitherDirectionAndARowGoneMeanwhileShowsEmpty)
+{
+    db.execute("BEGIN");
+    for (int i = 0; i < 300; ++i)
+        db.execute("INSERT INTO artikli (sifra,naziv,cena,stopa,lager,MINLAG) VALUES (:s,:n,1,0,0,0)",
+                   {{"s", QString::number(5000 + i)}, {"n", QStringLiteral("ZZ %1").arg(999 - i)}});
+    db.execute("COMMIT");
+    Table artikli(db, "artikli");
+    artikli.setFilter({{"naziv", "ZZ ", FilterTerm::Match::BeginsWith}});
+    artikli.setSort("NAZIV ASC");
+    artikli.open();
+    ASSERT_EQ(artikli.recordCount(), 300);
+    QStringList backwards;
+    for (artikli.last(); !artikli.bof(); artikli.prior())
+        backwards << artikli.field("sifra").asString();
+    ASSERT_EQ(backwards.size(), 300);
+    for (int i = 0; i < 300; ++i)
+        EXPECT_EQ(backwards[i], QString::number(5000 + i));
+
+    artikli.requery();
+    db.execute("DELETE FROM artikli WHERE sifra='5000'");
+    DataSetModel model(artikli);
+    EXPECT_EQ(model.index(299, 2).data().toString(), "");
+    EXPECT_EQ(model.index(298, 2).data().toString(), "ZZ 998");
+    EXPECT_FALSE(artikli.locate("sifra", "5000"));
+    EXPECT_TRUE(artikli.locate("sifra", "5001"));
+    EXPECT_EQ(artikli.recNo(), 299);
+}
+
+TEST_P(DataSetTest, GridShowsDecimalsWithTheirScaleWhileAsStringKeepsThePlainText)
+{
+    Table artikli(db, "artikli");
+    artikli.open();
+    addArticle(artikli, "X1", "ULJE", 120);
+    artikli.edit();
+    artikli.field("lager").setValue(1.5);
+    artikli.post();
+    DataSetModel model(artikli);
+    const int row = artikli.recNo() - 1;
+    EXPECT_EQ(model.index(row, artikli.field("cena").index()).data().toString(), "120,00");
+    EXPECT_EQ(model.index(row, artikli.field("lager").index()).data().toString(), "1,500");
+    EXPECT_EQ(artikli.field("cena").asString(), "120");
+    EXPECT_EQ(artikli.field("lager").asString(), "1,5");
+}
+
+TEST_P(DataSetTest, ADateTypedAsTheGridShowsItIsTakenAsStoredOnesAre)
+{
+    Table racuni(db, "RACUNI");
+    racuni.open();
+    racuni.insert();
+    for (const char* typed : {"27.12.2026.", "2026-12-27"}) {
+        racuni.field("DATUM").setText(QString::fromLatin1(typed));
+        EXPECT_EQ(racuni.field("DATUM").asDate(), QDate(2026, 12, 27)) << typed;
+    }
+    EXPECT_THROW(racuni.field("DATUM").setText("32.12.2026."), DataError);
+    racuni.cancel();
+}
+
+TEST(DisplayText, RegionalDatesDeclaredDecimalsAndNoGrouping)
+{
+    const struct {
+        QVariant value;
+        FieldType type;
+        int scale;
+        const char* shown;
+    } cases[] = {
+        {QDate(2026, 12, 27), FieldType::Date, 0, "27.12.2026."},
+        {QDate(2026, 1, 5), FieldType::Date, 0, "5.1.2026."},
+        {QDateTime(QDate(2026, 12, 27), QTime(8, 5, 9)), FieldType::DateTime, 0, "27.12.2026. 08:05:09"},
+        {120.0, FieldType::Decimal, 2, "120,00"},
+        {1.5, FieldType::Decimal, 3, "1,500"},
+        {1234567.89, FieldType::Decimal, 2, "1234567,89"},
+        {-0.5, FieldType::Decimal, 2, "-0,50"},
+        {qint64(40), FieldType::Decimal, 3, "40,000"},
+        {12.5, FieldType::Decimal, -1, "12,5"},
+        {12.5, FieldType::Double, 2, "12,5"},
+        {qint64(7), FieldType::Int32, 0, "7"},
+        {QVariant(), FieldType::Decimal, 2, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(displayText(c.value, c.type, c.scale), QString::fromUtf8(c.shown)) << c.shown;
+}
+
+TEST(RoundToScale, HalfAwayFromZeroOnTheFifteenDigitText)
+{
+    const struct {
+        double value;
+        int scale;
+        double rounded;
+    } cases[] = {
+        {1.15, 2, 1.15},   {2.675, 2, 2.68},   {1.005, 2, 1.01},    {89.991, 2, 89.99},        {-2.5, 0, -3},
+        {0.125, 2, 0.13},  {99.5, 2, 99.5},    {12.3456, 3, 12.346}, {9999999.99, 2, 9999999.99}, {0.0, 2, 0.0},
+        {-1.005, 2, -1.01}, {1e14 + 0.5, 0, 1e14 + 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(roundToScale(c.value, c.scale), c.rounded) << c.value << " to " << c.scale;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DataSetTest, testing::ValuesIn(storeKinds()), kindName);

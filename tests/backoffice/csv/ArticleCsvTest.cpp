@@ -55,9 +55,11 @@ TEST_P(ArticleCsvTest, ExportWritesTheCurrentViewInItsOrderQuotedAsOtherSoftware
 
     const QString path = exported();
 
-    EXPECT_EQ(testfiles::readFile(path), QByteArray("8;\"SIR\";\"\";900;1;12,5;\"\";\"kg\";\"2\";1\r\n"
-                                                    "2;\"MLEKO 1L\";\"8601234567899\";120;0;40;\"\";\"kom\";\"2\";5\r\n"
-                                                    "3;\"JOGURT \"\"BELI\"\"\";\"\";85,5;0;30;\"\";\"kom\";\"2\";0\r\n"));
+    // Numbers as the grid shows them: their declared decimals, the decimal comma, no grouping.
+    EXPECT_EQ(testfiles::readFile(path),
+              QByteArray("8;\"SIR\";\"\";900,00;1;12,500;\"\";\"kg\";\"2\";1,000\r\n"
+                         "2;\"MLEKO 1L\";\"8601234567899\";120,00;0;40,000;\"\";\"kom\";\"2\";5,000\r\n"
+                         "3;\"JOGURT \"\"BELI\"\"\";\"\";85,50;0;30,000;\"\";\"kom\";\"2\";0,000\r\n"));
     EXPECT_EQ(texts(), QStringList{QStringLiteral("Uspesan upis")});
     EXPECT_EQ(service.proposed, QStringList{QStringLiteral("Artikli.CSV")});
     EXPECT_EQ(service.filters, QStringList{QStringLiteral("CSV fajlovi (*.csv);;Svi fajlovi (*.*)")});
