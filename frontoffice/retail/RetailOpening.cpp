@@ -159,6 +159,8 @@ void TForm2::sendOpening()
     ctx_.link.billSending = 1;
     ctx_.link.saleInProgress = 1;
     ctx_.link.ignoreNextAck = 1;
+    // The opening is a step with the device like any line: the entry waits for its answer.
+    edtUnos.setEnabled(false);
     ctx_.link.Prijava(line);
 }
 

@@ -107,6 +107,29 @@ TEST_F(OpeningTest, PrinterAsksForItsStatusInstead)
     EXPECT_EQ(sales.BrojRacuna, 8);
 }
 
+// A line typed or scanned before the device answered the opening waits for that answer: taken
+// at once, its step would go out beside the opening and the opening's answer would be read as
+// its own, booking a line the device never sold.
+class OpeningAnswerTest : public RetailTest, public testing::WithParamInterface<int> {};
+
+TEST_P(OpeningAnswerTest, EntryWaitsForTheOpeningsAnswer)
+{
+    use(GetParam());
+    form.setShowing(true);
+    form.FormShow();
+    EXPECT_FALSE(form.edtUnos.enabled());
+    type("1");
+    press(Key::Enter);
+    EXPECT_EQ(sales.SledeciRed, 1);
+    EXPECT_TRUE(form.edtUnos.enabled());
+
+    enter("1");
+    EXPECT_EQ(receipt().size(), 1);
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM prodato").toInt(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, OpeningAnswerTest, testing::Values(1, 2, 5));
+
 TEST_F(OpeningTest, ClosingTheWindowEndsTheSale)
 {
     answer(&TForm5::BitBtn1);
