@@ -518,15 +518,11 @@ TEST_F(AppE2eTest, ScannedCodeSoldAndPaidByCardAtTheSimulatedTerminal)
     QThread::msleep(300);
     const qsizetype before = frames(true).size();
     // A card presented before the screen took F4 is refused by the program (nothing to pay
-    // yet): the card is presented again until the bill is paid. Each try is given time to end
-    // before the next, as a slow machine (or a sanitizer build) needs it.
-    ASSERT_TRUE(waitFor(
-        [&] {
-            control("card");
-            return waitFor([&] { return !window(QStringLiteral("Kasomir")).isEmpty(); }, 12000);
-        },
-        3 * kDeadlineMs))
-        << "the card payment did not close the bill";
+    // yet): the card is presented again until the bill is paid.
+    ASSERT_TRUE(waitFor([&] {
+        control("card");
+        return waitFor([&] { return !window(QStringLiteral("Kasomir")).isEmpty(); }, 5000);
+    })) << "the card payment did not close the bill";
     ASSERT_NO_FATAL_FAILURE(closeAfterTheBill(x, start, menu, retail));
     EXPECT_GT(frames(true).size(), before);
 
