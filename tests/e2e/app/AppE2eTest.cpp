@@ -669,6 +669,169 @@ TEST_F(AppE2eTest, ARoundOfTheTableBilledOnItsOwn)
     EXPECT_EQ(rows(QStringLiteral("SELECT SIFKONOB FROM STOLOVI WHERE BRSTOLA=3")), QStringList{"2"});
 }
 
+// Waiter 2 takes table 5 and orders two rounds in the order window (INS), each in an opening
+// of its own. "Stampa narudzbine" previews the second round's tickets: the kitchen ticket is
+// saved as a PDF file through the preview's "Sacuvaj kao PDF" and its file dialog, the bar and
+// guest tickets are closed. "&RASTAVLJANJE" by rounds bills round 1: the database holds that
+// bill and round 2 still on the table, numbered 1 now.
+TEST_F(AppE2eTest, TwoRoundsOrderedTheKitchenTicketSavedAndOneRoundBilled)
+{
+    prepare(1, 0);
+    startSimulator(1, false, true);
+    startProgram();
+    ASSERT_NO_FATAL_FAILURE(expectKasaEnabled());
+    XDisplay x(display);
+    ASSERT_TRUE(x.ok());
+    const QString start = window(QStringLiteral("Kasomir v5.7.1"));
+    const QString menu = logIn(start, QStringLiteral("2"));
+    ASSERT_FALSE(menu.isEmpty()) << "no main menu";
+    QString restoran;
+    ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("alt+r")}); },
+                         [&] { return !(restoran = window(QStringLiteral("Restoran"))).isEmpty(); }))
+        << "the restaurant screen did not open";
+    ASSERT_TRUE(waitFor([&] { return frames(true).size() >= 2 && deviceIdle(); })) << "the opening was not answered";
+    ASSERT_TRUE(retrying(
+        [&] {
+            keys(restoran, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"),
+                            QStringLiteral("5"), QStringLiteral("F8")});
+        },
+        [&] { return rows(QStringLiteral("SELECT SIFKONOB FROM STOLOVI WHERE BRSTOLA=5")) == QStringList{"2"}; }))
+        << "table 5 was not taken";
+
+    const auto lines = [&] {
+        return rows(QStringLiteral("SELECT TRIM(SIFRA), KOLICINA, TURA FROM STOST WHERE BRSTOLA=5 ORDER BY RBR"));
+    };
+    // An opening of the order window (INS), the codes ordered one by one, Escape.
+    QString narudzbine;
+    const auto order = [&](const QStringList& codes) {
+        ASSERT_TRUE(retrying([&] { keys(restoran, {QStringLiteral("key"), QStringLiteral("Insert")}); },
+                             [&] { return !(narudzbine = window(QStringLiteral("Narudzbine"))).isEmpty(); }))
+            << "the order window did not open";
+        for (const QString& code : codes) {
+            const qsizetype before = lines().size();
+            ASSERT_TRUE(retrying(
+                [&] {
+                    keys(narudzbine, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"),
+                                      code, QStringLiteral("Return")});
+                },
+                [&] { return lines().size() == before + 1; }))
+                << code.toStdString() << " was not ordered";
+        }
+    };
+    const auto closeOrders = [&] {
+        ASSERT_TRUE(retrying([&] { keys(narudzbine, {QStringLiteral("key"), QStringLiteral("Escape")}); },
+                             [&] { return window(QStringLiteral("Narudzbine")).isEmpty(); }));
+    };
+    ASSERT_NO_FATAL_FAILURE(order({QStringLiteral("1"), QStringLiteral("4")}));
+    ASSERT_NO_FATAL_FAILURE(closeOrders());
+    ASSERT_NO_FATAL_FAILURE(order({QStringLiteral("6"), QStringLiteral("5")}));
+    EXPECT_EQ(lines(), (QStringList{"1|1|1", "4|1|1", "6|1|2", "5|1|2"}));
+
+    const QString folder = QStringLiteral(KASOMIR_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    // The window is photographed once it is drawn with the last line.
+    QImage picture;
+    waitFor([&] {
+        picture = x.grab(narudzbine);
+        QThread::msleep(200);
+        return picture == x.grab(narudzbine);
+    });
+    EXPECT_TRUE(picture.save(folder + QStringLiteral("/narudzbine-e2e.png")));
+    // "Stampa narudzbine" is pressed with the mouse, as the window gives it no key.
+    QString kuhinja;
+    ASSERT_TRUE(retrying(
+        [&] {
+            xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), narudzbine, QStringLiteral("796"),
+                     QStringLiteral("522"), QStringLiteral("click"), QStringLiteral("1")});
+        },
+        [&] { return !(kuhinja = window(QStringLiteral("Narudzbenica za kuhinju"))).isEmpty(); }))
+        << "the kitchen ticket was not previewed";
+
+    // The preview's "Sacuvaj kao PDF", at the end of its tool bar, and the file's path typed
+    // into its file dialog.
+    const QString pdf = dir.filePath(QStringLiteral("kuhinja.pdf"));
+    QString sacuvaj;
+    ASSERT_TRUE(retrying(
+        [&] {
+            xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), kuhinja, QStringLiteral("746"),
+                     QStringLiteral("19"), QStringLiteral("click"), QStringLiteral("1")});
+        },
+        [&] { return !(sacuvaj = window(QStringLiteral("Sacuvaj kao PDF"))).isEmpty(); }))
+        << "the preview's file dialog did not open";
+    ASSERT_TRUE(retrying(
+        [&] {
+            keys(sacuvaj, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"),
+                           QStringLiteral("type"), pdf});
+            keys(sacuvaj, {QStringLiteral("key"), QStringLiteral("Return")});
+        },
+        [&] { return window(QStringLiteral("Sacuvaj kao PDF")).isEmpty(); }))
+        << "the file dialog did not take the path";
+    ASSERT_TRUE(waitFor([&] { return testfiles::readFile(pdf).trimmed().endsWith("%%EOF"); })) << "no PDF was written";
+    EXPECT_TRUE(testfiles::readFile(pdf).startsWith("%PDF"));
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished(kDeadlineMs));
+        const QString ticket = QString::fromUtf8(text.readAllStandardOutput());
+        EXPECT_TRUE(ticket.contains(QStringLiteral("Narudzbenica za kuhinju"))) << ticket.toStdString();
+        EXPECT_TRUE(ticket.contains(QStringLiteral("PLJESKAVICA"))) << ticket.toStdString();
+        for (const char* other : {"HLEB", "KAFA", "SOK"})
+            EXPECT_FALSE(ticket.contains(QLatin1String(other))) << "only round 2's kitchen line: " << ticket.toStdString();
+    }
+
+    // The kitchen, bar and guest previews come one after another; each is closed with Escape.
+    for (const char* ticket : {"Narudzbenica za kuhinju", "Narudzbenica za bar", "NEFISKALAN ISECAK"}) {
+        const QString title = QLatin1String(ticket);
+        QString shown;
+        ASSERT_TRUE(waitFor([&] { return !(shown = window(title)).isEmpty(); })) << ticket << " was not previewed";
+        ASSERT_TRUE(retrying([&] { keys(shown, {QStringLiteral("key"), QStringLiteral("Escape")}); },
+                             [&] { return window(title).isEmpty(); }))
+            << ticket;
+    }
+    ASSERT_NO_FATAL_FAILURE(closeOrders());
+
+    const QString title = QStringLiteral("Rastavljanje racuna po turama");
+    QString ture;
+    ASSERT_TRUE(retrying([&] { keys(restoran, {QStringLiteral("key"), QStringLiteral("alt+r")}); },
+                         [&] { return !(ture = window(title)).isEmpty(); }))
+        << "the partial bill by rounds did not open";
+    // A double click on round 1 loads its lines: the window's picture changes.
+    const QImage empty = x.grab(ture);
+    ASSERT_TRUE(retrying(
+        [&] {
+            xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), ture, QStringLiteral("40"),
+                     QStringLiteral("18"), QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                     QStringLiteral("1")});
+        },
+        [&] { return x.grab(ture) != empty; }))
+        << "round 1 was not loaded";
+    QString info;
+    ASSERT_TRUE(retrying([&] { keys(ture, {QStringLiteral("key"), QStringLiteral("Return")}); },
+                         [&] { return !(info = window(QStringLiteral("Kasomir"))).isEmpty(); }))
+        << "the round's bill was not closed";
+    ASSERT_TRUE(retrying([&] { keys(info, {QStringLiteral("key"), QStringLiteral("Return")}); },
+                         [&] { return window(QStringLiteral("Kasomir")).isEmpty(); }));
+    ASSERT_TRUE(retrying([&] { x.requestClose(ture); }, [&] { return window(title).isEmpty(); }));
+    ASSERT_TRUE(retrying([&] { x.requestClose(restoran); }, [&] { return window(QStringLiteral("Restoran")).isEmpty(); }));
+    ASSERT_TRUE(retrying([&] { keys(menu, {QStringLiteral("key"), QStringLiteral("Escape")}); },
+                         [&] { return windows(QStringLiteral("Kasomir v5.7.1")).size() == 1; }));
+    x.requestClose(start);
+    ASSERT_TRUE(kasomir.waitForFinished(kDeadlineMs));
+    EXPECT_EQ(kasomir.exitCode(), 0);
+
+    QString brfisis;
+    for (const QStringList& f : frames(false))
+        if (f.size() > 14 && f[7] == QStringLiteral("1C"))
+            brfisis = QString::number((f[11] + f[12] + f[13] + f[14]).toUInt(nullptr, 16));
+    ASSERT_FALSE(brfisis.isEmpty()) << "the device closed no receipt";
+    EXPECT_EQ(rows(QStringLiteral("SELECT BROJ, STATUS, BRFISIS, BRSTOLA, SIFOPER, GOTOVINA FROM RACUNI")),
+              QStringList{QStringLiteral("1|1|") + brfisis + QStringLiteral("|5|2|200")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT TRIM(sifra), prodato, iznos FROM prodato WHERE brrac=1 ORDER BY rbr")),
+              (QStringList{"1|1|50", "4|1|150"}));
+    EXPECT_EQ(lines(), (QStringList{"6|1|1", "5|1|1"})) << "round 2 stays on the table, numbered 1";
+    EXPECT_EQ(rows(QStringLiteral("SELECT SIFKONOB FROM STOLOVI WHERE BRSTOLA=5")), QStringList{"2"});
+}
+
 // In the retail screen F5 opens the catalogue as a picker: the name typed into its search box
 // and Enter pick the article, and the screen sells it. After the bill, the administrator opens
 // the catalogue (Alt+A) and the code lists (Alt+S) from the main menu and closes them.

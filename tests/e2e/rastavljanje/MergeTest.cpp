@@ -134,19 +134,26 @@ TEST_P(Merge, WrongTableNumbersChangeNothing)
     }
 }
 
-// The second of the merge's two changes fails: the first is undone with it.
+// The merge fails part of the way: what it changed is undone with it. The SQLite kind refuses
+// the second change through a trigger. On the DBF kind the target's last line is numbered so
+// that the second line moved no longer fits its 32-bit field: the first change fails after its
+// first line moved.
 TEST_P(Merge, AFailedMergeChangesNothing)
 {
-    if (kind() == DatabaseKind::Dbf)
-        GTEST_SKIP() << "the failure is made with a trigger of the SQLite kind";
+    QString lastOfSeven = QStringLiteral("3|1|-1|2");
     {
         Database db;
         db.open(int(kind()), dir.path());
-        db.execute("CREATE TRIGGER no_free BEFORE UPDATE ON STOLOVI BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        if (kind() == DatabaseKind::Dbf) {
+            db.execute("UPDATE STOST SET RBR=2147483646 WHERE BRSTOLA=7 AND RBR=3");
+            lastOfSeven = QStringLiteral("2147483646|1|-1|2");
+        } else {
+            db.execute("CREATE TRIGGER no_free BEFORE UPDATE ON STOLOVI BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        }
     }
     merge("5", "7", {}, {}, QStringLiteral("Greska!Spajanje stolova nije uspelo!Proverite da li ste dobro uneli brojeve stolova"));
     EXPECT_EQ(lines(5), (QStringList{"1|1|1|1", "2|7|1|2"}));
-    EXPECT_EQ(lines(7), (QStringList{"1|1|3|1", "2|1|1|2", "3|1|-1|2"}));
+    EXPECT_EQ(lines(7), (QStringList{"1|1|3|1", "2|1|1|2", lastOfSeven}));
     EXPECT_EQ(holders(), (QStringList{"3|2", "5|2", "7|2"}));
 }
 
