@@ -23,12 +23,6 @@ QString storeState(int kind, const QString& folder)
         .join(u'|');
 }
 
-void copyFolder(const QString& from, const QString& to)
-{
-    for (const QString& name : QDir(from).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name))) << name.toStdString();
-}
-
 using StepCrashTest = BooksTest;
 
 // A sale line with components is one step of five rows in three tables. The program is killed
@@ -48,7 +42,7 @@ TEST_P(StepCrashTest, KilledBeforeAnyWriteTheStepLandsWholeOrNotAtAll)
     for (int killAt = 1; !completed && killAt < 100; ++killAt) {
         SCOPED_TRACE(killAt);
         QTemporaryDir copy;
-        copyFolder(dir.path(), copy.path());
+        testfiles::copyFolder(dir.path(), copy.path());
         int status = 0;
         EXPECT_EXIT(
             {
@@ -102,7 +96,7 @@ TEST_P(StepJournalTest, EntryIsCompletedOnlyWhenWhole)
     const int kind = int(GetParam());
     dm.kasadb.close();
     QTemporaryDir killed;
-    copyFolder(dir.path(), killed.path());
+    testfiles::copyFolder(dir.path(), killed.path());
     EXPECT_EXIT(
         {
             dm.OtvoriBazu(kind, killed.path());
@@ -129,7 +123,7 @@ TEST_P(StepJournalTest, EntryIsCompletedOnlyWhenWhole)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir folder;
-        copyFolder(dir.path(), folder.path());
+        testfiles::copyFolder(dir.path(), folder.path());
         testfiles::writeFile(QDir(folder.path()).filePath("kasomir.journal"), c.journal);
         EXPECT_EQ(storeState(kind, folder.path()), c.found);
         EXPECT_EQ(QFileInfo(QDir(folder.path()).filePath("kasomir.journal")).size(), 0) << "the journal is emptied";
