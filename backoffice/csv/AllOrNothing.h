@@ -15,10 +15,9 @@ class Table;
 // A row left in editing in one of the tables is posted first, outside the change. Returns
 // true when the work ran to its end and its changes stay.
 //
-// The MDB kind runs the work inside a savepoint that a failure rolls back. The DBF kind's
-// writes go straight to the files and no rollback undoes them, so its tables' rows are copied
-// first and a failure writes the copy back: rows the work added are deleted, rows it changed
-// get their old values, rows it deleted are added again.
+// The work runs inside one savepoint on either database kind: a failure rolls it back, and on
+// the DBF kind the import's writes reach the files only at its end, through the step journal,
+// so a program killed half-way leaves the tables as they were.
 bool allOrNothing(Dialogs& dialogs, const QVector<Table*>& tables, const std::function<void()>& work);
 
 } // namespace kasomir

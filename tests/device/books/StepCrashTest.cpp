@@ -1,4 +1,5 @@
 #include "tests/device/books/BooksFixture.h"
+#include "tests/device/books/KilledRuns.h"
 #include "tests/device/books/WriteKiller.h"
 #include "tests/support/StoredRows.h"
 #include "tests/support/TestFiles.h"
@@ -23,12 +24,6 @@ QString storeState(int kind, const QString& folder)
         .join(u'|');
 }
 
-void copyFolder(const QString& from, const QString& to)
-{
-    for (const QString& name : QDir(from).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name))) << name.toStdString();
-}
-
 using StepCrashTest = BooksTest;
 
 // A sale line with components is one step of five rows in three tables. The program is killed
@@ -36,44 +31,22 @@ using StepCrashTest = BooksTest;
 // whole step or nothing of it, never a part.
 TEST_P(StepCrashTest, KilledBeforeAnyWriteTheStepLandsWholeOrNotAtAll)
 {
-    GTEST_FLAG_SET(death_test_style, "fast");
     const int kind = int(GetParam());
     dm.kasadb.close();
     const QString before = storeState(kind, dir.path());
     ASSERT_EQ(before, "0|0|0 12.5 8.25");
     const QString after = "1|1|-2 12.3 8.09";
 
-    QStringList found;
-    bool completed = false;
-    for (int killAt = 1; !completed && killAt < 100; ++killAt) {
-        SCOPED_TRACE(killAt);
-        QTemporaryDir copy;
-        copyFolder(dir.path(), copy.path());
-        int status = 0;
-        EXPECT_EXIT(
-            {
-                dm.OtvoriBazu(kind, copy.path());
-                state.BrojRacuna = 1;
-                writekiller::arm(copy.path(), killAt);
-                books.UpisStavke(sale("7", 2, 800, "PICA CAPRICIOSA"));
-                _exit(0);
-            },
-            [&status](int s) {
-                status = s;
-                return WIFSIGNALED(s) ? WTERMSIG(s) == SIGKILL : WIFEXITED(s) && WEXITSTATUS(s) == 0;
-            },
-            "");
-        completed = WIFEXITED(status);
-        found << storeState(kind, copy.path());
-    }
-    ASSERT_TRUE(completed);
-    ASSERT_GE(found.size(), 3) << "the step writes more than once";
-    EXPECT_EQ(found.first(), before);
-    EXPECT_EQ(found.last(), after);
-    // Nothing but the two states, and once the step has landed it stays.
-    const qsizetype landed = found.indexOf(after);
-    for (qsizetype i = 0; i < found.size(); ++i)
-        EXPECT_EQ(found[i], i < landed ? before : after) << "killed before write " << i + 1;
+    const QStringList found = writekiller::expectWholeOrNothing(
+        dir.path(), before, after,
+        [&](const QString& copy, int killAt) {
+            dm.OtvoriBazu(kind, copy);
+            state.BrojRacuna = 1;
+            writekiller::arm(copy, killAt);
+            books.UpisStavke(sale("7", 2, 800, "PICA CAPRICIOSA"));
+        },
+        [kind](const QString& folder) { return storeState(kind, folder); });
+    EXPECT_GE(found.size(), 3) << "the step writes more than once";
 }
 
 // Killed after the step's journal entry was written and before any table was: the next start
@@ -102,7 +75,7 @@ TEST_P(StepJournalTest, EntryIsCompletedOnlyWhenWhole)
     const int kind = int(GetParam());
     dm.kasadb.close();
     QTemporaryDir killed;
-    copyFolder(dir.path(), killed.path());
+    testfiles::copyFolder(dir.path(), killed.path());
     EXPECT_EXIT(
         {
             dm.OtvoriBazu(kind, killed.path());
@@ -129,7 +102,7 @@ TEST_P(StepJournalTest, EntryIsCompletedOnlyWhenWhole)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir folder;
-        copyFolder(dir.path(), folder.path());
+        testfiles::copyFolder(dir.path(), folder.path());
         testfiles::writeFile(QDir(folder.path()).filePath("kasomir.journal"), c.journal);
         EXPECT_EQ(storeState(kind, folder.path()), c.found);
         EXPECT_EQ(QFileInfo(QDir(folder.path()).filePath("kasomir.journal")).size(), 0) << "the journal is emptied";

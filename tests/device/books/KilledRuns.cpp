@@ -1,0 +1,48 @@
+#include "tests/device/books/KilledRuns.h"
+
+#include "tests/support/TestFiles.h"
+
+#include <QTemporaryDir>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kasomir::test::writekiller {
+
+QStringList expectWholeOrNothing(const QString& folder, const QString& before, const QString& after,
+                                 const std::function<void(const QString& copy, int killAt)>& run,
+                                 const std::function<QString(const QString& folder)>& state)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    QStringList found;
+    bool completed = false;
+    for (int killAt = 1; !completed && killAt < 300; ++killAt) {
+        SCOPED_TRACE(killAt);
+        QTemporaryDir copy;
+        testfiles::copyFolder(folder, copy.path());
+        int status = 0;
+        EXPECT_EXIT(
+            {
+                run(copy.path(), killAt);
+                _exit(0);
+            },
+            [&status](int s) {
+                status = s;
+                return WIFSIGNALED(s) ? WTERMSIG(s) == SIGKILL : WIFEXITED(s) && WEXITSTATUS(s) == 0;
+            },
+            "");
+        completed = WIFEXITED(status);
+        found << state(copy.path());
+    }
+    EXPECT_TRUE(completed);
+    if (found.isEmpty())
+        return found;
+    EXPECT_EQ(found.first(), before);
+    EXPECT_EQ(found.last(), after);
+    const qsizetype landed = found.indexOf(after);
+    for (qsizetype i = 0; i < found.size(); ++i)
+        EXPECT_EQ(found[i], landed >= 0 && i >= landed ? after : before) << "killed before write " << i + 1;
+    return found;
+}
+
+} // namespace kasomir::test::writekiller
