@@ -1,5 +1,7 @@
 #include "data/TfrmArtMain.h"
 
+#include "core/Numbers.h"
+#include "data/DataError.h"
 #include "data/TableRules.h"
 
 namespace kasomir {
@@ -32,6 +34,21 @@ QVector<Table*> TfrmArtMain::tables()
 {
     return {&artikli, &partner, &mesto, &racuni, &prodato, &stolovi, &konobari,
             &stost, &porstope, &sastavnica, &knjiga, &rate, &grupa};
+}
+
+std::optional<double> TfrmArtMain::ukupnoStola(qint32 brojStola)
+{
+    try {
+        QSumIznosSto.close();
+        QSumIznosSto.setParam(QStringLiteral("broj"), brojStola);
+        QSumIznosSto.open();
+        const double ukupno = MyRound(-2, QSumIznosSto.field(QStringLiteral("Iznos")).asFloat());
+        QSumIznosSto.close();
+        return ukupno;
+    } catch (const DataError&) {
+        QSumIznosSto.close();
+        return std::nullopt;
+    }
 }
 
 void TfrmArtMain::closeAll()

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace kasomir {
 
@@ -151,6 +152,9 @@ public:
 
     // The thirteen tables in the order they are opened.
     QVector<Table*> tables();
+
+    // The sum of the table's open lines (QSumIznosSto), two decimals; none when it cannot be read.
+    std::optional<double> ukupnoStola(qint32 brojStola);
 
 private:
     static QString knjigaSql(const QString& vrsta);

@@ -1,7 +1,5 @@
 #include "frontoffice/Konobari.h"
 
-#include "core/Numbers.h"
-#include "data/DataError.h"
 #include "data/TfrmArtMain.h"
 
 namespace kasomir {
@@ -37,14 +35,7 @@ StoloviKonobara stoloviKonobara(TfrmArtMain& data, qint32 rbr)
         data.stolovi.first();
         out.BrojStola = data.stolovi.field(QStringLiteral("BRSTOLA")).asInteger();
     }
-    try {
-        data.QSumIznosSto.close();
-        data.QSumIznosSto.setParam(QStringLiteral("broj"), out.BrojStola);
-        data.QSumIznosSto.open();
-        out.ukupno = MyRound(2, data.QSumIznosSto.field(QStringLiteral("Iznos")).asFloat());
-    } catch (const DataError&) {
-        out.ukupno = 0;
-    }
+    out.ukupno = data.ukupnoStola(out.BrojStola).value_or(0);
     return out;
 }
 

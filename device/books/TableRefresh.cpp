@@ -117,18 +117,8 @@ void BillBooks::OsveziSto(qint32 sentCount, bool finished, bool wholeTable)
 
     RestaurantBillScreen& r = *screens.restaurant;
     if (deleted) {
-        QString total = zeroAmountText();
-        try {
-            kasomir::Query& q = dm_.QSumIznosSto;
-            q.close();
-            q.setParam(QStringLiteral("broj"), state_.BrojStola);
-            q.open();
-            total = fixedText(q.field("Iznos").asFloat(), 2);
-            q.close();
-        } catch (const DataError&) {
-            dm_.QSumIznosSto.close();
-        }
-        r.lblUkupno().setCaption(total);
+        const std::optional<double> ukupno = dm_.ukupnoStola(state_.BrojStola);
+        r.lblUkupno().setCaption(ukupno ? fixedText(*ukupno, 2) : zeroAmountText());
     }
     r.DBGridStolovi().setEnabled(true);
     r.edtUnosRest().setEnabled(true);

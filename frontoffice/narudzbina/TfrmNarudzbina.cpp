@@ -118,26 +118,10 @@ void TfrmNarudzbina::FormShow()
     edtUnosRest.setFocus();
 }
 
-std::optional<double> TfrmNarudzbina::ukupnoStola()
-{
-    kasomir::Query& q = ctx_.dm.QSumIznosSto;
-    try {
-        q.close();
-        q.setParam(QStringLiteral("broj"), brojStola_);
-        q.open();
-        const QVariant v = q.isEmpty() ? QVariant() : q.field(0).value();
-        q.close();
-        return v.isNull() ? 0.0 : v.toDouble();
-    } catch (const DataError&) {
-        q.close();
-        return std::nullopt;
-    }
-}
-
 void TfrmNarudzbina::FormClose()
 {
     if (restoran)
-        restoran->ukupnoStola(ukupnoStola().value_or(0));
+        restoran->ukupnoStola(ctx_.dm.ukupnoStola(brojStola_).value_or(0));
 }
 
 void TfrmNarudzbina::prikaziTuru(int index)

@@ -145,7 +145,6 @@ private:
     double lineAmount(double cena, double kolicina) const;
     bool storno(const std::optional<Position>& position, double cena, double& amount);
     void upisi(double amount);
-    std::optional<double> ukupnoStola();
     void prikazi(Narudzbenica& ticket, const QString& naslov);
 
     NarudzbinaContext ctx_;

@@ -56,7 +56,7 @@ void DelimicniRacun::FormShow()
 void DelimicniRacun::FormClose()
 {
     ctx_.start.*flag_ = 0;
-    ctx_.restoran.ukupnoStola(ukupnoStola(ctx_.dm, brojStola()).value_or(0.0));
+    ctx_.restoran.ukupnoStola(ctx_.dm.ukupnoStola(brojStola()).value_or(0.0));
 }
 
 void DelimicniRacun::close()

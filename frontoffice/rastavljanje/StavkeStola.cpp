@@ -46,22 +46,6 @@ bool storniSaStavkama(const QVector<StavkaStola>& izabrane, const QVector<Stavka
     return true;
 }
 
-std::optional<double> ukupnoStola(TfrmArtMain& dm, qint32 broj)
-{
-    kasomir::Query& q = dm.QSumIznosSto;
-    try {
-        q.close();
-        q.setParam(QStringLiteral("broj"), broj);
-        q.open();
-        const double ukupno = MyRound(-2, q.field("Iznos").asFloat());
-        q.close();
-        return ukupno;
-    } catch (const DataError&) {
-        q.close();
-        return std::nullopt;
-    }
-}
-
 double ukupnoStavki(TfrmArtMain& dm, qint32 broj, const QVector<qint32>& rbr)
 {
     if (rbr.isEmpty())

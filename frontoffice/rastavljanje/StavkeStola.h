@@ -5,8 +5,6 @@
 #include <QString>
 #include <QVector>
 
-#include <optional>
-
 namespace kasomir {
 
 class KeyValueList;
@@ -25,8 +23,6 @@ QVector<qint32> kljuceviListe(const KeyValueList& list);
 // than was sold before. A device takes a cancellation only after its sale on one receipt.
 bool storniSaStavkama(const QVector<StavkaStola>& izabrane, const QVector<StavkaStola>& ostale);
 
-// The sum of IZNOS of all open lines of the table, two decimals; none when unreadable.
-std::optional<double> ukupnoStola(TfrmArtMain& dm, qint32 brojStola);
 // The sum of IZNOS of the table's lines with these RBR (0 for none), two decimals; a
 // database failure goes on to the caller.
 double ukupnoStavki(TfrmArtMain& dm, qint32 brojStola, const QVector<qint32>& rbr);

@@ -142,7 +142,7 @@ void TfrmSpajanje::spoji(qint32 sa, qint32 na)
     dm.stolovi.first();
     ctx_.front.sales.BrojStola = dm.stolovi.isEmpty() ? 0 : dm.stolovi.field("BRSTOLA").asInteger();
     close();
-    ctx_.restoran.ukupnoStola(ukupnoStola(dm, ctx_.front.sales.BrojStola).value_or(0.0));
+    ctx_.restoran.ukupnoStola(dm.ukupnoStola(ctx_.front.sales.BrojStola).value_or(0.0));
 }
 
 } // namespace kasomir

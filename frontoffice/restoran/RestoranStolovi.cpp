@@ -2,7 +2,6 @@
 #include "frontoffice/restoran/TfrmOtvSto.h"
 #include "frontoffice/restoran/TfrmRestoran.h"
 
-#include "core/Numbers.h"
 #include "data/DataError.h"
 #include "data/TfrmArtMain.h"
 #include "device/link/TForm1.h"
@@ -13,23 +12,7 @@
 
 namespace kasomir {
 
-std::optional<double> TfrmRestoran::ukupnoStola(qint32 broj)
-{
-    kasomir::Query& q = ctx_.dm.QSumIznosSto;
-    try {
-        q.close();
-        q.setParam(QStringLiteral("broj"), broj);
-        q.open();
-        const double ukupno = MyRound(-2, q.field("Iznos").asFloat());
-        q.close();
-        return ukupno;
-    } catch (const DataError&) {
-        q.close();
-        return std::nullopt;
-    }
-}
-
-void TfrmRestoran::prikaziUkupno() { panel.setUkupno(ukupnoStola(brojStola()).value_or(0)); }
+void TfrmRestoran::prikaziUkupno() { panel.setUkupno(ctx_.dm.ukupnoStola(brojStola()).value_or(0)); }
 
 void TfrmRestoran::StoloviClick()
 {

@@ -194,7 +194,6 @@ private:
 
     // Tables.
     void StoloviClick();
-    std::optional<double> ukupnoStola(qint32 broj);
     void prikaziUkupno();
     void pickFromPicker();
     std::optional<qint32> scalar(const QString& sql, const QVariantMap& params);
