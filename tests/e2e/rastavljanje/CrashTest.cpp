@@ -1,9 +1,5 @@
 #include "tests/e2e/rastavljanje/SplitFixture.h"
 
-#include "data/TfrmArtMain.h"
-
-#include <QProcess>
-
 namespace kasomir::test {
 
 namespace {
@@ -24,28 +20,8 @@ protected:
 
 TEST_P(SplitCrash, AcknowledgedLinesAndEveryOrderLineSurviveSigkill)
 {
-    QProcess driver;
-    driver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    driver.start(QStringLiteral(KASOMIR_SPLIT_CRASH_DRIVER),
-                 {kind() == DatabaseKind::Dbf ? "dbf" : "mdb", dir.path(), QString::number(model())});
-    ASSERT_TRUE(driver.waitForStarted());
-    QString said;
-    while (said.isEmpty()) {
-        if (!driver.canReadLine()) {
-            ASSERT_TRUE(driver.waitForReadyRead(30000));
-        }
-        said = QString::fromLatin1(driver.readLine()).trimmed();
-    }
-    driver.kill();
-    ASSERT_TRUE(driver.waitForFinished());
-    ASSERT_EQ(said, "SENT");
-    EXPECT_EQ(driver.exitStatus(), QProcess::CrashExit);
-
-    {
-        Dialogs dialogs{service, [] { return 1; }};
-        TfrmArtMain dm{dialogs};
-        EXPECT_NO_THROW(dm.OtvoriBazu(int(kind()), dir.path()));
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        killDriverAfter(QStringLiteral(KASOMIR_SPLIT_CRASH_DRIVER), {QString::number(model())}, QStringLiteral("SENT")));
     EXPECT_EQ(rows("SELECT BROJ, STATUS, BRSTOLA FROM RACUNI"), QStringList{"1|0|3"});
     EXPECT_EQ(rows("SELECT sifra, prodato FROM prodato ORDER BY rbr"), (QStringList{"1|2", "7|1"}));
     EXPECT_EQ(stored("SELECT COUNT(*) FROM RATE").toInt(), 0);
@@ -69,26 +45,7 @@ using MergeCrash = SplitCrash;
 
 TEST_P(MergeCrash, EveryLineIsOnExactlyOneTable)
 {
-    QProcess driver;
-    driver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    driver.start(QStringLiteral(KASOMIR_MERGE_CRASH_DRIVER), {kind() == DatabaseKind::Dbf ? "dbf" : "mdb", dir.path()});
-    ASSERT_TRUE(driver.waitForStarted());
-    for (int merged = 0; merged < 7;) {
-        if (!driver.canReadLine()) {
-            ASSERT_TRUE(driver.waitForReadyRead(30000));
-        }
-        while (driver.canReadLine())
-            merged += QString::fromLatin1(driver.readLine()).trimmed() == QLatin1String("MERGED");
-    }
-    driver.kill();
-    ASSERT_TRUE(driver.waitForFinished());
-    EXPECT_EQ(driver.exitStatus(), QProcess::CrashExit);
-
-    {
-        Dialogs dialogs{service, [] { return 1; }};
-        TfrmArtMain dm{dialogs};
-        EXPECT_NO_THROW(dm.OtvoriBazu(int(kind()), dir.path()));
-    }
+    ASSERT_NO_FATAL_FAILURE(killDriverAfter(QStringLiteral(KASOMIR_MERGE_CRASH_DRIVER), {}, QStringLiteral("MERGED"), 7));
     const QStringList tables = rows("SELECT DISTINCT BRSTOLA FROM STOST");
     ASSERT_EQ(tables.size(), 1) << tables.join(u',').toStdString();
     EXPECT_TRUE(tables[0] == "3" || tables[0] == "5");

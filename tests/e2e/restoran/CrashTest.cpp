@@ -1,9 +1,5 @@
 #include "tests/e2e/restoran/RestoranFixture.h"
 
-#include "data/TfrmArtMain.h"
-
-#include <QProcess>
-
 namespace kasomir::test {
 
 namespace {
@@ -23,28 +19,8 @@ protected:
 
 TEST_P(TableCrash, AcknowledgedLinesAndTheWholeTableSurviveSigkill)
 {
-    QProcess driver;
-    driver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    driver.start(QStringLiteral(KASOMIR_TABLE_CRASH_DRIVER),
-                 {kind() == DatabaseKind::Dbf ? "dbf" : "mdb", dir.path(), QString::number(model())});
-    ASSERT_TRUE(driver.waitForStarted());
-    QString said;
-    while (said.isEmpty()) {
-        if (!driver.canReadLine()) {
-            ASSERT_TRUE(driver.waitForReadyRead(30000));
-        }
-        said = QString::fromLatin1(driver.readLine()).trimmed();
-    }
-    driver.kill();
-    ASSERT_TRUE(driver.waitForFinished());
-    ASSERT_EQ(said, "SENT");
-    EXPECT_EQ(driver.exitStatus(), QProcess::CrashExit);
-
-    {
-        Dialogs dialogs{service, [] { return 1; }};
-        TfrmArtMain dm{dialogs};
-        EXPECT_NO_THROW(dm.OtvoriBazu(int(kind()), dir.path()));
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        killDriverAfter(QStringLiteral(KASOMIR_TABLE_CRASH_DRIVER), {QString::number(model())}, QStringLiteral("SENT")));
     EXPECT_EQ(rows("SELECT BROJ, STATUS, BRSTOLA FROM RACUNI"), QStringList{"1|0|3"});
     EXPECT_EQ(rows("SELECT sifra, prodato FROM prodato ORDER BY rbr"), (QStringList{"1|2", "7|1"}));
     EXPECT_EQ(stored("SELECT COUNT(*) FROM RATE").toInt(), 0);

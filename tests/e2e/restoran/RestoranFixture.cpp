@@ -1,6 +1,10 @@
 #include "tests/e2e/restoran/RestoranFixture.h"
 #include "tests/support/StoredRows.h"
 
+#include "data/TfrmArtMain.h"
+
+#include <QProcess>
+
 namespace kasomir::test {
 
 std::string restoranCaseName(const testing::TestParamInfo<std::tuple<int, DatabaseKind>>& info)
@@ -40,6 +44,33 @@ QStringList RestoranTest::rows(const QString& sql) const { return stored::rows(i
 double RestoranTest::lager(const QString& sifra) const
 {
     return stored(QStringLiteral("SELECT lager FROM artikli WHERE sifra=:s"), {{"s", sifra}}).toDouble();
+}
+
+void RestoranTest::killDriverAfter(const QString& driver, const QStringList& arguments, const QString& word, int times)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(driver, QStringList{kind() == DatabaseKind::Dbf ? "dbf" : "mdb", dir.path()} + arguments);
+    ASSERT_TRUE(p.waitForStarted());
+    for (int said = 0; said < times;) {
+        if (!p.canReadLine()) {
+            ASSERT_TRUE(p.waitForReadyRead(30000)) << "the driver said " << word.toStdString() << " " << said << " times";
+        }
+        while (said < times && p.canReadLine()) {
+            const QString line = QString::fromLatin1(p.readLine()).trimmed();
+            if (line.isEmpty())
+                continue;
+            ASSERT_EQ(line, word);
+            ++said;
+        }
+    }
+    p.kill();
+    ASSERT_TRUE(p.waitForFinished());
+    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+
+    Dialogs dialogs{service, [] { return 1; }};
+    TfrmArtMain dm{dialogs};
+    EXPECT_NO_THROW(dm.OtvoriBazu(int(kind()), dir.path()));
 }
 
 } // namespace kasomir::test

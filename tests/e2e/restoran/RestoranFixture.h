@@ -42,6 +42,10 @@ protected:
     QVariant stored(const QString& sql, const QVariantMap& params = {}) const;
     QStringList rows(const QString& sql) const;
     double lager(const QString& sifra) const;
+    // Runs a crash driver on the test's folder (the database kind, the folder, then the
+    // arguments) until it has printed the word the given number of times, and kills it; the
+    // database then opens cleanly.
+    void killDriverAfter(const QString& driver, const QStringList& arguments, const QString& word, int times = 1);
 
     QTemporaryDir dir;
     ScriptedDialogService service;
