@@ -150,9 +150,9 @@ Simulator::Outcome PrinterSim::signOn(const ParsedBinaryFrame& r)
         return refuse(r, kPaperOut);
     if (state_.dailyReportDue || !(printerState_ == NoOperator || printerState_ == Ready))
         return refuse(r, kWrongState);
-    // Signing the operator on opens the receipt.
+    // Signing the operator on opens the receipt, or with receiptOnFirstLine only readies it.
     state_.receipt = SimReceipt{quint8(r.data().at(0)), {}, {}};
-    printerState_ = ReceiptOpen;
+    printerState_ = options().receiptOnFirstLine ? Ready : ReceiptOpen;
     return done(r);
 }
 
@@ -160,7 +160,8 @@ Simulator::Outcome PrinterSim::saleLine(const ParsedBinaryFrame& r)
 {
     if (state_.paperOut)
         return refuse(r, kPaperOut);
-    if (printerState_ != ReceiptOpen)
+    const bool opens = options().receiptOnFirstLine && printerState_ == Ready && state_.receipt;
+    if (printerState_ != ReceiptOpen && !opens)
         return refuse(r, kWrongState);
     const QByteArrayView d = r.data();
     const int number = readLE16(d, 0);
@@ -174,6 +175,7 @@ Simulator::Outcome PrinterSim::saleLine(const ParsedBinaryFrame& r)
         return refuse(r, kAmountTooLarge);
 
     const auto [sold, flags] = takeArticle(d);
+    printerState_ = ReceiptOpen;
     state_.receipt->lines.append({sold, quantity, lineAmount(price, quantity), QByteArray(d.sliced(2, 7).data(), 7)});
     return {{answer(r, {0xFF, 0, sold, flags})}};
 }

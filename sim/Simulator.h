@@ -21,6 +21,9 @@ struct SimOptions {
     QString factoryNumber = QStringLiteral("123456");
     bool fiscalised = true;
     int answerDelayMs = 20;
+    // Model 4: the sign-on leaves the printer ready with the operator signed on, and the first
+    // sale line opens the receipt (by default the sign-on opens it).
+    bool receiptOnFirstLine = false;
 };
 
 // A simulated fiscal device. Bytes the program sends are fed in (in any split); the device

@@ -3,14 +3,17 @@
 #include "core/bind/BindChoices.h"
 #include "core/bind/Placed.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 namespace kasomir {
 
-FreeTextWindow::FreeTextWindow(TFrmFreeText& m, QWidget* owner) : QWidget(owner, Qt::Window), model_(m)
+FreeTextWindow::FreeTextWindow(TFrmFreeText& m, QWidget* owner)
+    : QWidget(owner, Qt::Window), model_(m), home_(owner)
 {
     setObjectName(QStringLiteral("TFrmFreeText"));
     setWindowTitle(TFrmFreeText::caption());
@@ -24,12 +27,55 @@ FreeTextWindow::FreeTextWindow(TFrmFreeText& m, QWidget* owner) : QWidget(owner,
     placed<QPushButton>(this, m.BtnOK, "BtnOK", {232, 280, 80, 28});
     placed<QPushButton>(this, m.BtnOtkaz, "BtnOtkaz", {320, 280, 80, 28});
 
-    connect(&m, &TFrmFreeText::showRequested, this, [this] {
-        show();
-        raise();
-        activateWindow();
-    });
+    connect(&m, &TFrmFreeText::showRequested, this, &FreeTextWindow::open);
     connect(&m, &TFrmFreeText::closeRequested, this, &QWidget::hide);
+}
+
+void FreeTextWindow::open()
+{
+    QWidget* over = QApplication::activeModalWidget();
+    if (!over)
+        over = home_;
+    if (over && over != this && parentWidget() != over) {
+        returnHome();
+        setParent(over, Qt::Window);
+        if (over != home_)
+            over->installEventFilter(this);
+    }
+    if (over) {
+        QRect place(QPoint(), size());
+        place.moveCenter(over->frameGeometry().center());
+        if (const QScreen* screen = over->screen()) {
+            const QRect desk = screen->availableGeometry();
+            place.moveLeft(qBound(desk.left(), place.left(), std::max(desk.left(), desk.right() - place.width())));
+            place.moveTop(qBound(desk.top(), place.top(), std::max(desk.top(), desk.bottom() - place.height())));
+        }
+        move(place.topLeft());
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+// Back to the owner it was made with, before the modal window it was opened over goes away
+// and takes its children with it.
+void FreeTextWindow::returnHome()
+{
+    QWidget* current = parentWidget();
+    if (current == home_)
+        return;
+    if (current)
+        current->removeEventFilter(this);
+    setParent(home_, Qt::Window);
+}
+
+bool FreeTextWindow::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == parentWidget() && e->type() == QEvent::Hide) {
+        hide();
+        returnHome();
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 bool FreeTextWindow::event(QEvent* e)

@@ -157,8 +157,9 @@ void TfrmRestoran::Rastavljanje()
 
 void TfrmRestoran::slobodanTekst()
 {
-    // Opening the window clears billSending through the free-text link.
-    ctx_.freeText.otvori(true);
+    // Opening the window clears billSending through the free-text link; the style chosen
+    // last stays.
+    ctx_.freeText.otvori(false);
 }
 
 void TfrmRestoran::prikaziRacune()

@@ -93,6 +93,41 @@ TEST(PrinterSim, BillIsOpenedAndClosedWithAStatusReportCarryingTheReceiptNumber)
     EXPECT_EQ(at(wire.exchange(sim, cashPayment(seq += 2, u"1")), 9), 0x00) << "no receipt open";
 }
 
+// Whether the sign-on opens the receipt is the printer's: by default it does, and a free-text
+// document waits for the receipt's end; with receiptOnFirstLine the printer stays ready after
+// the sign-on, prints the document, and the first sale line opens the receipt.
+TEST(PrinterSim, AFreeTextDocumentAfterTheSignOnFollowsWhetherTheSignOnOpensTheReceipt)
+{
+    for (bool onFirstLine : {false, true}) {
+        SCOPED_TRACE(onFirstLine ? "receipt on the first line" : "receipt on the sign-on");
+        SimWire wire;
+        SimOptions options = simOptions();
+        options.receiptOnFirstLine = onFirstLine;
+        PrinterSim sim(wire.clock, options);
+        wire.attach(sim);
+        int seq = 3;
+        const QByteArray signedOn = wire.exchange(sim, request(4, seq += 2, 0x01, hex("01")));
+        EXPECT_EQ(at(signedOn, 10), onFirstLine ? PrinterSim::Ready : PrinterSim::ReceiptOpen);
+
+        const QByteArray begun = wire.exchange(sim, request(4, seq += 2, 0x07));
+        EXPECT_EQ(at(begun, 9), onFirstLine ? 0xFF : 0x00);
+        if (onFirstLine) {
+            EXPECT_EQ(at(wire.exchange(sim, request(4, seq += 2, 0x05, QByteArray(33, 'A'))), 9), 0xFF);
+            wire.chunks.clear();
+            sim.feed(request(4, seq += 2, 0x06));
+            wire.clock.advance(40);
+            ASSERT_EQ(wire.chunks.size(), 2) << "the end and the status report";
+            EXPECT_EQ(at(wire.chunks[1], 10), PrinterSim::Ready);
+        } else {
+            EXPECT_EQ(qFromBigEndian<quint32>(begun.constData() + 11), PrinterSim::kWrongState);
+        }
+
+        const QByteArray sold = wire.exchange(sim, saleLine(seq += 2, 0, u"SENDVIC", 1, 150));
+        EXPECT_EQ(at(sold, 9), 0xFF) << "the operator is still signed on";
+        EXPECT_EQ(at(sold, 10), PrinterSim::ReceiptOpen);
+    }
+}
+
 TEST(PrinterSim, AVoidLineMustNameTheSaleLinesBarcode)
 {
     const auto voidLine = [](int seq, const char16_t* barcode, double quantity) {

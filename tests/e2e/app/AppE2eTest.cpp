@@ -497,6 +497,61 @@ TEST_F(AppE2eTest, F9InTheRetailScreenOpensTheBillsList)
     EXPECT_EQ(rows(QStringLiteral("SELECT BROJ, TRIM(BROJ_DOK) FROM RACUNI")), QStringList{QStringLiteral("1|1")});
 }
 
+// Model 4 whose sign-on leaves the printer ready: F2 in the retail screen opens "Unos teksta"
+// over the screen with the keyboard in it; the two typed lines and a click on "OK" are printed
+// as one free-text document; the screen sells on behind it.
+TEST_F(AppE2eTest, FreeTextTypedOverTheRetailScreenIsPrintedAsOneDocument)
+{
+    const int port = startSimulator(4, true, true, false, {QStringLiteral("--receipt-on-first-line")});
+    ASSERT_NE(port, 0);
+    prepare(4, port);
+    XDisplay x(display);
+    ASSERT_TRUE(x.ok());
+    QString start, menu, retail;
+    ASSERT_NO_FATAL_FAILURE(openRetail(start, menu, retail));
+    const auto sent = [&](const QString& command) {
+        QList<QStringList> out;
+        for (const QStringList& f : frames(true))
+            if (f.size() > 9 && f[7] == command)
+                out << f;
+        return out;
+    };
+    ASSERT_TRUE(waitFor([&] { return !sent(QStringLiteral("01")).isEmpty() && deviceIdle(); }))
+        << "the operator was not signed on";
+
+    QString freeText;
+    ASSERT_TRUE(retrying([&] { keys(retail, {QStringLiteral("key"), QStringLiteral("F2")}); },
+                         [&] { return !(freeText = window(QStringLiteral("Unos teksta"))).isEmpty(); }))
+        << "the free-text window did not open";
+    // The keys go to the window that has the focus: the free-text window, not the screen.
+    keys(freeText, {QStringLiteral("type"), QStringLiteral("Srecni praznici")});
+    keys(freeText, {QStringLiteral("key"), QStringLiteral("Return")});
+    keys(freeText, {QStringLiteral("type"), QStringLiteral("Dobrodosli")});
+    const QString folder = QStringLiteral(KASOMIR_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    QThread::msleep(300);
+    EXPECT_TRUE(x.grab(freeText).save(folder + QStringLiteral("/unos-teksta-e2e.png")));
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), freeText, QStringLiteral("272"),
+             QStringLiteral("294"), QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(waitFor([&] { return !sent(QStringLiteral("06")).isEmpty() && deviceIdle(); }))
+        << "the free-text document was not ended";
+    EXPECT_TRUE(window(QStringLiteral("Unos teksta")).isEmpty());
+
+    EXPECT_EQ(sent(QStringLiteral("07")).size(), 1);
+    EXPECT_EQ(sent(QStringLiteral("06")).size(), 1);
+    QStringList printed;
+    for (const QStringList& f : sent(QStringLiteral("05")))
+        // The style byte, then the line padded with zeros to 32 characters.
+        printed << QString::fromLatin1(QByteArray::fromHex(f.mid(10, 32).join(QString()).toLatin1()).constData());
+    EXPECT_EQ(printed, (QStringList{"Srecni praznici", "Dobrodosli"}));
+
+    const auto sell = [&] {
+        keys(retail, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), QStringLiteral("2"),
+                      QStringLiteral("Return")});
+    };
+    ASSERT_TRUE(retrying(sell, [&] { return soldLines() >= 1; })) << "the retail screen sold nothing after the document";
+}
+
 // The simulated scanner and card terminal on their own pseudo-terminals: a scanned barcode is
 // sold, "Kartica (F4)" waits for the terminal, the card presented there is approved and pays
 // the bill, which the device closes.
