@@ -94,7 +94,10 @@ void showCurrentRow(DBGrid& model, QTableView* view)
     const int row = model.dataSet().viewCurrentRow();
     if (row < 0 || row == view->currentIndex().row())
         return;
-    const int column = std::max(view->currentIndex().column(), 0);
+    // The view scrolls to the current cell only when its column is shown.
+    int column = std::max(view->currentIndex().column(), 0);
+    while (column + 1 < view->model()->columnCount() && view->isColumnHidden(column))
+        ++column;
     view->setCurrentIndex(view->model()->index(row, column));
 }
 

@@ -3,6 +3,8 @@
 
 #include "data/TfrmArtMain.h"
 
+#include <algorithm>
+
 namespace kasomir {
 
 namespace {
@@ -15,6 +17,9 @@ void clearLine(StringGrid& grid, int row)
     for (int col = 1; col <= 6; ++col)
         grid.setCell(col, row, {});
 }
+
+// The grid shows and selects the newest line of the bill (the first row of an empty bill).
+void showNewestLine(StringGrid& grid, int lines) { grid.setRow(std::max(lines, 1)); }
 
 void giveEntryBack(RetailBillScreen& screen)
 {
@@ -40,6 +45,7 @@ void BillBooks::PovuciStavku()
     const double paid = amountOf(s.edtCek().text()) + amountOf(s.edtKartica().text()) + amountOf(s.edtGotovina().text());
     s.edtPovracaj().setText(fixedText(paid - amountOf(s.lblUkupno().caption()), 2));
     clearLine(s.sgArtikli(), state_.SledeciRed);
+    showNewestLine(s.sgArtikli(), state_.SledeciRed - 1);
     giveEntryBack(s);
 }
 
@@ -52,6 +58,7 @@ void BillBooks::NoviRacun()
         clearLine(s.sgArtikli(), row);
     s.edtKol().setText(defaultQuantityText());
     state_.SledeciRed = 1;
+    showNewestLine(s.sgArtikli(), 0);
     s.lblUkupno().setCaption(zeroAmountText());
     s.edtUnos().clear();
     giveEntryBack(s);
@@ -89,6 +96,7 @@ void BillBooks::NapuniNastavakRacun(qint32 godina, qint32 broj, qint32& count)
         ++count;
     }
     q.close();
+    showNewestLine(grid, count);
     s.edtPovracaj().setText(fixedText(-amountOf(s.lblUkupno().caption()), 2));
 }
 

@@ -131,6 +131,8 @@ void TfrmNarudzbina::prikaziTuru(int index)
     q.setParam(QStringLiteral("broj"), brojStola_);
     q.setParam(QStringLiteral("tura"), index + 1);
     q.open();
+    // The round's newest line is the one shown and selected.
+    q.last();
     edtUnosRest.setFocus();
 }
 

@@ -301,6 +301,8 @@ void TForm2::addLine(double amount)
     osveziPovracaj();
     sgArtikli.setCell(Ukupno, row, gridCell(fixedText(amount, 2)));
     sgArtikli.setCell(Stopa, row, QString::number(artikli.field("stopa").asInteger()));
+    // The newest line is the one shown and selected.
+    sgArtikli.setRow(row);
 
     racun& line = ctx_.link.TekucaStavka;
     line.vrsta = 200;

@@ -72,6 +72,7 @@ void TForm2::resetScreen()
         for (int col = Sifra; col <= Ukupno; ++col)
             sgArtikli.setCell(col, row, {});
     }
+    sgArtikli.setRow(1);
     dropCardWait();
 }
 

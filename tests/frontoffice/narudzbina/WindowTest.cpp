@@ -103,5 +103,27 @@ TEST_F(NarudzbinaTest, WindowShowsTheRoundAndHandsItsKeysToTheModel)
     EXPECT_EQ(restoran.totals, QList<double>{900});
 }
 
+// A round longer than the grid's visible rows: the newest line is the one shown and selected.
+TEST_F(NarudzbinaTest, TheRoundsGridFollowsTheNewestLine)
+{
+    inWindow(8, 0, [&] {
+        NarudzbinaWindow w(form);
+        w.show();
+        auto* unos = child<QLineEdit>(w, "edtUnosRest");
+        auto* grid = child<QTableView>(w, "DBGridTure");
+        ASSERT_TRUE(unos && grid);
+        const auto shown = [grid](int row) {
+            return grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(row, 2)));
+        };
+        for (int line = 1; line <= 20; ++line) {
+            QTest::keyClicks(unos, "6");
+            QTest::keyClick(unos, Qt::Key_Return);
+            ASSERT_EQ(grid->currentIndex().row(), line - 1);
+            EXPECT_TRUE(shown(line - 1)) << "line " << line;
+        }
+        EXPECT_FALSE(shown(0));
+    });
+}
+
 } // namespace
 } // namespace kasomir::test

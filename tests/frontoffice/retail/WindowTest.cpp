@@ -78,6 +78,36 @@ TEST_F(RetailWindowTest, RendersTheScreenAndHandsItTheKeys)
     EXPECT_EQ(link.saleInProgress, 0);
 }
 
+// A bill longer than the grid's visible rows: the newest line is the one shown and selected;
+// taking the last line back shows the one before it, and a new bill starts at the top.
+TEST_F(RetailWindowTest, TheGridFollowsTheNewestLine)
+{
+    RetailWindow w(form);
+    ASSERT_NO_FATAL_FAILURE(showActive(w));
+    auto* unos = child<QLineEdit>(w, "edtUnos");
+    auto* grid = child<QTableWidget>(w, "sgArtikli");
+    ASSERT_TRUE(unos && grid);
+    const auto shown = [grid](int row) {
+        return grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(row, TForm2::Artikal)));
+    };
+    for (int line = 1; line <= 20; ++line) {
+        QTest::keyClicks(unos, "1");
+        QTest::keyClick(unos, Qt::Key_Return);
+        settle();
+        ASSERT_EQ(grid->currentRow(), line);
+        EXPECT_TRUE(shown(line)) << "line " << line;
+    }
+    EXPECT_FALSE(shown(1));
+    EXPECT_EQ(grid->item(20, TForm2::Artikal)->text(), "HLEB");
+
+    books.PovuciStavku();
+    EXPECT_EQ(grid->currentRow(), 19);
+    EXPECT_TRUE(shown(19));
+    books.NoviRacun();
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_TRUE(shown(1));
+}
+
 TEST_F(RetailWindowTest, StatusLineShowsTheBeginningOfALongMessage)
 {
     RetailWindow w(form);
