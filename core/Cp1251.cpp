@@ -1,6 +1,7 @@
 #include "Cp1251.h"
 
 #include <QHash>
+#include <QStringDecoder>
 
 namespace kasomir {
 
@@ -64,6 +65,17 @@ QString fromCp1251(QByteArrayView bytes)
         out.append(b < 0x80 ? QChar(b) : QChar(kHigh[b - 0x80]));
     }
     return out;
+}
+
+QString fromUtf8OrCp1251(QByteArrayView bytes)
+{
+    constexpr QByteArrayView byteOrderMark("\xEF\xBB\xBF");
+    const QByteArrayView text = bytes.startsWith(byteOrderMark) ? bytes.sliced(byteOrderMark.size()) : bytes;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString decoded = utf8(text);
+    if (!utf8.hasError())
+        return decoded;
+    return fromCp1251(bytes);
 }
 
 } // namespace kasomir

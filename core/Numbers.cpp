@@ -1,5 +1,7 @@
 #include "Numbers.h"
 
+#include <QLocale>
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -93,5 +95,7 @@ double MyRound(int digits, double x)
         return 0.0;
     return x < 0 ? -magnitude : magnitude;
 }
+
+QString shownNumber(double x, int decimals) { return QLocale().toString(x, 'f', decimals); }
 
 } // namespace kasomir

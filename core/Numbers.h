@@ -13,4 +13,12 @@ bool Is_Number(const QString& text);
 // slightly below. Callers pass -2 for amounts and -3 for quantities.
 double MyRound(int digits, double x);
 
+// The decimals amounts and quantities are shown with.
+constexpr int MoneyDecimals = 2;
+constexpr int QuantityDecimals = 3;
+
+// A number as the screens show it: that many decimals and the locale's decimal and thousands
+// separators ("1.200,00").
+QString shownNumber(double x, int decimals);
+
 } // namespace kasomir

@@ -78,8 +78,10 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        // A truth value shows as a check box.
-        return type == FieldType::Boolean ? QVariant() : QVariant(displayText(value, type, f.scale()));
+        // A truth value shows as a check box; an edited number has no thousands separators.
+        if (type == FieldType::Boolean)
+            return {};
+        return role == Qt::DisplayRole ? gridText(value, type, f.shownDecimals()) : displayText(value, type, f.scale());
     case Qt::CheckStateRole:
         return type == FieldType::Boolean ? QVariant(value.toBool() ? Qt::Checked : Qt::Unchecked) : QVariant();
     case Qt::TextAlignmentRole:

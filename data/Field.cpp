@@ -1,5 +1,6 @@
 #include "data/Field.h"
 
+#include "core/Numbers.h"
 #include "core/RegionalDate.h"
 #include "data/DataError.h"
 #include "data/DataSet.h"
@@ -134,6 +135,14 @@ QString displayText(const QVariant& v, FieldType type, int scale)
         return loc.toString(v.toDouble(), 'f', scale);
     }
     return plainText(v, type);
+}
+
+QString gridText(const QVariant& v, FieldType type, int shownDecimals)
+{
+    if (shownDecimals >= 0 && (type == T::Decimal || type == T::Double || type == T::Variant)
+        && (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong))
+        return shownNumber(v.toDouble(), shownDecimals);
+    return displayText(v, type, shownDecimals);
 }
 
 QVariant Field::convert(const QVariant& v) const

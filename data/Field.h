@@ -24,6 +24,8 @@ public:
     FieldType type() const { return def_.type; }
     int width() const { return def_.width; }
     int scale() const { return def_.scale; }
+    // The decimals a screen shows the value with; -1: as many as it needs.
+    int shownDecimals() const { return def_.type == FieldType::Decimal ? def_.scale : def_.shownDecimals; }
     bool required() const { return def_.required; }
     QString displayLabel() const { return def_.displayLabel.isEmpty() ? def_.name : def_.displayLabel; }
     int index() const { return index_; }
@@ -72,6 +74,9 @@ private:
 // regional form ("27.12.2026."), decimals with their scale (a negative scale: as many as they
 // need) and other numbers as they are, in the locale's format without grouping.
 QString displayText(const QVariant& value, FieldType type, int scale = -1);
+// A value's text as a grid shows it: a number with shown decimals (>= 0) with that many and
+// the thousands grouped ("1.200,00", "2,000"), anything else as displayText.
+QString gridText(const QVariant& value, FieldType type, int shownDecimals);
 // Rounds half away from zero to that many decimals, on the value's 15-digit decimal text.
 double roundToScale(double value, int scale);
 

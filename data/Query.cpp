@@ -36,8 +36,16 @@ void Query::fetch(QVector<DataRow>& rows)
     Statement st(database().handle(), dialectText(database().kind(), sql_));
     bindParameters(st, params_);
     QVector<ColumnDef> defs;
-    for (int c = 0; c < st.columnCount(); ++c)
-        defs.append(columnFromDeclaredType(st.columnName(c), st.declaredType(c)));
+    for (int c = 0; c < st.columnCount(); ++c) {
+        ColumnDef def = columnFromDeclaredType(st.columnName(c), st.declaredType(c));
+        // A number read from a store table is shown as the table shows it (the DBF kind
+        // declares no types).
+        if (const TableDef* table = findTable(st.originTable(c)))
+            if (const ColumnDef* origin = table->column(st.originColumn(c));
+                origin && (origin->type == def.type || def.type == FieldType::Variant))
+                def.shownDecimals = origin->type == FieldType::Decimal ? origin->scale : origin->shownDecimals;
+        defs.append(std::move(def));
+    }
     defineFields(defs);
     while (st.step()) {
         DataRow row;

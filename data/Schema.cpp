@@ -1,5 +1,7 @@
 #include "data/Schema.h"
 
+#include "core/Numbers.h"
+
 #include <QRegularExpression>
 
 namespace kasomir {
@@ -14,6 +16,13 @@ ColumnDef int16(const char* n, bool req = false) { return {n, T::Int16, 0, 0, re
 ColumnDef int32(const char* n, bool req = false) { return {n, T::Int32, 0, 0, req, {}}; }
 ColumnDef decimal(const char* n, int p, int s, bool req = false) { return {n, T::Decimal, p, s, req, {}}; }
 ColumnDef dbl(const char* n, bool req = false) { return {n, T::Double, 0, 0, req, {}}; }
+ColumnDef shownWith(ColumnDef c, int decimals)
+{
+    c.shownDecimals = decimals;
+    return c;
+}
+ColumnDef money(const char* n, bool req = false) { return shownWith(dbl(n, req), MoneyDecimals); }
+ColumnDef quantity(const char* n, bool req = false) { return shownWith(dbl(n, req), QuantityDecimals); }
 ColumnDef date(const char* n) { return {n, T::Date, 0, 0, false, {}}; }
 ColumnDef labelled(ColumnDef c, const char* label)
 {
@@ -38,7 +47,7 @@ QVector<TableDef> buildSchema()
         {"MESTO", {text("SIFMESTO", 7, true), text("NAZIV", 30, true), text("PTT", 5, true)}, {{"SIFMESTO"}}, {}},
         {"RACUNI",
          {int32("BROJ"), date("DATUM"), text("NAZIVKUPCA", 60), text("SIFPARTNER", 9), int16("REZIM"), int16("STATUS"),
-          int32("BRSTOLA"), int32("SIFOPER"), text("VREME", 8), dbl("CEK"), dbl("KARTICA"), dbl("GOTOVINA"),
+          int32("BRSTOLA"), int32("SIFOPER"), text("VREME", 8), money("CEK"), money("KARTICA"), money("GOTOVINA"),
           int32("BRFISIS"), int32("GODINA"), text("BROJ_DOK", 20), int32("ROK"), text("CLAN", 5), text("OSLPROM", 2)},
          {},
          {{"GODINA", "BROJ"}}},
@@ -60,15 +69,15 @@ QVector<TableDef> buildSchema()
          {}},
         {"STOST",
          {int32("RBR"), int32("BRSTOLA"), text("SIFRA", 7), text("BARKOD", 13), text("NAZIV", 36), int16("STOPA"),
-          dbl("CENA"), dbl("KOLICINA"), dbl("IZNOS"), int32("STORNO"), int32("TURA")},
+          money("CENA"), quantity("KOLICINA"), money("IZNOS"), int32("STORNO"), int32("TURA")},
          {},
          {{"BRSTOLA", "RBR"}, {"SIFRA"}}},
-        {"PORSTOPE", {int16("STOPA"), dbl("IZNOS")}, {}, {}},
-        {"SASTAV", {dbl("KOLICINA", true), text("NAZIV", 36), text("SIFRA", 7, true), text("SIFSAS", 7, true)}, {},
+        {"PORSTOPE", {int16("STOPA"), shownWith(dbl("IZNOS"), 2)}, {}, {}},
+        {"SASTAV", {quantity("KOLICINA", true), text("NAZIV", 36), text("SIFRA", 7, true), text("SIFSAS", 7, true)}, {},
          {{"SIFRA"}, {"SIFSAS"}}},
         {"KNJIGA", {decimal("SUMA", 18, 3), text("SIFRA", 7)}, {}, {}},
         {"RATE",
-         {int32("BROJ", true), int32("GODINA", true), int32("RBR", true), dbl("IZNOS", true),
+         {int32("BROJ", true), int32("GODINA", true), int32("RBR", true), money("IZNOS", true),
           {"DATUM", T::DateTime, 0, 0, true, {}}, int16("NACIN", true), text("BROJKART", 30), text("TIPKART", 30),
           text("BRTRANS", 30)},
          {{"BROJ", "GODINA", "RBR"}},

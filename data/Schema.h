@@ -27,6 +27,9 @@ struct ColumnDef {
     int scale = 0;
     bool required = false;
     QString displayLabel; // empty: the column name
+    // The decimals a screen shows a Double with (amounts 2, quantities 3; -1 as many as the
+    // value needs); a Decimal is shown with its scale.
+    int shownDecimals = -1;
 };
 
 struct TableDef {

@@ -179,6 +179,10 @@ QString Statement::declaredType(int column) const
     return d ? QString::fromUtf8(d) : QString();
 }
 
+QString Statement::originTable(int column) const { return QString::fromUtf8(sqlite3_column_table_name(stmt_, column)); }
+
+QString Statement::originColumn(int column) const { return QString::fromUtf8(sqlite3_column_origin_name(stmt_, column)); }
+
 QVariant Statement::value(int column) const
 {
     switch (sqlite3_column_type(stmt_, column)) {

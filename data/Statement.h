@@ -40,6 +40,9 @@ public:
     int columnCount() const;
     QString columnName(int column) const;
     QString declaredType(int column) const;
+    // The table and column a result column was read from; empty for a computed one.
+    QString originTable(int column) const;
+    QString originColumn(int column) const;
     // The column's value as the engine holds it: qint64, double, QString or null.
     QVariant value(int column) const;
     // The same without making a QVariant: whether it is null, a number (integer or real), and

@@ -1,7 +1,7 @@
 #include "reports/PrometCsv.h"
 
-#include "backoffice/csv/CSVGet.h"
-#include "backoffice/csv/CsvFile.h"
+#include "core/csv/CSVGet.h"
+#include "core/csv/CsvFile.h"
 #include "data/DataSet.h"
 #include "reports/DocumentNumbers.h"
 #include "reports/engine/RegionalDate.h"
@@ -12,12 +12,7 @@ namespace kasomir {
 
 namespace {
 
-QString quoted(const QString& text)
-{
-    QString t = text.trimmed();
-    t.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + t + u'"';
-}
+QString quoted(const QString& text) { return csvQuoted(text.trimmed()); }
 
 // Integers as plain decimals; floating values in the shortest form with the regional decimal
 // separator and no thousands separator.

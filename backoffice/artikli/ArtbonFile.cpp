@@ -1,5 +1,7 @@
 #include "backoffice/artikli/ArtbonFile.h"
 
+#include "core/Cp1251.h"
+
 #include <QLocale>
 
 namespace kasomir {
@@ -60,7 +62,7 @@ ArtbonFile::Read ArtbonFile::rows(const QByteArray& content, int model, int n)
     const int length = w + BarkodWidth + n + CenaWidth + KsifraWidth + GroupWidth;
     const QLocale locale = numberLocale();
     Read read;
-    const QString text = QString::fromUtf8(content);
+    const QString text = fromUtf8OrCp1251(content);
     const QStringList lines = text.split(u'\n');
     for (int i = 0; i < lines.size(); ++i) {
         QString l = lines[i];

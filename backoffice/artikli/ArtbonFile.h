@@ -9,7 +9,8 @@
 
 namespace kasomir {
 
-// The article file "ARTBON_" + factory number + ".TXT": the mirror as plain text (UTF-8), one
+// The article file "ARTBON_" + factory number + ".TXT": the mirror as plain text (written as
+// UTF-8; read as UTF-8 when it is valid UTF-8, otherwise as Windows-1251), one
 // article per line ended by CR LF, no header, fixed-width fields without separators (n is the
 // article name length, the setting "Duzina"):
 //

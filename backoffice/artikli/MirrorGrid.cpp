@@ -1,5 +1,7 @@
 #include "backoffice/artikli/MirrorGrid.h"
 
+#include "core/Numbers.h"
+
 #include <QLocale>
 
 namespace kasomir {
@@ -36,7 +38,11 @@ QString MirrorGrid::cellText(const MirrorRow& row, int column)
     case SIFRA: return QString::number(row.SIFRA);
     case BARKOD: return row.BARKOD;
     case NAZIV: return row.NAZIV;
-    case CENA: return QLocale().toString(row.CENA, 'g', 15);
+    case CENA: {
+        QLocale locale;
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        return locale.toString(row.CENA, 'g', 15);
+    }
     case POREZ: return QString::number(row.PORESKA_GRUPA);
     default: return {};
     }
@@ -105,8 +111,11 @@ QVariant MirrorGrid::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= mirror_.count())
         return {};
+    const MirrorRow& row = mirror_.at(index.row());
+    if (role == Qt::DisplayRole && index.column() == CENA)
+        return shownNumber(row.CENA, MoneyDecimals);
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return cellText(mirror_.at(index.row()), index.column());
+        return cellText(row, index.column());
     if (role == Qt::TextAlignmentRole && index.column() != NAZIV && index.column() != KSIFRA)
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     return {};

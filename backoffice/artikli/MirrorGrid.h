@@ -44,6 +44,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
+    // A cell as it is edited (the grid shows CENA with two decimals and the thousands grouped).
     static QString cellText(const MirrorRow& row, int column);
 
 signals:

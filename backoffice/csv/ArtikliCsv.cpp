@@ -1,8 +1,8 @@
 #include "backoffice/csv/AllOrNothing.h"
-#include "backoffice/csv/CSVGet.h"
+#include "core/csv/CSVGet.h"
 #include "backoffice/csv/CsvDialogs.h"
 #include "backoffice/csv/CsvExchange.h"
-#include "backoffice/csv/CsvFile.h"
+#include "core/csv/CsvFile.h"
 #include "backoffice/csv/CsvNumbers.h"
 #include "data/TfrmArtMain.h"
 #include "dialogs/Dialogs.h"
@@ -11,13 +11,11 @@ namespace kasomir {
 
 namespace {
 
-QString quotedText(QString text) { return u'"' + text.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"'; }
-
 // A field written unquoted, unless it holds the separator or a double quote and would
 // otherwise be read back as other fields.
 QString bareText(const QString& text)
 {
-    return text.contains(listSeparator()) || text.contains(u'"') ? quotedText(text) : text;
+    return text.contains(listSeparator()) || text.contains(u'"') ? csvQuoted(text) : text;
 }
 
 // One article as a line of Artikli.CSV, its values as the catalogue shows them.
@@ -27,9 +25,9 @@ QString articleLine(const DataSet& a, int row)
         const Field& f = a.field(QLatin1String(name));
         return displayText(a.viewValue(row, f.index()), f.type(), f.scale());
     };
-    return QStringList{bareText(shown("sifra")),      quotedText(shown("naziv")),    quotedText(shown("barkod")),
+    return QStringList{bareText(shown("sifra")),      csvQuoted(shown("naziv")),    csvQuoted(shown("barkod")),
                        shown("cena"),                 shown("stopa"),                shown("lager"),
-                       quotedText(shown("VRSTA")),    quotedText(shown("JM")),       quotedText(shown("SIFGRUPA")),
+                       csvQuoted(shown("VRSTA")),    csvQuoted(shown("JM")),       csvQuoted(shown("SIFGRUPA")),
                        shown("MINLAG")}
         .join(listSeparator());
 }

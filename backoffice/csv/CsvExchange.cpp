@@ -1,7 +1,7 @@
 #include "backoffice/csv/CsvExchange.h"
 
 #include "backoffice/csv/CsvDialogs.h"
-#include "backoffice/csv/CsvFile.h"
+#include "core/csv/CsvFile.h"
 #include "core/SilentAbort.h"
 #include "data/DataError.h"
 #include "data/DataSet.h"

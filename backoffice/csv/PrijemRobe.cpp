@@ -1,7 +1,7 @@
 #include "backoffice/csv/PrijemRobe.h"
 
 #include "backoffice/csv/AllOrNothing.h"
-#include "backoffice/csv/CSVGet.h"
+#include "core/csv/CSVGet.h"
 #include "backoffice/csv/CsvExchange.h"
 #include "data/TfrmArtMain.h"
 #include "dialogs/Dialogs.h"

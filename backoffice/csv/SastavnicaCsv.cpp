@@ -1,5 +1,5 @@
 #include "backoffice/csv/AllOrNothing.h"
-#include "backoffice/csv/CSVGet.h"
+#include "core/csv/CSVGet.h"
 #include "backoffice/csv/CsvExchange.h"
 #include "backoffice/csv/CsvNumbers.h"
 #include "data/TfrmArtMain.h"

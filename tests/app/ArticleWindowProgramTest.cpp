@@ -320,6 +320,17 @@ TEST_F(ArticleWindowTest, ArticleFilesAndCancel)
         EXPECT_EQ(rowsOf(program->setArtikli), (QStringList{QStringLiteral("1|HLEB|45.5|2|8600000000011"),
                                                            QStringLiteral("2|MLEKO 1L|99.99|1|"), QStringLiteral("7|SOK|120|0|")}));
         EXPECT_EQ(program->setArtikli.at(0).KSIFRA, QStringLiteral("0000000000011"));
+
+        // A file another program wrote in Windows-1251 keeps its names.
+        const QString ansi = path(QStringLiteral("ansi.txt"));
+        const MirrorRow serbian{QString(), 3, QString(), QStringLiteral("ЂУРЂЕВАК ЏЕМ ЉУТИ"), 10, 0};
+        testfiles::writeFile(ansi, toCp1251(ArtbonFile::line(serbian, 4, 36) + QStringLiteral("\r\n")));
+        service.expectFile(ansi);
+        window().BtnFileRead.click();
+        EXPECT_EQ(rowsOf(program->setArtikli), QStringList{QStringLiteral("3|ЂУРЂЕВАК ЏЕМ ЉУТИ|10|0|")});
+
+        service.expectFile(file);
+        window().BtnFileRead.click();
         window().BtnWrite.click();
 
         // "Otkaz" brings the saved mirror back and closes the window.

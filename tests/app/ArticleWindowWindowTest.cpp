@@ -57,6 +57,11 @@ TEST_P(ArticleWindowWindowTest, ShowsTheMirrorAndRunsAJobFromItsButton)
     ASSERT_EQ(grid->model()->rowCount(), 3);
     EXPECT_EQ(grid->model()->index(0, MirrorGrid::BARKOD).data().toString(), QStringLiteral("8600000000011"));
     EXPECT_EQ(grid->model()->index(1, MirrorGrid::CENA).data().toString(), QStringLiteral("99,99"));
+    // Prices with two decimals, the thousands grouped; edited without the grouping.
+    ASSERT_TRUE(grid->model()->setData(grid->model()->index(0, MirrorGrid::CENA), QStringLiteral("1200,5")));
+    EXPECT_EQ(grid->model()->index(0, MirrorGrid::CENA).data().toString(), QStringLiteral("1.200,50"));
+    EXPECT_EQ(grid->model()->index(0, MirrorGrid::CENA).data(Qt::EditRole).toString(), QStringLiteral("1200,5"));
+    EXPECT_EQ(grid->model()->index(2, MirrorGrid::CENA).data().toString(), QStringLiteral("120,00"));
     EXPECT_EQ(grid->model()->headerData(MirrorGrid::POREZ, Qt::Horizontal).toString(), QStringLiteral("POREZ"));
 
     // Typed cells: an article code is padded with zeros; a tax group above 8 is refused with

@@ -355,6 +355,42 @@ TEST_P(DataSetTest, GridShowsDecimalsWithTheirScaleWhileAsStringKeepsThePlainTex
     EXPECT_EQ(artikli.field("lager").asString(), "1,5");
 }
 
+// Amounts with two decimals and quantities with three, the thousands grouped, whether the
+// store holds them as decimals or as floating values, in a table or read by a query; an
+// edited number has no thousands separators.
+TEST_P(DataSetTest, GridShowsAmountsAndQuantitiesInOneForm)
+{
+    Table artikli(db, "artikli");
+    artikli.open();
+    addArticle(artikli, "X1", "ULJE", 1200);
+    Table stost(db, "STOST");
+    stost.open();
+    stost.insert();
+    stost.field("RBR").setValue(1);
+    stost.field("BRSTOLA").setValue(4);
+    stost.field("CENA").setValue(1200);
+    stost.field("KOLICINA").setValue(2);
+    stost.field("IZNOS").setValue(2400.5);
+    stost.post();
+    Query ture(db, "SELECT CENA, KOLICINA, IZNOS AS UKUPNO, IZNOS * 2 AS DVAPUT FROM STOST WHERE BRSTOLA = 4");
+    ture.open();
+
+    const auto shown = [](DataSet& ds, const char* field, int role = Qt::DisplayRole) {
+        DataSetModel model(ds);
+        return model.index(ds.recNo() - 1, ds.field(field).index()).data(role).toString();
+    };
+    EXPECT_EQ(shown(artikli, "cena"), "1.200,00");
+    EXPECT_EQ(shown(artikli, "cena", Qt::EditRole), "1200,00");
+    EXPECT_EQ(shown(stost, "CENA"), "1.200,00");
+    EXPECT_EQ(shown(stost, "KOLICINA"), "2,000");
+    EXPECT_EQ(shown(stost, "IZNOS"), "2.400,50");
+    EXPECT_EQ(shown(stost, "IZNOS", Qt::EditRole), "2400,5");
+    EXPECT_EQ(shown(ture, "CENA"), "1.200,00");
+    EXPECT_EQ(shown(ture, "KOLICINA"), "2,000");
+    EXPECT_EQ(shown(ture, "UKUPNO"), "2.400,50");
+    EXPECT_EQ(shown(ture, "DVAPUT"), "4801");   // computed: as many decimals as it needs
+}
+
 TEST_P(DataSetTest, ADateTypedAsTheGridShowsItIsTakenAsStoredOnesAre)
 {
     Table racuni(db, "RACUNI");

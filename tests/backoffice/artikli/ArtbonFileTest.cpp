@@ -1,6 +1,7 @@
 // The article file: its lines byte for byte per model, and what reading one back gives.
 
 #include "backoffice/artikli/ArtbonFile.h"
+#include "core/Cp1251.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,13 @@ TEST(ArtbonFileTest, ReadingBackGivesTheRow)
     ASSERT_EQ(cyrillic.rows.size(), 1u);
     EXPECT_EQ(cyrillic.rows[0].NAZIV, test.NAZIV);
     EXPECT_EQ(cyrillic.rows[0].CENA, 1.0);
+
+    // A file another program wrote in Windows-1251.
+    const MirrorRow serbian{QStringLiteral("1"), 1, QString(), QStringLiteral("ЂУРЂЕВАК ЏЕМ ЉУТИ ЋЕВАП ЊОКЕ"), 1, 0};
+    const ArtbonFile::Read ansi = ArtbonFile::rows(toCp1251(ArtbonFile::line(serbian, 4, 36)), 4, 36);
+    ASSERT_EQ(ansi.error, QString());
+    ASSERT_EQ(ansi.rows.size(), 1u);
+    EXPECT_EQ(ansi.rows[0].NAZIV, serbian.NAZIV);
 }
 
 TEST(ArtbonFileTest, Model1PassesOverItsReservedNumber)

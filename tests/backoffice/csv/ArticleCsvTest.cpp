@@ -208,14 +208,38 @@ TEST_P(ArticleCsvTest, AnArticleLeftInEditingIsStoredBeforeAnImportThatFails)
     EXPECT_EQ(dm.artikli.recordCount(), 10);
 }
 
-TEST_P(ArticleCsvTest, AFileInAnotherEncodingOrACancelledDialogChangesNothing)
+// Other programs write the system's ANSI code page, Windows-1251, which holds the Serbian
+// Cyrillic letters.
+TEST_P(ArticleCsvTest, AWindows1251FileImportsWithItsNames)
+{
+    const QString path = files.filePath(QStringLiteral("ansi.csv"));
+    const char* const script = R"(
+import sys
+rows = ['21;"ЂУРЂЕВАК ЏЕМ";"";95,5;0;12;"";"kom";"";0',
+        '22;"ЋЕВАП ЉУТИ; ЊОКЕ";"";130;1;6;"";"kg";"";0',
+        '23;"ЖЕЛЕ ЧОКОЛАДА ШЉИВА ђјљњћџ";"";10;0;1;"";"";"";0']
+with open(sys.argv[1], 'w', newline='', encoding='cp1251') as f:
+    f.write('\r\n'.join(rows) + '\r\n')
+)";
+    runPython(script, {path});
+    ASSERT_FALSE(testfiles::readFile(path).isValidUtf8());
+
+    importFile(path);
+
+    EXPECT_EQ(texts(), QStringList());
+    EXPECT_EQ(stored(QStringLiteral("SELECT sifra, naziv, JM FROM artikli ORDER BY sifra")),
+              (QStringList{QStringLiteral(u"21|ЂУРЂЕВАК ЏЕМ|kom"), QStringLiteral(u"22|ЋЕВАП ЉУТИ; ЊОКЕ|kg"),
+                           QStringLiteral(u"23|ЖЕЛЕ ЧОКОЛАДА ШЉИВА ђјљњћџ|")}));
+}
+
+TEST_P(ArticleCsvTest, AFileWithANulByteOrACancelledDialogChangesNothing)
 {
     const QStringList before = articles();
-    const QString cp1251 = file(QStringLiteral("a.csv"), "11;\"\xD5\xCB\xC5\xC1\";\"\";50;0;1;\"\";\"\";\"\";0\r\n");
-    service.expectFile(cp1251).expectMessage();
+    const QString withNul = file(QStringLiteral("a.csv"), QByteArray("11;\"HL#EB\";\"\";50;0;1;\"\";\"\";\"\";0\r\n").replace('#', '\0'));
+    service.expectFile(withNul).expectMessage();
     csv.uvozArtikala();
     EXPECT_EQ(service.last().window, QStringLiteral("error"));
-    EXPECT_EQ(service.last().text, QStringLiteral("Datoteka \"%1\" nije UTF-8 tekst.").arg(cp1251));
+    EXPECT_EQ(service.last().text, QStringLiteral("Datoteka \"%1\" ne moze da se procita: sadrzi znak NUL").arg(withNul));
 
     service.expectFile(QString());
     csv.uvozArtikala();

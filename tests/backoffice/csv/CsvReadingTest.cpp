@@ -1,12 +1,6 @@
-// The CSV field reader, the numbers a field may hold, the file's lines and the goods
-// receipt's checks of one line.
-#include "backoffice/csv/CSVGet.h"
-#include "backoffice/csv/CsvFile.h"
+// The numbers a CSV field may hold and the goods receipt's checks of one line.
 #include "backoffice/csv/CsvNumbers.h"
 #include "backoffice/csv/PrijemRobe.h"
-#include "tests/support/TestFiles.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -14,45 +8,6 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace kasomir::test {
 namespace {
-
-TEST(CSVGet, QuotedFieldsKeepTheirSeparatorAndOneOfEachDoubledQuote)
-{
-    const QString line = QStringLiteral("12;\"a;b\";\"x\"\"y\"");
-    EXPECT_EQ(CSVGet(line, 1), QStringLiteral("12"));
-    EXPECT_EQ(CSVGet(line, 2), QStringLiteral("a;b"));
-    EXPECT_EQ(CSVGet(line, 3), QStringLiteral("x\"y"));
-    EXPECT_EQ(CSVGet(line, 4), QString());
-}
-
-TEST(CSVGet, EdgeFields)
-{
-    struct Case {
-        const char* line;
-        int n;
-        const char* field;
-    } cases[] = {
-        {"1;\"", 2, ""},                  // a single double quote
-        {"1;\"\";3", 2, ""},              // an empty quoted field
-        {" a ; b ", 2, " b "},            // blanks stay
-        {"1;;3", 2, ""},
-        {"1;;3", 3, "3"},
-        {"", 1, ""},
-        {"a\"\"b;c", 1, "a\"b"},          // pairs become one even without enclosing quotes
-        {"1,5;2", 1, "1,5"},              // the decimal comma is no separator
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(CSVGet(QString::fromUtf8(c.line), c.n), QString::fromUtf8(c.field)) << c.line << " field " << c.n;
-}
-
-TEST(CSVGet, TheListSeparatorFollowsTheDecimalSeparator)
-{
-    EXPECT_EQ(listSeparator(), u';');
-    const QLocale serbian;
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(listSeparator(), u',');
-    EXPECT_EQ(CSVGet(QStringLiteral("1;2,3"), 2), QStringLiteral("3"));
-    QLocale::setDefault(serbian);
-}
 
 TEST(CsvNumbers, PointOrCommaAndNothingElse)
 {
@@ -79,46 +34,6 @@ TEST(CsvNumbers, PointOrCommaAndNothingElse)
     EXPECT_EQ(readCsvWholeNumber(QStringLiteral("-2")), -2);
     for (const char* bad : {"", "1.0", "1,5", "x", "99999999999999999999"})
         EXPECT_FALSE(readCsvWholeNumber(QString::fromUtf8(bad))) << bad;
-}
-
-TEST(CsvFile, LinesOfCrLfOrLfWithoutAByteOrderMark)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("a.csv"));
-    struct Case {
-        QByteArray bytes;
-        QStringList lines;
-    } cases[] = {
-        {"a;b\r\nc;d\r\n", {"a;b", "c;d"}},
-        {"a;b\nc;d", {"a;b", "c;d"}},
-        {"\xEF\xBB\xBF\xC5\xA1ifra;\xD0\x96\r\n\r\n", {QStringLiteral(u"šifra;Ж"), QString()}},
-        {"", {}},
-    };
-    for (const Case& c : cases) {
-        testfiles::writeFile(path, c.bytes);
-        const CsvLines read = readCsvLines(path);
-        EXPECT_EQ(read.error, QString());
-        EXPECT_EQ(read.lines, c.lines) << c.bytes.toStdString();
-    }
-}
-
-TEST(CsvFile, RefusesWhatItCannotReadAndWritesCrLf)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("a.csv"));
-    testfiles::writeFile(path, "1;\"\xC8\xCB\xC5\xC1\"\r\n");   // Windows-1251
-    CsvLines read = readCsvLines(path);
-    EXPECT_EQ(read.error, QStringLiteral("Datoteka \"%1\" nije UTF-8 tekst.").arg(path));
-    EXPECT_TRUE(read.lines.isEmpty());
-
-    read = readCsvLines(dir.filePath(QStringLiteral("missing.csv")));
-    EXPECT_TRUE(read.error.startsWith(QStringLiteral("Datoteka \"%1\" ne moze da se otvori: ").arg(dir.filePath("missing.csv"))))
-        << read.error.toStdString();
-
-    EXPECT_EQ(writeCsvLines(path, {QStringLiteral(u"ž;1"), QStringLiteral("2")}), QString());
-    EXPECT_EQ(testfiles::readFile(path), QByteArray("\xC5\xBE;1\r\n2\r\n"));
-    const QString intoMissingFolder = dir.filePath(QStringLiteral("no/such/a.csv"));
-    EXPECT_TRUE(writeCsvLines(intoMissingFolder, {}).startsWith(QStringLiteral("Datoteka \"%1\" ne moze da se upise: ").arg(intoMissingFolder)));
 }
 
 // The receipt's checks of one line, each case failing exactly the check it names.

@@ -79,7 +79,10 @@ TEST_F(NarudzbinaTest, WindowShowsTheRoundAndHandsItsKeysToTheModel)
             return std::pair(QString(), true);
         };
         EXPECT_EQ(cell(2, "NAZIV"), std::pair(QStringLiteral("KAFA ESPRESO"), false));
-        EXPECT_EQ(cell(2, "KOLICINA").first, "-1");
+        // Quantities with three decimals, amounts with two.
+        EXPECT_EQ(cell(2, "KOLICINA").first, "-1,000");
+        EXPECT_EQ(cell(2, "CENA").first, "150,00");
+        EXPECT_EQ(cell(2, "IZNOS").first, "-150,00");
         EXPECT_TRUE(cell(2, "STORNO").second);
 
         const QString folder = QStringLiteral(KASOMIR_SCREENSHOT_DIR);

@@ -1,8 +1,9 @@
-#include "backoffice/csv/CsvFile.h"
+#include "core/csv/CsvFile.h"
+
+#include "core/Cp1251.h"
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 namespace kasomir {
 
@@ -14,19 +15,16 @@ CsvLines readCsvLines(const QString& path)
         result.error = QStringLiteral("Datoteka \"%1\" ne moze da se otvori: %2").arg(path, file.errorString());
         return result;
     }
-    QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         result.error = QStringLiteral("Datoteka \"%1\" ne moze da se procita: %2").arg(path, file.errorString());
         return result;
     }
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder(bytes);
-    if (decoder.hasError()) {
-        result.error = QStringLiteral("Datoteka \"%1\" nije UTF-8 tekst.").arg(path);
+    if (bytes.contains('\0')) {
+        result.error = QStringLiteral("Datoteka \"%1\" ne moze da se procita: sadrzi znak NUL").arg(path);
         return result;
     }
+    const QString text = fromUtf8OrCp1251(bytes);
     if (text.isEmpty())
         return result;
     result.lines = text.split(u'\n');

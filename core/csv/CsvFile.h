@@ -5,14 +5,16 @@
 
 namespace kasomir {
 
-// A CSV file as the system exchanges it: UTF-8 text, one record per line, no header.
+// A CSV file as the system exchanges it: text, one record per line, no header. The program
+// writes UTF-8 and reads UTF-8 or Windows-1251.
 struct CsvLines {
     QStringList lines;
     QString error;   // for the user when the file cannot be read; lines are then empty
 };
 
-// The file's lines: a leading byte-order mark is skipped, lines end with CR LF or LF, and the
-// end of the last line is no further line. A file that is not UTF-8 text is refused.
+// The file's lines: text that is valid UTF-8 is read as UTF-8 (a leading byte-order mark
+// skipped), any other as Windows-1251; lines end with CR LF or LF, and the end of the last
+// line is no further line. A file holding a NUL byte is no text and is refused.
 CsvLines readCsvLines(const QString& path);
 
 // Replaces the file by the lines, each ended with CR LF. Returns the reason when it cannot be

@@ -1,4 +1,4 @@
-#include "backoffice/csv/CSVGet.h"
+#include "core/csv/CSVGet.h"
 
 #include <QLocale>
 
@@ -29,5 +29,7 @@ QString CSVGet(const QString& line, int n, QChar separator)
         field.replace(QStringLiteral("\"\""), QStringLiteral("\""));
     return field;
 }
+
+QString csvQuoted(QString text) { return u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"'; }
 
 } // namespace kasomir

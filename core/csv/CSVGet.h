@@ -13,4 +13,7 @@ QChar listSeparator();
 // doubled double quote stands for one. Blanks are kept.
 QString CSVGet(const QString& line, int n, QChar separator = listSeparator());
 
+// A text field as CSVGet reads it back whole: in double quotes, each double quote doubled.
+QString csvQuoted(QString text);
+
 } // namespace kasomir
