@@ -31,6 +31,7 @@ std::optional<SimConfig> parseSimCommandLine(const QStringList& arguments, QStri
     const QCommandLineOption notFiscalised(QStringLiteral("not-fiscalised"), QStringLiteral("The device is not fiscalised."));
     const QCommandLineOption textFirmware(QStringLiteral("text-firmware"), QStringLiteral("Models 2/3: the older firmware (programmed in the text protocol)."));
     const QCommandLineOption delay(QStringLiteral("delay"), QStringLiteral("Answer delay in ms (default 20)."), QStringLiteral("MS"));
+    const QCommandLineOption replySequence(QStringLiteral("reply-sequence"), QStringLiteral("The answers' sequence byte: the request's (echo, default), 0 (zero) or a counter of the device's own (own)."), QStringLiteral("STYLE"));
     const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("Do not hear the next N requests."), QStringLiteral("N"));
     const QCommandLineOption lose(QStringLiteral("lose"), QStringLiteral("Execute the next N requests but lose their answers."), QStringLiteral("N"));
     const QCommandLineOption refuse(QStringLiteral("refuse"), QStringLiteral("Refuse the next N requests with a cause byte and a model-4 error mask."), QStringLiteral("N[:CAUSE[:MASK]]"));
@@ -46,8 +47,8 @@ std::optional<SimConfig> parseSimCommandLine(const QStringList& arguments, QStri
     const QCommandLineOption terminal(QStringLiteral("terminal"), QStringLiteral("Serve the card terminal on a pseudo-terminal linked at PATH."), QStringLiteral("PATH"));
     const QCommandLineOption scanner(QStringLiteral("scanner"), QStringLiteral("Serve the barcode scanner on a pseudo-terminal linked at PATH."), QStringLiteral("PATH"));
     const QCommandLineOption cardResult(QStringLiteral("card-result"), QStringLiteral("The terminal's result code (default 000, approved)."), QStringLiteral("CODE"));
-    const QCommandLineOption control(QStringLiteral("control"), QStringLiteral("Take the commands \"card [CODE]\" and \"scan CODE\" from a named pipe at PATH."), QStringLiteral("PATH"));
-    p.addOptions({model, pty, tcp, trace, factory, notFiscalised, textFirmware, delay, silent, lose, refuse, paperOut,
+    const QCommandLineOption control(QStringLiteral("control"), QStringLiteral("Take the commands \"card [CODE]\", \"scan CODE\" and \"reply-sequence STYLE\" from a named pipe at PATH."), QStringLiteral("PATH"));
+    p.addOptions({model, pty, tcp, trace, factory, notFiscalised, textFirmware, delay, replySequence, silent, lose, refuse, paperOut,
                   pieces, pieceGap, stray, disconnect, keepsArticle, busy, freeTextOpen, receiptOnFirstLine, terminal, scanner, cardResult,
                   control});
     if (usage)
@@ -93,6 +94,12 @@ std::optional<SimConfig> parseSimCommandLine(const QStringList& arguments, QStri
     c.paperOut = p.isSet(paperOut);
     if (!count(delay, c.options.answerDelayMs))
         return bad(QStringLiteral("--delay needs a number of ms"));
+    if (p.isSet(replySequence)) {
+        const std::optional<ReplySequence> style = replySequenceNamed(p.value(replySequence));
+        if (!style)
+            return bad(QStringLiteral("--reply-sequence takes echo, zero or own"));
+        c.options.replySequence = *style;
+    }
     if (!count(silent, c.faults.silentRequests) || !count(lose, c.faults.lostAnswers)
         || !count(pieces, c.faults.pieceSize) || !count(pieceGap, c.faults.pieceGapMs)
         || !count(disconnect, c.faults.disconnectAfter))

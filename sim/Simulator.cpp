@@ -194,9 +194,26 @@ void Simulator::traceIn(const QByteArray& frame, const QString& note)
     trace_(TraceDirection::In, frame, name);
 }
 
+std::optional<ReplySequence> replySequenceNamed(const QString& name)
+{
+    if (name == QLatin1String("echo"))
+        return ReplySequence::Echo;
+    if (name == QLatin1String("zero"))
+        return ReplySequence::Zero;
+    if (name == QLatin1String("own"))
+        return ReplySequence::Own;
+    return std::nullopt;
+}
+
 QByteArray Simulator::binaryAnswer(const ParsedBinaryFrame& request, std::uint8_t code, QByteArrayView data) const
 {
-    return binaryFrame(frameAddress(model()), options_.factoryNumber, request.sequence(), code, data);
+    std::uint8_t sequence = request.sequence();
+    if (options_.replySequence == ReplySequence::Zero)
+        sequence = 0;
+    else if (options_.replySequence == ReplySequence::Own)
+        sequence = std::uint8_t(options_.ownSequenceStart + answersComposed_);
+    ++answersComposed_;
+    return binaryFrame(frameAddress(model()), options_.factoryNumber, sequence, code, data);
 }
 
 } // namespace kasomir

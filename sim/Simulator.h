@@ -11,11 +11,19 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <set>
 
 namespace kasomir {
 
 enum class TraceDirection { In, Out };
+
+// The sequence byte a device puts in its answers: the request's, always 0, or a counter of
+// its own that moves on with every answer it composes.
+enum class ReplySequence { Echo, Zero, Own };
+
+// "echo", "zero" or "own"; nothing for any other text.
+std::optional<ReplySequence> replySequenceNamed(const QString& name);
 
 struct SimOptions {
     QString factoryNumber = QStringLiteral("123456");
@@ -24,6 +32,9 @@ struct SimOptions {
     // Model 4: the sign-on leaves the printer ready with the operator signed on, and the first
     // sale line opens the receipt (by default the sign-on opens it).
     bool receiptOnFirstLine = false;
+    ReplySequence replySequence = ReplySequence::Echo;
+    // The first sequence byte of ReplySequence::Own.
+    std::uint8_t ownSequenceStart = 0;
 };
 
 // A simulated fiscal device. Bytes the program sends are fed in (in any split); the device
@@ -55,6 +66,7 @@ public:
     DeviceState& state() { return state_; }
     const DeviceState& state() const { return state_; }
     void setAnswerDelay(int ms) { options_.answerDelayMs = ms; }
+    void setReplySequence(ReplySequence style) { options_.replySequence = style; }
     const SimOptions& options() const { return options_; }
 
     // Requests executed (repeats answered from the copy and refused requests not counted).
@@ -79,7 +91,7 @@ protected:
     virtual QByteArray refuseText(const ParsedTextFrame& request, const Refusal& refusal) = 0;
 
     // A binary answer to a request: the model's address, the device's factory number and the
-    // request's sequence byte.
+    // sequence byte of the reply-sequence setting.
     QByteArray binaryAnswer(const ParsedBinaryFrame& request, std::uint8_t code, QByteArrayView data) const;
 
     // Sends a frame the device produces of its own accord (after the answers already queued).
@@ -105,6 +117,8 @@ private:
     std::int64_t busyUntil_ = 0;
     std::set<TimerId> pending_;
     int executed_ = 0;
+    // Counts the answers composed, for ReplySequence::Own.
+    mutable int answersComposed_ = 0;
 };
 
 } // namespace kasomir

@@ -83,7 +83,16 @@ int main(int argc, char* argv[])
         }
         std::printf("scanner on %s (%s)\n", qPrintable(config->scannerPath), qPrintable(peripherals.scannerName()));
     }
-    ControlPipe control([&peripherals](const QString& line) {
+    ControlPipe control([&peripherals, &sim](const QString& line) {
+        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.value(0) == QLatin1String("reply-sequence")) {
+            const std::optional<ReplySequence> style = replySequenceNamed(words.value(1));
+            if (style && words.size() == 2)
+                sim->setReplySequence(*style);
+            else
+                std::fprintf(stderr, "kasomir-sim: reply-sequence takes echo, zero or own\n");
+            return;
+        }
         const QString refused = peripherals.command(line);
         if (!refused.isEmpty())
             std::fprintf(stderr, "kasomir-sim: %s\n", qPrintable(refused));

@@ -10,8 +10,9 @@ void TForm1::ComPortRxChar(const QByteArray& bytes)
         appendRx(quint8(byte));
     if (rxCount > 0 && !isFrameStart(char(rxFrame[0])))
         emptyRx();
-    if (!replies)
+    if (!replies || dropRepeatedAnswer())
         return;
+    arriving_ = heldAnswerKind(*this);
     switch (ModelKase) {
     case 4:
         replies->ObradiOdgovorStampaca();
@@ -34,13 +35,18 @@ void TForm1::ComPortRxChar(const QByteArray& bytes)
 
 void TForm1::ClientRxByte(quint8 byte)
 {
+    // Bytes of the answers to a resent request's other copies answer no request kept back.
+    const bool repeatsAwaited = resentAnswers_.awaiting();
     appendRx(byte);
     if (!isFrameStart(char(rxFrame[0])))
         emptyRx();
-    if (replies)
+    if (replies && !dropRepeatedAnswer()) {
+        arriving_ = heldAnswerKind(*this);
         replies->ObradiOdgovorStampaca();
+    }
     // A byte came back, so the command is answered as far as the time-out is concerned.
-    awaitingReply = 0;
+    if (!repeatsAwaited)
+        awaitingReply = 0;
 }
 
 } // namespace kasomir

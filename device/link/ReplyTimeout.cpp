@@ -120,8 +120,7 @@ void TForm1::commandTimedOut()
         emptyRx();
         TimerKasa.setEnabled(true);
         if (ModelKase == 2) {
-            if (!lastTextFrame.isEmpty())
-                writeComPort(lastTextFrame);
+            resendText(lastTextFrame);
         } else {
             resend(savedCommandFrame, ModelKase == 4);
         }

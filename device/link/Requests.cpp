@@ -61,6 +61,8 @@ void TForm1::sendRequest(const QByteArray& frame, Kind kind, Route route)
     case Kind::NotTimed:
         break;
     }
+    if (kind != Kind::NotTimed)
+        resentAnswers_.sent(scheduler.nowMs());
     writeFrame(frame, route);
 }
 
@@ -73,6 +75,7 @@ void TForm1::sendBillStep(const QByteArray& frame, Route route, bool emptyFirst,
     savedBillFrame = savedCopy(frame);
     if (pauseMs > 0)
         scheduler.pause(pauseMs);
+    resentAnswers_.sent(scheduler.nowMs());
     writeFrame(frame, route);
 }
 
@@ -83,10 +86,19 @@ void TForm1::resend(const SavedFrame& frame, bool printer)
     const int last = LastNonZeroIndex(QByteArrayView(frame.data(), SavedFrameSize));
     if (last < 0)
         return;
+    resentAnswers_.resent();
     if (printer)
         Write_(frame.data(), last + 1);
     else
         writeComPort(QByteArrayView(frame.data(), last + 1));
+}
+
+void TForm1::resendText(const QByteArray& frame)
+{
+    if (frame.isEmpty())
+        return;
+    resentAnswers_.resent();
+    writeComPort(frame);
 }
 
 } // namespace kasomir

@@ -11,11 +11,19 @@ TForm1::TForm1(Scheduler& s, Dialogs& d)
     : scheduler(s), dialogs(d), TimerKasa(s, ReplyTimeoutMs), clockSetter(setComputerClock)
 {
     // A tick that falls while another link event runs is skipped; the timer, still
-    // enabled, ticks again one period later.
+    // enabled, ticks again one period later. While the answers to a resent request's other
+    // copies are awaited no request is out, so there is nothing to watch; the period starts
+    // anew when the frames kept back go out.
     TimerKasa.setHandler([this] {
-        if (!guard_.busy())
+        if (!guard_.busy() && !resentAnswers_.awaiting())
             guard_.run([this] { TimerKasaTimer(); });
     });
+}
+
+TForm1::~TForm1()
+{
+    if (quietTimer_ != 0)
+        scheduler.cancel(quietTimer_);
 }
 
 void TForm1::attachComPort(Transport* port)
@@ -55,6 +63,10 @@ void writeOrAbort(Transport* link, QByteArrayView bytes, DialogService& service)
 void TForm1::Write_(const quint8* frame, int count)
 {
     const QByteArrayView bytes(frame, qMax(count, 0));
+    if (resentAnswers_.awaiting()) {
+        keptFrames_.push_back({true, bytes.toByteArray()});
+        return;
+    }
     if (konekcija == 1) {
         if (client_)
             client_->ensureReader();
@@ -64,7 +76,14 @@ void TForm1::Write_(const quint8* frame, int count)
     }
 }
 
-void TForm1::writeComPort(QByteArrayView bytes) { writeOrAbort(comPort_, bytes, dialogs.service); }
+void TForm1::writeComPort(QByteArrayView bytes)
+{
+    if (resentAnswers_.awaiting()) {
+        keptFrames_.push_back({false, bytes.toByteArray()});
+        return;
+    }
+    writeOrAbort(comPort_, bytes, dialogs.service);
+}
 
 void TForm1::PrikaziDialog() { guard_.hold([this] { dialogs.PrikaziDialog(); }); }
 

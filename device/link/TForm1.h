@@ -5,6 +5,7 @@
 #include "device/link/LinkState.h"
 #include "device/link/LinkWindows.h"
 #include "device/link/ReplyHandler.h"
+#include "device/link/ResentAnswers.h"
 #include "device/link/Transport.h"
 #include "dialogs/Dialogs.h"
 
@@ -15,6 +16,8 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace kasomir {
 
@@ -27,6 +30,7 @@ public:
     static constexpr int ReplyTimeoutMs = 3000;
 
     TForm1(Scheduler& scheduler, Dialogs& dialogs);
+    ~TForm1();
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 
@@ -62,6 +66,12 @@ public:
 
     // The reply time-out's tick.
     void TimerKasaTimer();
+    // A reply handler takes the reply in the buffer: the time-out stops. When the request it
+    // answers went out more than once, the answers to its other copies are dropped as they
+    // come, and the link's next frames wait until they have come (or stopped coming).
+    void replyTaken();
+    // Whether answers to the other copies of a request already answered are still awaited.
+    bool awaitingRepeatedAnswers() const { return resentAnswers_.awaiting(); }
 
     // The link's modal steps; link events that arrive meanwhile wait for them.
     void PrikaziDialog();
@@ -124,14 +134,31 @@ private:
     void keepBillFrame(const QByteArray& frame);
     void writeFrame(const QByteArray& frame, Route route);
     void resend(const SavedFrame& frame, bool printer);
+    void resendText(const QByteArray& frame);
+    // A complete answer that repeats the answer taken last is dropped; true when it was.
+    bool dropRepeatedAnswer();
+    void awaitQuiet();
+    // Sends the frames kept back while repeated answers were awaited, in order.
+    void releaseKeptFrames();
     void startupCheckFailed();
     void billStepTimedOut();
     void commandTimedOut();
     QByteArray mirastSignOn(quint8 operater, const QDate& date, const QTime& time, qint32 sequence) const;
 
+    // A frame kept back: for Write_ (printer) or for the serial port.
+    struct KeptFrame {
+        bool printer = false;
+        QByteArray bytes;
+    };
+
     Transport* comPort_ = nullptr;
     Transport* client_ = nullptr;
     EventGuard guard_;
+    ResentAnswers resentAnswers_;
+    // The kind of the complete answer the receive event hands to the reply handler.
+    std::optional<AnswerKind> arriving_;
+    std::vector<KeptFrame> keptFrames_;
+    TimerId quietTimer_ = 0;
 };
 
 } // namespace kasomir

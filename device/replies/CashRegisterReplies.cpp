@@ -54,10 +54,6 @@ void CashRegisterReplies::handle()
         return;
     if (!books_)
         return;
-    if (stale()) {
-        link_.emptyRx();
-        return;
-    }
     if (code == StepReply)
         stepAnswered();
     else
@@ -66,14 +62,9 @@ void CashRegisterReplies::handle()
 
 void CashRegisterReplies::take()
 {
-    link_.TimerKasa.setEnabled(false);
+    link_.replyTaken();
     link_.frameSequence += 2;
 }
-
-// A second answer to a request that was already answered (the device answers a resent frame
-// again) carries the sequence byte of the reply taken last. Any other sequence byte is taken
-// as it comes, so a device whose replies do not echo the request's sequence still works.
-bool CashRegisterReplies::stale() const { return link_.rxFrame[6] == quint8(link_.frameSequence - 2); }
 
 bool CashRegisterReplies::restaurant() const { return link_.windows.start && link_.windows.start->RezimRestoran; }
 
@@ -117,10 +108,6 @@ bool CashRegisterReplies::commandReplyHandled(quint8 code) const
 
 void CashRegisterReplies::commandAnswered(quint8 code)
 {
-    if (stale()) {
-        link_.emptyRx();
-        return;
-    }
     // Only the command in flight goes on with its job or its sale. A command the time-out
     // gave up (the time-out is off then, and its frame forgotten) goes on with nothing when
     // its answer comes at last.

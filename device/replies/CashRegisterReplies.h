@@ -38,9 +38,6 @@ public:
 private:
     // Every reply taken: the time-out stopped, the sequence moved on.
     void take();
-    // The device's second answer to a request already answered, such as a step resent
-    // after a late reply.
-    bool stale() const;
     bool restaurant() const;
     // A record of StavkeRacuna; null outside it.
     racun* record(qint32 index);

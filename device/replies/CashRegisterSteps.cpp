@@ -113,7 +113,7 @@ void CashRegisterReplies::stepRefused(quint8 cause)
 void CashRegisterReplies::receiptClosed()
 {
     closeDialogIfShowing(link_);
-    link_.TimerKasa.setEnabled(false);
+    link_.replyTaken();
     const quint32 brojFiskalnog = qFromBigEndian<quint32>(link_.rxFrame.data() + 11);
     link_.emptyRx();
     link_.frameSequence += 2;

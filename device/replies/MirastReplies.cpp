@@ -78,7 +78,7 @@ void MirastReplies::code3()
 
 void MirastReplies::takeText()
 {
-    link_.TimerKasa.setEnabled(false);
+    link_.replyTaken();
     if (link_.dialogs.Dialog.showing())
         link_.dialogs.Dialog.close();
 }
@@ -87,7 +87,7 @@ void MirastReplies::takeBinary()
 {
     if (link_.dialogs.Dialog.showing())
         link_.dialogs.Dialog.close();
-    link_.TimerKasa.setEnabled(false);
+    link_.replyTaken();
     link_.frameSequence += 2;
 }
 

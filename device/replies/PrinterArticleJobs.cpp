@@ -54,7 +54,7 @@ void PrinterArticleJobs::release()
 void PrinterArticleJobs::articleRead()
 {
     link_.rxCount = 0;
-    link_.TimerKasa.setEnabled(false);
+    link_.replyTaken();
     link_.awaitingReply = 0;
     const qint32 number = qFromLittleEndian<quint16>(link_.rxFrame.data() + NumberFirst);
     if (number != 0) {

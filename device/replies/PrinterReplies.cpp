@@ -64,7 +64,7 @@ void PrinterReplies::commandThenJob()
 
 void PrinterReplies::take()
 {
-    link_.TimerKasa.setEnabled(false);
+    link_.replyTaken();
     link_.awaitingReply = 0;
     link_.frameSequence += 2;
 }

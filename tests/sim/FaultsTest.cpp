@@ -120,3 +120,37 @@ TEST_F(Faults, DisconnectComesAtTheScriptedRequest)
     EXPECT_EQ(disconnects, 1);
     EXPECT_FALSE(wire.exchange(sim, fiscalMemory(11)).isEmpty());
 }
+
+// The answers' sequence byte by the reply-sequence setting; an answer repeated from the copy
+// keeps the byte it was first sent with.
+TEST_F(Faults, ReplySequenceStyles)
+{
+    struct Case {
+        ReplySequence style;
+        QList<int> bytes; // of the answers to requests 9, 11 and 11 again
+    };
+    const Case cases[] = {
+        {ReplySequence::Echo, {9, 11, 11}},
+        {ReplySequence::Zero, {0, 0, 0}},
+        {ReplySequence::Own, {0x40, 0x41, 0x41}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.style));
+        LumarSim device{wire.clock, [&] {
+                            SimOptions o = simOptions();
+                            o.replySequence = c.style;
+                            o.ownSequenceStart = 0x40;
+                            return o;
+                        }()};
+        wire.attach(device);
+        QList<int> bytes;
+        for (int seq : {9, 11, 11})
+            bytes << at(wire.exchange(device, fiscalMemory(seq)), 6);
+        EXPECT_EQ(bytes, c.bytes);
+        EXPECT_EQ(device.executedRequests(), 2);
+    }
+    sim.setReplySequence(ReplySequence::Zero);
+    EXPECT_EQ(at(wire.exchange(sim, fiscalMemory(13)), 6), 0);
+    EXPECT_EQ(replySequenceNamed(QStringLiteral("own")), ReplySequence::Own);
+    EXPECT_FALSE(replySequenceNamed(QStringLiteral("echoed")).has_value());
+}

@@ -3,6 +3,9 @@
 
 #include "tests/support/ReadBytes.h"
 
+#include "device/Frames.h"
+
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -40,6 +43,17 @@ void stop(QProcess& process)
     EXPECT_EQ(process.exitCode(), 0);
 }
 
+// A pseudo-terminal's link opened in raw mode.
+int openRaw(const QString& path)
+{
+    const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    termios raw{};
+    ::tcgetattr(fd, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(fd, TCSANOW, &raw);
+    return fd;
+}
+
 } // namespace
 
 TEST(KasomirSim, ServesModelOneOnAPseudoTerminal)
@@ -51,12 +65,8 @@ TEST(KasomirSim, ServesModelOneOnAPseudoTerminal)
     ASSERT_TRUE(ready.startsWith(QStringLiteral("model 1 on"))) << ready.toStdString();
     ASSERT_TRUE(QFileInfo(link).isSymLink());
 
-    const int fd = ::open(link.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    const int fd = openRaw(link);
     ASSERT_GE(fd, 0);
-    termios raw{};
-    ::tcgetattr(fd, &raw);
-    ::cfmakeraw(&raw);
-    ::tcsetattr(fd, TCSANOW, &raw);
     const QByteArray request = QByteArray::fromHex("AA0111123450057F020000D8B40D");
     ASSERT_EQ(::write(fd, request.constData(), size_t(request.size())), request.size());
     const QByteArray answer = readBytes(fd, 41);
@@ -85,14 +95,6 @@ TEST(KasomirSim, ServesTheCardTerminalAndTheScannerWithCommandsFromItsPipe)
         out += sim.readAllStandardOutput();
     ASSERT_TRUE(out.contains("card terminal on") && out.contains("scanner on")) << out.toStdString();
 
-    const auto openRaw = [](const QString& path) {
-        const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
-        termios raw{};
-        ::tcgetattr(fd, &raw);
-        ::cfmakeraw(&raw);
-        ::tcsetattr(fd, TCSANOW, &raw);
-        return fd;
-    };
     const int scanFd = openRaw(scanner);
     const int terminalFd = openRaw(terminal);
     ASSERT_GE(scanFd, 0);
@@ -115,6 +117,51 @@ TEST(KasomirSim, ServesTheCardTerminalAndTheScannerWithCommandsFromItsPipe)
     EXPECT_TRUE(errors.contains(QStringLiteral("3 digits"))) << errors.toStdString();
     for (const QString& path : {terminal, scanner, control})
         EXPECT_FALSE(QFileInfo::exists(path) || QFileInfo(path).isSymLink()) << path.toStdString();
+}
+
+// The answers' sequence byte as the command line sets it, and as its control pipe changes it.
+TEST(KasomirSim, ReplySequenceFromTheCommandLineAndThePipe)
+{
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("ttyKASA"));
+    const QString control = dir.filePath(QStringLiteral("sim.ctl"));
+    QProcess sim;
+    sim.start(QStringLiteral(KASOMIR_SIM_BINARY), {"--model", "1", "--pty", link, "--factory", "123450",
+                                                    "--reply-sequence", "zero", "--control", control});
+    QByteArray out;
+    while (!out.contains("commands from") && sim.waitForReadyRead(kDeadlineMs))
+        out += sim.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("commands from")) << out.toStdString();
+    const int fd = openRaw(link);
+    ASSERT_GE(fd, 0);
+    // The fiscal-memory read under a sequence byte; the answer's sequence byte.
+    const auto answered = [fd](quint8 sequence) {
+        const QByteArray request = kasomir::binaryFrame(kasomir::frameAddress(1), u"123450", sequence, 0x7F,
+                                                        QByteArray(2, '\0'));
+        if (::write(fd, request.constData(), size_t(request.size())) != request.size())
+            return -1;
+        const QByteArray answer = readBytes(fd, 41);
+        return answer.size() == 41 ? int(quint8(answer.at(6))) : -1;
+    };
+    EXPECT_EQ(answered(5), 0);
+
+    const int pipe = ::open(control.toLocal8Bit().constData(), O_WRONLY);
+    ASSERT_GE(pipe, 0);
+    const QByteArray commands("reply-sequence mine\nreply-sequence echo\n");
+    ASSERT_EQ(::write(pipe, commands.constData(), size_t(commands.size())), commands.size());
+    ::close(pipe);
+    // The pipe is read on the simulator's own time: ask until the answer echoes the request.
+    QElapsedTimer waited;
+    waited.start();
+    quint8 sequence = 7;
+    while (answered(sequence) != sequence && waited.elapsed() < kDeadlineMs)
+        sequence = quint8(sequence + 2);
+    EXPECT_LT(waited.elapsed(), kDeadlineMs) << "the answers never echoed the request's sequence byte";
+    ::close(fd);
+
+    stop(sim);
+    const QString errors = QString::fromLocal8Bit(sim.readAllStandardError());
+    EXPECT_TRUE(errors.contains(QStringLiteral("reply-sequence takes echo, zero or own"))) << errors.toStdString();
 }
 
 TEST(KasomirSim, ServesModelFourInfoOnLoopbackTcp)
