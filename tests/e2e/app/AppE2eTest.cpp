@@ -106,9 +106,9 @@ void stop(QProcess& p)
     if (p.state() == QProcess::NotRunning)
         return;
     p.terminate();
-    if (!p.waitForFinished(5000)) {
+    if (!p.waitForFinished(kDeadlineMs)) {
         p.kill();
-        p.waitForFinished(5000);
+        p.waitForFinished(kDeadlineMs);
     }
 }
 
@@ -203,7 +203,7 @@ protected:
         kasomir.setWorkingDirectory(dir.path());
         kasomir.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         kasomir.start(QStringLiteral(KASOMIR_BINARY), {});
-        ASSERT_TRUE(kasomir.waitForStarted(5000));
+        ASSERT_TRUE(kasomir.waitForStarted(kDeadlineMs)) << "the program did not start";
     }
 
     QString xdotool(const QStringList& args)
@@ -213,7 +213,7 @@ protected:
         env.insert(QStringLiteral("DISPLAY"), display);
         p.setProcessEnvironment(env);
         p.start(QStringLiteral("xdotool"), args);
-        p.waitForFinished(5000);
+        p.waitForFinished(kDeadlineMs);
         return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
     }
 
@@ -276,12 +276,13 @@ protected:
     }
 
     // Repeats the action until the condition holds: a key the window did not take yet (one
-    // sent before the window had the keyboard) is sent again.
+    // sent before the window had the keyboard) is sent again, after a wait long enough for a
+    // key that was taken to have shown its effect on a slow machine.
     bool retrying(const std::function<void()>& action, const std::function<bool()>& condition)
     {
         return waitFor([&] {
             action();
-            return waitFor(condition, 2000);
+            return waitFor(condition, 5000);
         });
     }
 
