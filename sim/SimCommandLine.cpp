@@ -48,9 +48,10 @@ std::optional<SimConfig> parseSimCommandLine(const QStringList& arguments, QStri
     const QCommandLineOption scanner(QStringLiteral("scanner"), QStringLiteral("Serve the barcode scanner on a pseudo-terminal linked at PATH."), QStringLiteral("PATH"));
     const QCommandLineOption cardResult(QStringLiteral("card-result"), QStringLiteral("The terminal's result code (default 000, approved)."), QStringLiteral("CODE"));
     const QCommandLineOption control(QStringLiteral("control"), QStringLiteral("Take the commands \"card [CODE]\", \"scan CODE\" and \"reply-sequence STYLE\" from a named pipe at PATH."), QStringLiteral("PATH"));
+    const QCommandLineOption memory(QStringLiteral("memory"), QStringLiteral("Keep the device's memory (articles, receipts, reports, an open receipt) in FILE over a restart."), QStringLiteral("FILE"));
     p.addOptions({model, pty, tcp, trace, factory, notFiscalised, textFirmware, delay, replySequence, silent, lose, refuse, paperOut,
                   pieces, pieceGap, stray, disconnect, keepsArticle, busy, freeTextOpen, receiptOnFirstLine, terminal, scanner, cardResult,
-                  control});
+                  control, memory});
     if (usage)
         *usage = p.helpText();
     if (!p.parse(arguments)) {
@@ -131,6 +132,7 @@ std::optional<SimConfig> parseSimCommandLine(const QStringList& arguments, QStri
     c.terminalPath = p.value(terminal);
     c.scannerPath = p.value(scanner);
     c.controlPath = p.value(control);
+    c.memoryPath = p.value(memory);
     if (p.isSet(cardResult)) {
         if (!QRegularExpression(QStringLiteral("^\\d{3}$")).match(p.value(cardResult)).hasMatch())
             return bad(QStringLiteral("--card-result takes 3 digits"));

@@ -31,6 +31,8 @@ struct SimConfig {
     QString scannerPath;
     QByteArray cardResult = "000";
     QString controlPath;
+    // The file that keeps the device's memory over a restart.
+    QString memoryPath;
 };
 
 // Reads the arguments (program name first). On a bad argument returns nothing and sets error;

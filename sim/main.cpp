@@ -1,4 +1,5 @@
 #include "sim/ControlPipe.h"
+#include "sim/DeviceMemoryFile.h"
 #include "sim/PeripheralServers.h"
 #include "sim/PrinterSim.h"
 #include "sim/PtyServer.h"
@@ -12,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -29,6 +31,14 @@ int main(int argc, char* argv[])
 
     RealScheduler scheduler;
     std::unique_ptr<Simulator> sim = makeSimulator(config->model, scheduler, config->options, config->textFirmware);
+    std::optional<DeviceMemoryFile> memory;
+    if (!config->memoryPath.isEmpty()) {
+        memory.emplace(config->memoryPath);
+        if (const QString failed = memory->load(*sim); !failed.isEmpty()) {
+            std::fprintf(stderr, "kasomir-sim: %s\n", qPrintable(failed));
+            return 1;
+        }
+    }
     sim->faults() = config->faults;
     sim->state().paperOut = config->paperOut;
     if (auto* printer = dynamic_cast<PrinterSim*>(sim.get())) {
@@ -45,7 +55,25 @@ int main(int argc, char* argv[])
             return 1;
         }
         trace = std::make_unique<TraceWriter>(scheduler, traceFile);
-        sim->setTrace(trace->sink());
+    }
+    // The memory is saved a moment after an answer (at most ten times a second, however fast
+    // the answers come) and when the device stops.
+    QTimer memorySave;
+    memorySave.setSingleShot(true);
+    memorySave.setInterval(100);
+    const auto saveMemory = [&] {
+        if (const QString failed = memory->save(*sim); !failed.isEmpty())
+            std::fprintf(stderr, "kasomir-sim: %s\n", qPrintable(failed));
+    };
+    QObject::connect(&memorySave, &QTimer::timeout, saveMemory);
+    if (trace || memory) {
+        const Simulator::Trace traced = trace ? trace->sink() : Simulator::Trace();
+        sim->setTrace([&, traced](TraceDirection direction, const QByteArray& frame, const QString& name) {
+            if (traced)
+                traced(direction, frame, name);
+            if (memory && direction == TraceDirection::Out && !memorySave.isActive())
+                memorySave.start();
+        });
     }
 
     std::unique_ptr<PtyServer> pty;
@@ -108,5 +136,8 @@ int main(int argc, char* argv[])
 
     SignalPipe signalPipe([] { QCoreApplication::quit(); },
                        [&] { sim->state().paperOut = !sim->state().paperOut; });
-    return app.exec();
+    const int status = app.exec();
+    if (memory)
+        saveMemory();
+    return status;
 }

@@ -123,7 +123,28 @@ void BM_ArtbonRead60000(benchmark::State& state)
     }
 }
 
+// One acknowledged article change saved to "artikli.dat" (synced to the disk), by the size of
+// the mirror: the same for every size.
+void BM_SaveOneChange(benchmark::State& state)
+{
+    ArticleMirror mirror;
+    (void)mirror.replaceAll(articles(int(state.range(0))));
+    QTemporaryDir dir;
+    const ArticleMirrorFile file(dir.path());
+    (void)file.save(mirror);
+    double price = 1.0;
+    for (auto _ : state) {
+        mirror.setPosition(mirror.count() / 2);
+        MirrorRow row = mirror.current();
+        row.CENA = price += 0.01;
+        (void)mirror.setCurrent(row);
+        if (!file.save(mirror).isEmpty())
+            state.SkipWithError("the mirror was not saved");
+    }
+}
+
 BENCHMARK(BM_WriteAllCashRegister)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveOneChange)->Arg(4000)->Arg(60000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ArtbonWrite60000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArtbonRead60000)->Unit(benchmark::kMillisecond);
 

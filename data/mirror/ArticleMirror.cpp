@@ -119,12 +119,31 @@ void ArticleMirror::eraseAt(int pos)
     rows_.erase(rows_.begin() + pos);
 }
 
+void ArticleMirror::record(MirrorChange change)
+{
+    if (save_.whole)
+        return;
+    // Past this many changes the whole file costs no more to write than the changes.
+    if (save_.changes.size() >= std::max<size_t>(1024, rows_.size())) {
+        recordWhole();
+        return;
+    }
+    save_.changes.push_back(std::move(change));
+}
+
+void ArticleMirror::recordWhole()
+{
+    save_.whole = true;
+    save_.changes.clear();
+}
+
 QString ArticleMirror::append(MirrorRow row)
 {
     const QString refused = refusal(row);
     if (!refused.isEmpty())
         return refused;
     insert(Key{row.SIFRA, nextSeq_++}, fitted(std::move(row)));
+    record({MirrorChange::Kind::Append, 0, current()});
     return {};
 }
 
@@ -141,10 +160,11 @@ QString ArticleMirror::setCurrent(MirrorRow row)
         removeFromIndexes(entry);
         entry.row = fitted(std::move(row));
         addToIndexes(entry);
-        return {};
+    } else {
+        eraseAt(pos);
+        insert(Key{row.SIFRA, nextSeq_++}, fitted(std::move(row)));
     }
-    eraseAt(pos);
-    insert(Key{row.SIFRA, nextSeq_++}, fitted(std::move(row)));
+    record({MirrorChange::Kind::Replace, pos, current()});
     return {};
 }
 
@@ -155,6 +175,7 @@ void ArticleMirror::deleteCurrent()
     const int pos = position();
     eraseAt(pos);
     setPosition(pos);
+    record({MirrorChange::Kind::Delete, pos, {}});
 }
 
 void ArticleMirror::clear()
@@ -163,6 +184,7 @@ void ArticleMirror::clear()
     byKsifra_.clear();
     byBarkod_.clear();
     cursor_.reset();
+    recordWhole();
 }
 
 QString ArticleMirror::replaceAll(const std::vector<MirrorRow>& rows)

@@ -22,6 +22,25 @@ struct MirrorRow {
     bool operator==(const MirrorRow&) const = default;
 };
 
+// One change of the mirror, as the file records it when it is saved.
+struct MirrorChange {
+    enum class Kind { Append, Replace, Delete };
+    Kind kind = Kind::Append;
+    int position = 0;  // Replace and Delete: the row's position when it changed
+    MirrorRow row;     // Append and Replace: the row as stored
+
+    bool operator==(const MirrorChange&) const = default;
+};
+
+// How far the mirror's file is behind the mirror. The mirror keeps it because every part of
+// the program that saves the mirror shares this one mirror; ArticleMirrorFile reads and sets it.
+struct MirrorSaveState {
+    bool whole = true;                  // only writing the whole file brings it in step
+    std::vector<MirrorChange> changes;  // otherwise: the changes since it was in step, in order
+    qint64 rowsBytes = 0;               // the file's size when it was last written whole
+    qint64 changesBytes = 0;            // what has been added to it since
+};
+
 // The local article mirror: the program's copy of the device's article table, ordered by
 // SIFRA. SIFRA is not unique: rows with the same SIFRA keep the order in which they came.
 // Like a dataset it has a current row (the cursor), which follows its row when other rows
@@ -82,6 +101,10 @@ public:
     // When one of them is refused nothing changes and the refusal is returned.
     QString replaceAll(const std::vector<MirrorRow>& rows);
 
+    // What a save of the mirror has to write.
+    const MirrorSaveState& saveState() const { return save_; }
+    MirrorSaveState& saveState() { return save_; }
+
     // Position of the first row with this SIFRA, or -1.
     int findSifra(qint32 sifra) const;
     // Positions, in order, of the rows that hold the article: trimmed KSIFRA equal to the
@@ -110,12 +133,15 @@ private:
     void eraseAt(int pos);
     void addToIndexes(const Entry& entry);
     void removeFromIndexes(const Entry& entry);
+    void record(MirrorChange change);
+    void recordWhole();
 
     std::vector<Entry> rows_;
     Index byKsifra_;
     Index byBarkod_;
     std::optional<Key> cursor_;
     quint64 nextSeq_ = 0;
+    MirrorSaveState save_;
 };
 
 } // namespace kasomir

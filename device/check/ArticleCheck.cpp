@@ -195,6 +195,7 @@ void ArticleCheck::completeSaleWrite()
             // The new number holds the article now; the old one gives its barcode up.
             link_.saleBarcodeRelease = 1;
             const MirrorRow old = mirror_.current();
+            saveMirror();
             link_.UpisArtikla(old.SIFRA, old.NAZIV, old.CENA, old.PORESKA_GRUPA, kNoBarcode.toString());
             return;
         }

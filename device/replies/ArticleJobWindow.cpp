@@ -29,7 +29,7 @@ void writeRow(TForm1& link, const MirrorRow& row)
     link.UpisArtikla(row.SIFRA, row.NAZIV, row.CENA, row.PORESKA_GRUPA, row.BARKOD);
 }
 
-void saveMirror(TForm1& link, const ArticleMirrorFile& file, const ArticleMirror& mirror)
+void saveMirror(TForm1& link, const ArticleMirrorFile& file, ArticleMirror& mirror)
 {
     const QString failed = file.save(mirror);
     if (!failed.isEmpty())

@@ -21,7 +21,7 @@ void releaseWindow(TForm1& link, bool withSync);
 // One mirror row written to the device under its number.
 void writeRow(TForm1& link, const MirrorRow& row);
 // The mirror saved to its file; a failure is shown to the user.
-void saveMirror(TForm1& link, const ArticleMirrorFile& file, const ArticleMirror& mirror);
+void saveMirror(TForm1& link, const ArticleMirrorFile& file, ArticleMirror& mirror);
 
 } // namespace articlejob
 

@@ -105,6 +105,8 @@ void ArticleJobs::articleWritten()
         writeAll();
     else
         writeTable();
+    // The device has taken the write: the file holds what the mirror holds.
+    articlejob::saveMirror(link_, file_, mirror_);
 }
 
 void ArticleJobs::emptyDevice()
@@ -134,10 +136,8 @@ void ArticleJobs::followEmptied(qint32 number)
     // The mirror is walked in SIFRA order together with the device numbers: the rows of the
     // number the device has just emptied go, and number 0 leaves the test row in their place.
     // An empty mirror gets the test row too, so that new articles are numbered from 1 on.
-    bool changed = false;
     if (mirror_.isEmpty() && number == 0) {
         putTestRow();
-        changed = true;
     } else {
         // Rows numbered below the walk stand for no device article; they are passed over.
         while (!mirror_.eof() && mirror_.current().SIFRA < number)
@@ -149,10 +149,7 @@ void ArticleJobs::followEmptied(qint32 number)
         }
         if (deleted && number == 0)
             putTestRow();
-        changed = deleted;
     }
-    if (changed)
-        articlejob::saveMirror(link_, file_, mirror_);
 }
 
 void ArticleJobs::putTestRow()
@@ -174,7 +171,6 @@ void ArticleJobs::endEmptying()
     articlejob::showCount(link_, {});
     if (link_.windows.linkLabel)
         link_.windows.linkLabel->setLabela({});
-    articlejob::saveMirror(link_, file_, mirror_);
 }
 
 void ArticleJobs::writeAll()
@@ -224,7 +220,6 @@ void ArticleJobs::endWriteAll()
     if (link_.windows.cursor)
         link_.windows.cursor->setDefault();
     articlejob::showCount(link_, {});
-    articlejob::saveMirror(link_, file_, mirror_);
 }
 
 void ArticleJobs::writeTable()
@@ -240,7 +235,6 @@ void ArticleJobs::writeTable()
     enableJobButtons();
     if (link_.windows.cursor)
         link_.windows.cursor->setDefault();
-    articlejob::saveMirror(link_, file_, mirror_);
 }
 
 void ArticleJobs::writeEmpty(qint32 number) { link_.UpisArtikla(number, {}, 0.0, 0, {}); }

@@ -21,8 +21,8 @@ class TForm1;
 //    mirror rows of those numbers are deleted.
 // The article transfer window sets the job flags in the link and sends the first command;
 // stepIndex is the device article number a job is at. A closed article window
-// (articleWindowClosed) stops every job but the table write at its next reply. The mirror
-// file is saved whenever a job's reply changes the mirror and when a write job ends.
+// (articleWindowClosed) stops every job but the table write at its next reply. Every
+// acknowledged write saves the mirror file.
 class ArticleJobs {
 public:
     ArticleJobs(TForm1& link, ArticleMirror& mirror, ArticleMirrorFile file);

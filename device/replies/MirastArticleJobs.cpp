@@ -109,6 +109,7 @@ void MirastArticleJobs::textArticleWritten()
     } else if (link_.emptyDeviceJob) {
         textEmptyDevice();
     }
+    saveMirror();
 }
 
 void MirastArticleJobs::textWriteTable()
@@ -189,7 +190,6 @@ void MirastArticleJobs::textEmptyDevice()
     mirror_.clear();
     (void)mirror_.append({QStringLiteral("0000000000000"), 0, QString(), testArticle, 0.0, 0});
     mirror_.first();
-    saveMirror();
     leaveProgramming();
 }
 
@@ -255,13 +255,15 @@ void MirastArticleJobs::jobAnswered()
         link_.stepIndex = 1;
         if (windowOpen())
             link_.CitanjeArtikla(1);
-    } else if (link_.writeTableJob) {
-        writeTable();
-    } else if (link_.writeAllJob) {
-        writeAll();
-    } else if (link_.emptyDeviceJob) {
-        emptyDevice();
+        return;
     }
+    if (link_.writeTableJob)
+        writeTable();
+    else if (link_.writeAllJob)
+        writeAll();
+    else if (link_.emptyDeviceJob)
+        emptyDevice();
+    saveMirror();
 }
 
 void MirastArticleJobs::writeTable()
@@ -327,7 +329,6 @@ void MirastArticleJobs::emptyDevice()
     // The rows of the numbers emptied last (or not reached when the window was closed) stay
     // only where the device still holds them.
     dropThrough(windowOpen() ? LastArticle : link_.stepIndex - 1);
-    saveMirror();
     enableJobButtons();
 }
 
@@ -341,21 +342,15 @@ void MirastArticleJobs::addRow(qint32 number, const QString& barkod, const QStri
 
 void MirastArticleJobs::dropThrough(qint32 number)
 {
-    bool changed = false;
-    while (!mirror_.eof() && mirror_.current().SIFRA <= number) {
+    while (!mirror_.eof() && mirror_.current().SIFRA <= number)
         mirror_.deleteCurrent();
-        changed = true;
-    }
     if (number == 1) {
         const int after = mirror_.position();
         // The test row is always accepted: its number and tax group are in range.
         (void)mirror_.append({QStringLiteral("0000000000000"), 1, QString(), testArticle, 1.0, 0});
         // The walk goes on at the row it was at, which now follows the test row.
         mirror_.setPosition(after + 1);
-        changed = true;
     }
-    if (changed)
-        saveMirror();
 }
 
 void MirastArticleJobs::writeRow(const MirrorRow& row)

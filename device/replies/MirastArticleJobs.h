@@ -62,6 +62,7 @@ private:
     void setLabela(const QString& text);
     void defaultCursor();
     void enableJobButtons();
+    // After every write the device has taken: the file holds what the mirror holds.
     void saveMirror();
 
     TForm1& link_;

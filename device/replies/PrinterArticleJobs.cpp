@@ -94,6 +94,7 @@ void PrinterArticleJobs::emptied()
     mirror_.clear();
     // Number 1 and tax group 0 are always in range.
     (void)mirror_.append({QString(), 1, QString(), naziv, 0.0, 0});
+    articlejob::saveMirror(link_, file_, mirror_);
     link_.emptyDeviceJob = 0;
     articlejob::releaseWindow(link_, true);
 }
@@ -127,6 +128,7 @@ void PrinterArticleJobs::written()
         MirrorRow row = mirror_.current();
         row.SIFRA = qFromLittleEndian<quint16>(link_.rxFrame.data() + StoredNumber);
         (void)mirror_.setCurrent(row);
+        articlejob::saveMirror(link_, file_, mirror_);
     }
     link_.emptyRx();
     if (link_.writeTableJob)

@@ -19,7 +19,8 @@ class TForm1;
 //  - barcode release: the old article written without its barcode, the mirror row follows and
 //    the waiting sale line is sent.
 // The article window sets the job flags and sends the first command; stepIndex is the job's
-// counter. The read and write jobs change the mirror in memory; the window saves it.
+// counter. The read job changes the mirror in memory and the window saves it; every command
+// answer that changes it saves the mirror file.
 class PrinterArticleJobs {
 public:
     PrinterArticleJobs(TForm1& link, ArticleMirror& mirror, ArticleMirrorFile file);

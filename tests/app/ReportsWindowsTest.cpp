@@ -2,6 +2,7 @@
 #include "reports/qt/IzvestajiWindow.h"
 #include "reports/qt/PrometWindow.h"
 #include "tests/app/ProgramFixture.h"
+#include "tests/support/Deadlines.h"
 #include "tests/reports/RecordingViewer.h"
 
 #include <QApplication>
@@ -71,7 +72,7 @@ TEST_F(ReportsWindowsTest, DateDialogReadsTheTypedDayAndEnterPrints)
     EXPECT_EQ(window.windowTitle(), "Izvestaj");
 
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kEventDeadlineMs));
     doDana->setFocus();
     QTest::keyClicks(doDana, "05032025");
     QTest::keyClick(doDana, Qt::Key_Return);

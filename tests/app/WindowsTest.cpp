@@ -3,6 +3,7 @@
 #include "frontoffice/qt/LoginWindow.h"
 #include "settings/qt/KonfWindow.h"
 #include "tests/app/ProgramFixture.h"
+#include "tests/support/Deadlines.h"
 #include "tests/support/Screenshots.h"
 
 #include <QDir>
@@ -73,7 +74,7 @@ TEST_F(WindowsTest, AcceleratorsAndEnterPressTheButtonsOfTheStartWindowAndTheMai
     PocetnaWindow start(program->frmPocetna);
     start.show();
     start.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&start));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&start, kEventDeadlineMs));
     QCoreApplication::processEvents();
     clock.advance(200);
     ASSERT_TRUE(kasaEnabled());
@@ -97,7 +98,7 @@ TEST_F(WindowsTest, AcceleratorsAndEnterPressTheButtonsOfTheStartWindowAndTheMai
     GlavnaWindow menu(program->Glavna);
     menu.show();
     menu.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu, kEventDeadlineMs));
     service.expect(QStringLiteral("TForm2"), [](ModalModel& m) { m.close(); });
     QTest::keyClick(&menu, Qt::Key_K, Qt::AltModifier);
     auto* kasa = menu.findChild<QPushButton*>(QStringLiteral("Kasa"));

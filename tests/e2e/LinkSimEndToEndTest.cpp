@@ -10,6 +10,7 @@
 #include "device/link/TcpTransport.h"
 #include "dialogs/Dialogs.h"
 #include "tests/support/LinkFakes.h"
+#include "tests/support/Deadlines.h"
 #include "tests/support/ScriptedDialogService.h"
 
 #include <QProcess>
@@ -22,7 +23,7 @@
 namespace kasomir::test {
 namespace {
 
-constexpr int kDeadlineMs = 10000;
+constexpr int kDeadlineMs = kEventDeadlineMs;
 
 class LinkSimEndToEnd : public ::testing::Test {
 protected:

@@ -1,4 +1,5 @@
 #include "tests/reports/ReportsFixture.h"
+#include "tests/support/Deadlines.h"
 
 #include "data/Statement.h"
 #include "reports/engine/RegionalDate.h"
@@ -21,7 +22,7 @@ QJsonArray readWithPython(const QString& path, const QString& separator)
                              "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
                              "    print(json.dumps(list(csv.reader(f, delimiter=sys.argv[2]))))\n",
                              path, separator});
-    EXPECT_TRUE(python.waitForFinished(10000));
+    EXPECT_TRUE(python.waitForFinished(kEventDeadlineMs));
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
 }

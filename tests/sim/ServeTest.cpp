@@ -2,6 +2,7 @@
 // real time, each wait bounded by a generous deadline and ended as soon as the bytes are there.
 
 #include "tests/support/ReadBytes.h"
+#include "tests/support/Deadlines.h"
 
 #include "device/Frames.h"
 
@@ -24,7 +25,7 @@ using kasomir::test::readBytes;
 
 namespace {
 
-constexpr int kDeadlineMs = 10000;
+constexpr int kDeadlineMs = kasomir::test::kEventDeadlineMs;
 
 // Starts kasomir-sim and returns the line it prints once it serves.
 QString startSim(QProcess& process, const QStringList& arguments)

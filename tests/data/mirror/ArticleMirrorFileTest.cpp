@@ -124,5 +124,106 @@ TEST_F(ArticleMirrorFileTest, LineNumberOfTheDamagedRowIsReported)
 TEST(ArticleMirrorFileSave, FailureIsReported)
 {
     ArticleMirrorFile file(QStringLiteral("/nonexistent/kasomir/folder"));
-    EXPECT_FALSE(file.save(ArticleMirror{}).isEmpty());
+    ArticleMirror empty;
+    EXPECT_FALSE(file.save(empty).isEmpty());
+}
+
+// A save after changes adds only them to the file, however many rows it holds; a new start
+// reads the rows with the changes in them, and its first save writes the file whole again.
+TEST_F(ArticleMirrorFileTest, ChangesAreAddedToTheFileAndReadBackInOrder)
+{
+    ArticleMirror m;
+    std::vector<MirrorRow> rows;
+    for (int i = 1; i <= 3000; ++i)
+        rows.push_back({QString::number(i), i, {}, QStringLiteral("ARTIKAL %1").arg(i), 1.5, 1});
+    ASSERT_EQ(m.replaceAll(rows), QString());
+    ASSERT_EQ(file.save(m), QString());
+    const qint64 whole = read().size();
+
+    m.setPosition(m.findSifra(10));
+    ASSERT_EQ(m.setCurrent({"10", 10, "8600000000017", "NOVO\tIME", 2.25, 3}), QString());
+    m.setPosition(m.findSifra(20));
+    ASSERT_EQ(m.setCurrent({"20", 4000, {}, "PREMESTEN", 1.0, 0}), QString());
+    m.setPosition(m.findSifra(30));
+    m.deleteCurrent();
+    ASSERT_EQ(m.append({"x", 7, {}, "ISTI BROJ", 9.0, 2}), QString());
+    ASSERT_EQ(file.save(m), QString());
+    const qint64 afterFirst = read().size();
+    EXPECT_LT(afterFirst - whole, 300);
+    ASSERT_EQ(m.append({"y", 3001, {}, "NOVI", 1.0, 0}), QString());
+    ASSERT_EQ(file.save(m), QString());
+    const QByteArray afterSecond = read();
+    EXPECT_LT(afterSecond.size() - afterFirst, 100);
+    EXPECT_EQ(file.save(m), QString());
+    EXPECT_EQ(read(), afterSecond) << "a save without changes writes nothing";
+
+    ArticleMirror loaded;
+    ASSERT_EQ(file.load(loaded).ishod, Ishod::Ucitano);
+    EXPECT_EQ(rowsOf(loaded), rowsOf(m));
+    EXPECT_EQ(loaded.position(), 0);
+    ASSERT_EQ(file.save(loaded), QString());
+    EXPECT_FALSE(read().contains("KASOMIR IZMENE")) << "the first save after the load writes the rows whole";
+    ArticleMirror again;
+    ASSERT_EQ(file.load(again).ishod, Ishod::Ucitano);
+    EXPECT_EQ(rowsOf(again), rowsOf(m));
+}
+
+// A save cut off at any byte leaves a file that reads back as before that save or, once the
+// save is all there, as after it; the next save after such a load writes the file whole.
+TEST_F(ArticleMirrorFileTest, ASaveCutShortReadsBackWholeOrAsBefore)
+{
+    ArticleMirror m;
+    ASSERT_EQ(m.replaceAll({{"1", 1, {}, "HLEB", 50.0, 0}, {"7", 7, {}, "PICA", 800.0, 0}}), QString());
+    ASSERT_EQ(file.save(m), QString());
+    m.first();
+    m.deleteCurrent();
+    ASSERT_EQ(file.save(m), QString());
+    const QByteArray before = read();
+    const std::vector<MirrorRow> rowsBefore = rowsOf(m);
+
+    m.first();
+    ASSERT_EQ(m.setCurrent({"7", 7, {}, "Ćevapi", 900.0, 1}), QString());
+    ASSERT_EQ(m.append({"2", 2, {}, "SOK", 120.0, 2}), QString());
+    ASSERT_EQ(file.save(m), QString());
+    const QByteArray after = read();
+    const std::vector<MirrorRow> rowsAfter = rowsOf(m);
+
+    for (qsizetype cut = before.size(); cut <= after.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        write(after.first(cut));
+        ArticleMirror loaded;
+        ASSERT_EQ(file.load(loaded).ishod, Ishod::Ucitano);
+        EXPECT_EQ(rowsOf(loaded), cut == after.size() ? rowsAfter : rowsBefore);
+    }
+    QByteArray garbled = after;
+    garbled[garbled.size() - 3] = 'x';
+    write(garbled);
+    ArticleMirror loaded;
+    ASSERT_EQ(file.load(loaded).ishod, Ishod::Ucitano);
+    EXPECT_EQ(rowsOf(loaded), rowsBefore);
+    ASSERT_EQ(loaded.append({"3", 3, {}, "NOVI", 1.0, 0}), QString());
+    ASSERT_EQ(file.save(loaded), QString());
+    ArticleMirror reloaded;
+    ASSERT_EQ(file.load(reloaded).ishod, Ishod::Ucitano);
+    EXPECT_EQ(rowsOf(reloaded), rowsOf(loaded));
+}
+
+// Changes that carry a right check but cannot be applied are a damaged file: nothing changes.
+TEST_F(ArticleMirrorFileTest, ChangesThatNameNoRowAreADamagedFile)
+{
+    ArticleMirror m;
+    ASSERT_EQ(m.replaceAll({{"1", 1, {}, "HLEB", 50.0, 0}}), QString());
+    ASSERT_EQ(file.save(m), QString());
+    m.first();
+    m.deleteCurrent();
+    ASSERT_EQ(file.save(m), QString());
+    m.saveState().whole = false;
+    m.saveState().changes = {{MirrorChange::Kind::Delete, 0, {}}};
+    ASSERT_EQ(file.save(m), QString());
+    ArticleMirror loaded;
+    loaded.append({"", 3, "", "u memoriji", 2.0, 1});
+    const auto result = file.load(loaded);
+    EXPECT_EQ(result.ishod, Ishod::Neispravan);
+    EXPECT_TRUE(result.error.contains(QStringLiteral("red 6"))) << result.error.toStdString();
+    ASSERT_EQ(loaded.count(), 1);
 }

@@ -13,6 +13,13 @@ QStringList expectWholeOrNothing(const QString& folder, const QString& before, c
                                  const std::function<void(const QString& copy, int killAt)>& run,
                                  const std::function<QString(const QString& folder)>& state)
 {
+    return expectStepByStep(folder, {before, after}, run, state);
+}
+
+QStringList expectStepByStep(const QString& folder, const QStringList& steps,
+                             const std::function<void(const QString& copy, int killAt)>& run,
+                             const std::function<QString(const QString& folder)>& state)
+{
     GTEST_FLAG_SET(death_test_style, "fast");
     QStringList found;
     bool completed = false;
@@ -37,11 +44,16 @@ QStringList expectWholeOrNothing(const QString& folder, const QString& before, c
     EXPECT_TRUE(completed);
     if (found.isEmpty())
         return found;
-    EXPECT_EQ(found.first(), before);
-    EXPECT_EQ(found.last(), after);
-    const qsizetype landed = found.indexOf(after);
-    for (qsizetype i = 0; i < found.size(); ++i)
-        EXPECT_EQ(found[i], landed >= 0 && i >= landed ? after : before) << "killed before write " << i + 1;
+    EXPECT_EQ(found.first(), steps.first());
+    EXPECT_EQ(found.last(), steps.last());
+    qsizetype reached = 0;
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        const qsizetype step = steps.indexOf(found[i], reached);
+        EXPECT_GE(step, reached) << "killed before write " << i + 1 << ": " << found[i].toStdString()
+                                 << " is no step after " << steps[reached].toStdString();
+        if (step >= reached)
+            reached = step;
+    }
     return found;
 }
 

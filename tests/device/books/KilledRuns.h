@@ -17,4 +17,11 @@ QStringList expectWholeOrNothing(const QString& folder, const QString& before, c
                                  const std::function<void(const QString& copy, int killAt)>& run,
                                  const std::function<QString(const QString& folder)>& state);
 
+// The same for work that lands in steps, each whole or not at all: the states must be `steps[0]`
+// first and the last of `steps` at the end, each one of `steps` and none before the state of
+// the run before it.
+QStringList expectStepByStep(const QString& folder, const QStringList& steps,
+                             const std::function<void(const QString& copy, int killAt)>& run,
+                             const std::function<QString(const QString& folder)>& state);
+
 } // namespace kasomir::test::writekiller

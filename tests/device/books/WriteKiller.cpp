@@ -33,6 +33,13 @@ ssize_t counted(int fd, const void* buffer, size_t length, off_t offset)
     return syscall(SYS_pwrite64, fd, buffer, length, offset);
 }
 
+ssize_t countedWrite(int fd, const void* buffer, size_t length)
+{
+    if (!folder.empty() && inFolder(fd) && ++count == killAt)
+        raise(SIGKILL);
+    return syscall(SYS_write, fd, buffer, length);
+}
+
 int countedSync(int fd, long call)
 {
     if (!folder.empty() && inFolder(fd))
@@ -68,3 +75,8 @@ extern "C" ssize_t pwrite64(int fd, const void* buffer, size_t length, off64_t o
 extern "C" int fsync(int fd) { return kasomir::test::writekiller::countedSync(fd, SYS_fsync); }
 
 extern "C" int fdatasync(int fd) { return kasomir::test::writekiller::countedSync(fd, SYS_fdatasync); }
+
+extern "C" ssize_t write(int fd, const void* buffer, size_t length)
+{
+    return kasomir::test::writekiller::countedWrite(fd, buffer, length);
+}

@@ -3,6 +3,7 @@
 #include "device/link/SerialTransport.h"
 #include "device/link/TcpTransport.h"
 #include "tests/support/ReadBytes.h"
+#include "tests/support/Deadlines.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -19,7 +20,7 @@ namespace kasomir::test {
 namespace {
 
 // Waits (on real I/O, not on time) for what a link's thread or port delivers.
-bool deliveredWithin(const std::function<bool()>& done) { return QTest::qWaitFor(done, 5000); }
+bool deliveredWithin(const std::function<bool()>& done) { return QTest::qWaitFor(done, kEventDeadlineMs); }
 
 // A listening socket on the loopback address with a port of the system's choice.
 class LoopbackServer {

@@ -240,14 +240,7 @@ TEST_P(ArticleJobsTest, EmptyDeviceLeavesTheTestRow)
         device->state().articles[704] = {QByteArrayLiteral("REZERVISAN"), 100, 0, QByteArray(7, char(0xFF))};
         const quint8 sequence = quint8(link.frameSequence);
 
-        start([this] {
-            link.stepIndex = 0;
-            link.emptyDeviceJob = 1;
-            link.verifyTestArticle = 1;
-            link.testArticleName = QStringLiteral("QZXWVK");
-            mirror.first();
-            link.UpisArtikla(0, link.testArticleName, 0, 0, QStringLiteral(" "));
-        });
+        start([this] { beginEmptying(QStringLiteral("QZXWVK")); });
 
         const QList<Request> sent = requests();
         ASSERT_EQ(sent.size(), top() + 3);
@@ -296,14 +289,7 @@ TEST_P(ArticleJobsTest, EmptyDeviceRefusedBeforeTheDailyReport)
             box.Button1.click();
         });
 
-        start([&] {
-            link.stepIndex = 0;
-            link.emptyDeviceJob = 1;
-            link.verifyTestArticle = 1;
-            link.testArticleName = c.testName;
-            mirror.first();
-            link.UpisArtikla(0, link.testArticleName, 0, 0, QStringLiteral(" "));
-        });
+        start([&] { beginEmptying(c.testName); });
 
         EXPECT_EQ(numbers(), (QList<int>{0, 0}));
         EXPECT_EQ(device->state().articles.count(1), 1u);
@@ -343,14 +329,7 @@ TEST_P(ArticleJobsTest, EmptyDeviceStopsWhenTheWindowCloses)
         windows.log.clear();
         link.articleWindowClosed = 0;
         firstWrite = int(port->writes.size());
-        ASSERT_TRUE(runEvent([this] {
-            link.stepIndex = 0;
-            link.emptyDeviceJob = 1;
-            link.verifyTestArticle = 1;
-            link.testArticleName = QStringLiteral("ABCDE");
-            mirror.first();
-            link.UpisArtikla(0, link.testArticleName, 0, 0, QStringLiteral(" "));
-        }));
+        ASSERT_TRUE(runEvent([this] { beginEmptying(QStringLiteral("ABCDE")); }));
         settle(c.closeAfterMs);
         link.articleWindowClosed = 1;
         settle(10000);
@@ -358,8 +337,8 @@ TEST_P(ArticleJobsTest, EmptyDeviceStopsWhenTheWindowCloses)
         EXPECT_EQ(numbers(), c.numbers);
         EXPECT_EQ(device->state().articles.count(7), 1u);
         EXPECT_EQ(mirrorRows(), c.left);
-        // Nothing was emptied before the read-back, so nothing needed saving.
-        EXPECT_EQ(savedRows(), c.numbers.size() == 2 ? QStringList{QStringLiteral("no file")} : c.left);
+        // Every acknowledged write leaves the file as the mirror, the test article's too.
+        EXPECT_EQ(savedRows(), c.left);
         EXPECT_EQ(link.emptyDeviceJob, 0);
         EXPECT_EQ(link.verifyTestArticle, 0);
         EXPECT_EQ(buttonsEnabled(), 1);

@@ -43,6 +43,16 @@ void JobTest::start(const std::function<void()>& first)
     EXPECT_FALSE(link.TimerKasa.enabled()) << "a request is left unanswered";
 }
 
+void JobTest::beginEmptying(const QString& testArticleName)
+{
+    link.stepIndex = 0;
+    link.emptyDeviceJob = 1;
+    link.verifyTestArticle = 1;
+    link.testArticleName = testArticleName;
+    mirror.first();
+    link.UpisArtikla(0, link.testArticleName, 0, 0, QStringLiteral(" "));
+}
+
 QList<JobTest::Request> JobTest::requests() const
 {
     QList<Request> out;

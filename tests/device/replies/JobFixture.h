@@ -42,6 +42,8 @@ protected:
     int top() const { return model() == 5 ? 11999 : 3999; }
     // Runs the first command and the clock on until the device stops being asked.
     void start(const std::function<void()>& first);
+    // The article window's start of the emptying job: the test article written under number 0.
+    void beginEmptying(const QString& testArticleName);
     // The requests written since the job started, parsed.
     struct Request {
         quint8 command;

@@ -4,6 +4,7 @@
 // A retail bill is then sold with the keys alone and read back from the database file.
 
 #include "tests/support/StoredRows.h"
+#include "tests/support/Deadlines.h"
 #include "dialogs/qt/UputstvoWindow.h"
 #include "data/Database.h"
 #include "data/Statement.h"
@@ -33,7 +34,7 @@
 namespace kasomir::test {
 namespace {
 
-constexpr int kDeadlineMs = 30000;
+constexpr int kDeadlineMs = kEventDeadlineMs;
 
 // Polls until the condition holds or the deadline passes.
 bool waitFor(const std::function<bool()>& condition, int deadlineMs = kDeadlineMs)
@@ -105,9 +106,9 @@ void stop(QProcess& p)
     if (p.state() == QProcess::NotRunning)
         return;
     p.terminate();
-    if (!p.waitForFinished(5000)) {
+    if (!p.waitForFinished(kDeadlineMs)) {
         p.kill();
-        p.waitForFinished(5000);
+        p.waitForFinished(kDeadlineMs);
     }
 }
 
@@ -202,7 +203,7 @@ protected:
         kasomir.setWorkingDirectory(dir.path());
         kasomir.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         kasomir.start(QStringLiteral(KASOMIR_BINARY), {});
-        ASSERT_TRUE(kasomir.waitForStarted(5000));
+        ASSERT_TRUE(kasomir.waitForStarted(kDeadlineMs)) << "the program did not start";
     }
 
     QString xdotool(const QStringList& args)
@@ -212,7 +213,7 @@ protected:
         env.insert(QStringLiteral("DISPLAY"), display);
         p.setProcessEnvironment(env);
         p.start(QStringLiteral("xdotool"), args);
-        p.waitForFinished(5000);
+        p.waitForFinished(kDeadlineMs);
         return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
     }
 
@@ -275,12 +276,13 @@ protected:
     }
 
     // Repeats the action until the condition holds: a key the window did not take yet (one
-    // sent before the window had the keyboard) is sent again.
+    // sent before the window had the keyboard) is sent again, after a wait long enough for a
+    // key that was taken to have shown its effect on a slow machine.
     bool retrying(const std::function<void()>& action, const std::function<bool()>& condition)
     {
         return waitFor([&] {
             action();
-            return waitFor(condition, 2000);
+            return waitFor(condition, 5000);
         });
     }
 
@@ -362,6 +364,29 @@ protected:
 
     int soldLines() { return rows(QStringLiteral("SELECT COUNT(*) FROM prodato")).value(0).toInt(); }
 
+    // Types an article code into the retail entry and Enter, until the line is sold.
+    bool sell(const QString& retail, const QString& code)
+    {
+        const int before = soldLines();
+        return retrying(
+            [&] {
+                keys(retail, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), code,
+                              QStringLiteral("Return")});
+            },
+            [&] { return soldLines() == before + 1; });
+    }
+
+    // The fiscal receipt numbers of the device's closing answers, in order: the closing answer
+    // 0x1C carries it in bytes 11-14, big-endian.
+    QStringList fiscalNumbers()
+    {
+        QStringList out;
+        for (const QStringList& f : frames(false))
+            if (f.size() > 14 && f[7] == QStringLiteral("1C"))
+                out << QString::number((f[11] + f[12] + f[13] + f[14]).toUInt(nullptr, 16));
+        return out;
+    }
+
     QTemporaryDir dir;
     QString display;
     QProcess xvfb;
@@ -428,13 +453,8 @@ TEST_F(AppE2eTest, RetailBillSoldWithTheKeysIsInTheDatabaseWithItsFiscalNumber)
     ASSERT_NO_FATAL_FAILURE(openRetail(start, menu, retail));
 
     const QString codes[] = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1")};
-    for (int i = 0; i < 3; ++i) {
-        const auto type = [&] {
-            keys(retail, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), codes[i],
-                          QStringLiteral("Return")});
-        };
-        ASSERT_TRUE(retrying(type, [&] { return soldLines() == i + 1; })) << "line " << i + 1 << " was not sold";
-    }
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(sell(retail, codes[i])) << "line " << i + 1 << " was not sold";
 
     const QString folder = QStringLiteral(KASOMIR_SCREENSHOT_DIR);
     QDir().mkpath(folder);
@@ -447,16 +467,43 @@ TEST_F(AppE2eTest, RetailBillSoldWithTheKeysIsInTheDatabaseWithItsFiscalNumber)
         << "the bill was not closed";
     ASSERT_NO_FATAL_FAILURE(closeAfterTheBill(x, start, menu, retail));
 
-    // The closing answer 0x1C carries the fiscal receipt number in bytes 11-14, big-endian.
-    QString brfisis;
-    for (const QStringList& f : frames(false))
-        if (f.size() > 14 && f[7] == QStringLiteral("1C"))
-            brfisis = QString::number((f[11] + f[12] + f[13] + f[14]).toUInt(nullptr, 16));
+    const QString brfisis = fiscalNumbers().value(0);
     ASSERT_FALSE(brfisis.isEmpty()) << "the device closed no receipt";
     EXPECT_EQ(rows(QStringLiteral("SELECT BROJ, STATUS, BRFISIS, SIFOPER, GOTOVINA FROM RACUNI")),
               QStringList{QStringLiteral("1|1|") + brfisis + QStringLiteral("|1|220")});
     EXPECT_EQ(rows(QStringLiteral("SELECT TRIM(sifra), prodato, iznos, storno FROM prodato WHERE brrac=1 ORDER BY rbr")),
               (QStringList{"1|1|50|0", "2|1|120|0", "1|1|50|0"}));
+}
+
+// The simulator keeps the device's memory in a file of the folder, as a real device keeps it
+// over a power cycle: the till started again in the same folder sells the article that the
+// first run wrote to the device (the mirror file lists it), and the receipt counter goes on.
+TEST_F(AppE2eTest, TheTillStartedAgainInTheSameFolderSellsOnTheDeviceItLeft)
+{
+    prepare(1, 0);
+    const QStringList memory{QStringLiteral("--memory"), dir.filePath(QStringLiteral("sim.memory"))};
+    XDisplay x(display);
+    ASSERT_TRUE(x.ok());
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        startSimulator(1, false, true, false, memory);
+        QString start, menu, retail;
+        ASSERT_NO_FATAL_FAILURE(openRetail(start, menu, retail));
+        ASSERT_TRUE(sell(retail, QStringLiteral("1"))) << "the line was not sold";
+        ASSERT_TRUE(retrying([&] { keys(retail, {QStringLiteral("key"), QStringLiteral("Return")}); },
+                             [&] { return !window(QStringLiteral("Kasomir")).isEmpty(); }))
+            << "the bill was not closed";
+        ASSERT_NO_FATAL_FAILURE(closeAfterTheBill(x, start, menu, retail));
+        stop(sim);
+        EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(sim.exitCode(), 0);
+        EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("sim.memory"))));
+    }
+    const QStringList numbers = fiscalNumbers();
+    ASSERT_EQ(numbers.size(), 2) << "the device did not close both receipts";
+    EXPECT_EQ(numbers[1].toUInt(), numbers[0].toUInt() + 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT BROJ, STATUS, BRFISIS FROM RACUNI ORDER BY BROJ")),
+              (QStringList{QStringLiteral("1|1|") + numbers[0], QStringLiteral("2|1|") + numbers[1]}));
 }
 
 // In the retail screen F9 opens the bills list with the bill being sold; Esc closes it and
@@ -982,7 +1029,8 @@ TEST_F(AppE2eTest, ArticleWindowWritesAllArticlesToTheCashRegister)
         const qsizetype at = trace.lastIndexOf(request);
         return at >= 0 && trace.indexOf(" <- ", at) >= 0;
     };
-    constexpr int kJobMs = 180000;
+    // Four thousand round trips of the program and the simulator.
+    constexpr int kJobMs = 5 * kEventDeadlineMs;
     ASSERT_TRUE(retrying([&] { click(378, 472); }, [&] { return !writes().isEmpty(); })) << "no write was sent";
     ASSERT_TRUE(waitFor([&] { return answeredLast(" 74 38 9F 0F "); }, kJobMs))
         << "the job did not end: " << testfiles::readFile(dir.filePath(QStringLiteral("sim.trace"))).right(600).toStdString();

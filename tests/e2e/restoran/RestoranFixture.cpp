@@ -1,4 +1,5 @@
 #include "tests/e2e/restoran/RestoranFixture.h"
+#include "tests/support/Deadlines.h"
 #include "tests/support/StoredRows.h"
 
 #include "data/TfrmArtMain.h"
@@ -51,10 +52,10 @@ void RestoranTest::killDriverAfter(const QString& driver, const QStringList& arg
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(driver, QStringList{kind() == DatabaseKind::Dbf ? "dbf" : "mdb", dir.path()} + arguments);
-    ASSERT_TRUE(p.waitForStarted());
+    ASSERT_TRUE(p.waitForStarted(kEventDeadlineMs));
     for (int said = 0; said < times;) {
         if (!p.canReadLine()) {
-            ASSERT_TRUE(p.waitForReadyRead(30000)) << "the driver said " << word.toStdString() << " " << said << " times";
+            ASSERT_TRUE(p.waitForReadyRead(kEventDeadlineMs)) << "the driver said " << word.toStdString() << " " << said << " times";
         }
         while (said < times && p.canReadLine()) {
             const QString line = QString::fromLatin1(p.readLine()).trimmed();
@@ -65,7 +66,7 @@ void RestoranTest::killDriverAfter(const QString& driver, const QStringList& arg
         }
     }
     p.kill();
-    ASSERT_TRUE(p.waitForFinished());
+    ASSERT_TRUE(p.waitForFinished(kEventDeadlineMs));
     EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
 
     Dialogs dialogs{service, [] { return 1; }};

@@ -1,4 +1,5 @@
 #include "tests/e2e/retail/RoadFixture.h"
+#include "tests/support/Deadlines.h"
 
 #include "data/TfrmArtMain.h"
 
@@ -27,17 +28,17 @@ TEST_P(Crash, AcknowledgedLinesSurviveSigkill)
     driver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     driver.start(QStringLiteral(KASOMIR_CRASH_DRIVER),
                  {kind() == DatabaseKind::Dbf ? "dbf" : "mdb", dir.path(), QString::number(model()), "1", "2", "7"});
-    ASSERT_TRUE(driver.waitForStarted());
+    ASSERT_TRUE(driver.waitForStarted(kEventDeadlineMs));
     QStringList said;
     while (said.size() < 2) {
         if (!driver.canReadLine()) {
-            ASSERT_TRUE(driver.waitForReadyRead(30000)) << said.join(u',').toStdString();
+            ASSERT_TRUE(driver.waitForReadyRead(kEventDeadlineMs)) << said.join(u',').toStdString();
         }
         while (said.size() < 2 && driver.canReadLine())
             said << QString::fromLatin1(driver.readLine()).trimmed();
     }
     driver.kill();
-    ASSERT_TRUE(driver.waitForFinished());
+    ASSERT_TRUE(driver.waitForFinished(kEventDeadlineMs));
     ASSERT_EQ(said, (QStringList{"ACK 1", "ACK 2"}));
     EXPECT_EQ(driver.exitStatus(), QProcess::CrashExit);
 

@@ -1,4 +1,5 @@
 #include "tests/frontoffice/retail/RetailFixture.h"
+#include "tests/support/Deadlines.h"
 
 #include "frontoffice/retail/qt/RetailWindow.h"
 
@@ -29,7 +30,7 @@ protected:
         open();
         w.show();
         w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w, kEventDeadlineMs));
     }
 };
 
