@@ -7,11 +7,15 @@
 // The stores are generated once per size with the installed schema: 0.3 bills per line, one
 // payment per bill, 60,000 articles. Run a size on its own to keep the machine's memory free:
 //     shop_bench --benchmark_filter='dbf_1M' --benchmark_repetitions=3
+// A store kept for a profiler, and one run of the program on it:
+//     shop_bench --make-store dbf 1000000 FOLDER
+//     shop_bench --shop-day dbf FOLDER WORKFOLDER
 
 #include "bench/shop/ShopSession.h"
 #include "bench/shop/ShopStore.h"
 #include "bench/support/SilentDialogs.h"
 #include "core/VirtualScheduler.h"
+#include "data/DataError.h"
 #include "data/Statement.h"
 #include "data/TfrmArtMain.h"
 #include "device/books/BillBooks.h"
@@ -185,15 +189,29 @@ BENCHMARK_CAPTURE(BookedAgainstBare, mdb_1M, mdb1M)->Unit(benchmark::kMillisecon
 BENCHMARK_CAPTURE(BookedAgainstBare, dbf_demo, dbfDemo)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK_CAPTURE(BookedAgainstBare, dbf_1M, dbf1M)->Unit(benchmark::kMillisecond)->Iterations(300);
 
-// The child: one run of the program, its figures on standard output.
+DatabaseKind kindOf(const QString& name) { return name == QStringLiteral("dbf") ? DatabaseKind::Dbf : DatabaseKind::Mdb; }
+
+// shop_bench --shop-day KIND STORE WORK: one run of the program (the child of ShopDay, or by
+// hand under a profiler), its figures on standard output.
 int session(const QStringList& args)
 {
-    const DatabaseKind kind = args.value(2) == QStringLiteral("dbf") ? DatabaseKind::Dbf : DatabaseKind::Mdb;
     try {
-        for (const auto& [name, value] : runShopSession(kind, args.value(3), args.value(4), kNow))
+        for (const auto& [name, value] : runShopSession(kindOf(args.value(2)), args.value(3), args.value(4), kNow))
             std::printf("%s %.3f\n", qPrintable(name), value);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+// shop_bench --make-store KIND LINES FOLDER: a store to keep, for --shop-day.
+int makeStore(const QStringList& args)
+{
+    try {
+        createShopStore(kindOf(args.value(2)), args.value(4), ShopSize::ofLines(args.value(3).toInt(), kNow.date()));
+    } catch (const DataError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
     }
     return 0;
@@ -210,6 +228,8 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
     if (app.arguments().value(1) == QStringLiteral("--shop-day"))
         return session(app.arguments());
+    if (app.arguments().value(1) == QStringLiteral("--make-store"))
+        return makeStore(app.arguments());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;
