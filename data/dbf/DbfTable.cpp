@@ -28,6 +28,10 @@ struct Stamp {
     bool operator==(const Stamp&) const = default;
 };
 
+// Room reserved behind the records read, so that the rows of a day's work are appended without
+// copying the whole table: a sixty-fourth of it, at least 64 KB.
+qint64 roomToAppend(qint64 length) { return qMax<qint64>(64 * 1024, length / 64); }
+
 // Past this many rows appended by another program, the indexes are built again instead.
 constexpr qint64 kMostRowsAddedToIndexes = 1000;
 
@@ -68,9 +72,12 @@ struct DbfTable::State {
         return {qint64(st.st_size), qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec)};
     }
 
-    QByteArray readAt(qint64 offset, qint64 length)
+    // The bytes at offset; `room` more bytes are reserved behind them for appending.
+    QByteArray readAt(qint64 offset, qint64 length, qint64 room = 0)
     {
-        QByteArray bytes(length, Qt::Uninitialized);
+        QByteArray bytes;
+        bytes.reserve(length + room);
+        bytes.resize(length);
         qint64 done = 0;
         while (done < length) {
             const ssize_t n = ::pread(file.handle(), bytes.data() + done, size_t(length - done), off_t(offset + done));
@@ -107,7 +114,7 @@ struct DbfTable::State {
         if (!first && header.layout.fields != layout.fields)
             fail(QStringLiteral("the table's fields changed on disk"));
         const qint64 length = header.recordCount * header.layout.recordLength;
-        QByteArray data = readAt(header.layout.headerLength, length);
+        QByteArray data = readAt(header.layout.headerLength, length, roomToAppend(length));
         if (data.size() != length)
             fail(QStringLiteral("the file is truncated: the records end early"));
         // Rows another program only appended join the indexes; any other change rebuilds them.
