@@ -1,10 +1,6 @@
 #include "bench/support/SilentDialogs.h"
-#include "core/VirtualScheduler.h"
-#include "data/Statement.h"
 #include "data/TfrmArtMain.h"
 #include "data/dbf/DbfTable.h"
-#include "device/books/BillBooks.h"
-#include "device/link/TForm1.h"
 #include "dialogs/Dialogs.h"
 #include "tools/InitDb.h"
 
@@ -142,48 +138,6 @@ void LocateBill(benchmark::State& state, Size size)
 }
 BENCHMARK_CAPTURE(LocateBill, mdb_1M_lines, mdb1M);
 BENCHMARK_CAPTURE(LocateBill, dbf_1M_lines, dbf1M);
-
-// One acknowledged sale line booked on the store's last, unfinished bill: its RACUNI row found,
-// the PRODATO row posted and the article's stock lowered, as one step with its one sync.
-void BookSaleLine(benchmark::State& state, Size size)
-{
-    BigStore& s = store(size);
-    VirtualScheduler clock{QDateTime(QDate(2024, 12, 31), QTime(12, 0))};
-    TForm1 link{clock, s.dialogs};
-    SalesState sales;
-    sales.BrojRacuna = lastBill(size.lines);
-    BillBooks books{s.dm, link, sales};
-    racun line;
-    line.vrsta = 200;
-    line.sifra = QStringLiteral("1");
-    line.naziv = QStringLiteral("HLEB");
-    line.kolicina = 1;
-    line.cena = 50;
-    line.iznos = 50;
-    for (auto _ : state)
-        books.UpisStavke(line);
-}
-BENCHMARK_CAPTURE(BookSaleLine, mdb_1M_lines, mdb1M)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BookSaleLine, dbf_100k_lines, dbf100k)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BookSaleLine, dbf_1M_lines, dbf1M)->Unit(benchmark::kMillisecond);
-
-// The floor for BookSaleLine: one PRODATO row inserted and committed by itself, on the same
-// database file, connection, journal mode and sync level.
-void BareInsertCommit(benchmark::State& state, Size size)
-{
-    Database& db = store(size).dm.kasadb;
-    Statement insert(db.handle(), QStringLiteral("INSERT INTO prodato (rbr, brrac, datum, sifra, naziv, cena, storno, "
-                                                 "stopa, prodato, iznos, godina) VALUES (?1, 1, '2024-12-31', '1', "
-                                                 "'HLEB', 50, 0, 0, 1, 50, 2024)"));
-    qint64 rbr = 10000000;
-    for (auto _ : state) {
-        insert.bind(1, ++rbr);
-        insert.step();
-        insert.reset();
-    }
-}
-BENCHMARK_CAPTURE(BareInsertCommit, mdb_1M_lines, mdb1M)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BareInsertCommit, dbf_1M_lines, dbf1M)->Unit(benchmark::kMillisecond);
 
 void PostSaleLine(benchmark::State& state, Size size)
 {

@@ -95,6 +95,47 @@ int compare(const KeyValue& a, const KeyValue& b)
     return 0;
 }
 
+quint64 headOf(const DbfField& f, const char* p, bool& whole)
+{
+    constexpr quint64 numberMark = quint64(1) << 62;
+    constexpr quint64 textMark = quint64(2) << 62;
+    whole = true;
+    if (f.type == 'D') {
+        // Eight digits YYYYMMDD order as the text YYYY-MM-DD does.
+        quint64 digits = 0;
+        for (int i = 0; i < 8; ++i) {
+            if (p[i] < '0' || p[i] > '9')
+                return 0; // blank or damaged: no value
+            digits = digits * 10 + quint64(p[i] - '0');
+        }
+        return textMark | digits;
+    }
+    const KeyValue v = f.type == 'I' ? KeyValue::ofInteger(qFromLittleEndian<qint32>(p)) : keyOf(f, p);
+    switch (v.kind) {
+    case KeyValue::Kind::Null: return 0;
+    case KeyValue::Kind::Number: {
+        double d = v.isInteger ? double(v.integer) : v.real;
+        if (d == 0)
+            d = 0; // -0 is 0
+        // The double's bits turned so that they order as its value does.
+        quint64 u = std::bit_cast<quint64>(d);
+        u = (u >> 63) ? ~u : (u | (quint64(1) << 63));
+        const bool exactDouble = !v.isInteger || (v.integer <= (qint64(1) << 53) && v.integer >= -(qint64(1) << 53));
+        whole = exactDouble && (u & 3) == 0;
+        return numberMark | (u >> 2);
+    }
+    case KeyValue::Kind::Text: {
+        const std::string& t = v.text;
+        quint64 head = 0;
+        for (size_t i = 0; i < 7; ++i)
+            head = (head << 8) | (i < t.size() ? static_cast<unsigned char>(t[i]) : 0u);
+        whole = t.size() <= 7 && t.find('\0') == std::string::npos;
+        return textMark | (head << 6);
+    }
+    }
+    return 0;
+}
+
 bool isTextField(const DbfField& f) { return f.type == 'C' || f.type == 'D' || f.type == 'T'; }
 
 KeyValue keyOf(const DbfField& f, const char* p)

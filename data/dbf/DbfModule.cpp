@@ -332,9 +332,12 @@ void settle(Cursor& c, const DbfTable& table)
 }
 
 // The constraint value as the column's values compare with it, or nothing when the index cannot
-// tell (the rows are then all visited in the index's order).
+// tell (the rows are then all visited in the index's order). No value (null) is a key of its own,
+// which no row's value equals or lies beside.
 std::optional<dbf::KeyValue> keyFor(const DbfField& f, sqlite3_value* v)
 {
+    if (sqlite3_value_type(v) == SQLITE_NULL)
+        return dbf::KeyValue{};
     if (dbf::isTextField(f)) {
         if (sqlite3_value_type(v) == SQLITE_TEXT)
             return dbf::KeyValue::ofText(

@@ -28,6 +28,10 @@ struct Stamp {
     bool operator==(const Stamp&) const = default;
 };
 
+// Room reserved behind the records read, so that the rows of a day's work are appended without
+// copying the whole table: a sixty-fourth of it, at least 64 KB.
+qint64 roomToAppend(qint64 length) { return qMax<qint64>(64 * 1024, length / 64); }
+
 // Past this many rows appended by another program, the indexes are built again instead.
 constexpr qint64 kMostRowsAddedToIndexes = 1000;
 
@@ -68,9 +72,12 @@ struct DbfTable::State {
         return {qint64(st.st_size), qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec)};
     }
 
-    QByteArray readAt(qint64 offset, qint64 length)
+    // The bytes at offset; `room` more bytes are reserved behind them for appending.
+    QByteArray readAt(qint64 offset, qint64 length, qint64 room = 0)
     {
-        QByteArray bytes(length, Qt::Uninitialized);
+        QByteArray bytes;
+        bytes.reserve(length + room);
+        bytes.resize(length);
         qint64 done = 0;
         while (done < length) {
             const ssize_t n = ::pread(file.handle(), bytes.data() + done, size_t(length - done), off_t(offset + done));
@@ -107,7 +114,7 @@ struct DbfTable::State {
         if (!first && header.layout.fields != layout.fields)
             fail(QStringLiteral("the table's fields changed on disk"));
         const qint64 length = header.recordCount * header.layout.recordLength;
-        QByteArray data = readAt(header.layout.headerLength, length);
+        QByteArray data = readAt(header.layout.headerLength, length, roomToAppend(length));
         if (data.size() != length)
             fail(QStringLiteral("the file is truncated: the records end early"));
         // Rows another program only appended join the indexes; any other change rebuilds them.
@@ -145,6 +152,16 @@ struct DbfTable::State {
         return dbf::keyOf(layout.fields[field], record + layout.offsets[field]);
     }
 
+    quint64 headAt(qint64 row, int field, bool& whole) const
+    {
+        const char* record = recordAt(row);
+        const int bit = layout.nullBits[field];
+        whole = true;
+        if (bit >= 0 && (record[layout.nullFlagsOffset + bit / 8] & (1 << (bit % 8))))
+            return 0;
+        return dbf::headOf(layout.fields[field], record + layout.offsets[field], whole);
+    }
+
     // Orders two records by the index's key, then by record number.
     int compareRows(const Index& ix, qint64 a, qint64 b) const
     {
@@ -154,26 +171,52 @@ struct DbfTable::State {
         return a < b ? -1 : (a > b ? 1 : 0);
     }
 
+    // Sorts the records by compact keys (dbf::headOf), comparing the values themselves only
+    // where keys that do not hold their values whole are alike.
     void build(Index& ix)
     {
+        const qsizetype k = ix.fields.size();
+        std::vector<quint64> heads(size_t(count * k));
+        std::vector<bool> partial(size_t(count), false);
+        for (qint64 r = 0; r < count; ++r)
+            for (qsizetype i = 0; i < k; ++i) {
+                bool whole = true;
+                heads[size_t(r * k + i)] = headAt(r, ix.fields[i], whole);
+                if (!whole)
+                    partial[size_t(r)] = true;
+            }
+        const auto before = [&](quint32 a, quint32 b) {
+            for (qsizetype i = 0; i < k; ++i) {
+                const quint64 x = heads[size_t(a * k + i)];
+                const quint64 y = heads[size_t(b * k + i)];
+                if (x != y)
+                    return x < y;
+                if (partial[a] || partial[b])
+                    if (const int c = dbf::compare(keyAt(a, ix.fields[i]), keyAt(b, ix.fields[i])))
+                        return c < 0;
+            }
+            return a < b;
+        };
         auto rows = std::make_shared<std::vector<quint32>>(size_t(count));
         std::iota(rows->begin(), rows->end(), 0u);
         bool ordered = true;
         for (qint64 r = 1; ordered && r < count; ++r)
-            ordered = compareRows(ix, r - 1, r) < 0;
+            ordered = before(quint32(r - 1), quint32(r));
         if (!ordered) {
-            // The keys decoded once, then sorted.
-            const qsizetype k = ix.fields.size();
-            std::vector<dbf::KeyValue> keys(size_t(count * k));
+            // Sorted with the first field's key beside the record number, which decides most
+            // comparisons without looking further.
+            struct Entry {
+                quint64 head;
+                quint32 row;
+            };
+            std::vector<Entry> entries(static_cast<size_t>(count));
             for (qint64 r = 0; r < count; ++r)
-                for (qsizetype i = 0; i < k; ++i)
-                    keys[size_t(r * k + i)] = keyAt(r, ix.fields[i]);
-            std::sort(rows->begin(), rows->end(), [&](quint32 a, quint32 b) {
-                for (qsizetype i = 0; i < k; ++i)
-                    if (const int c = dbf::compare(keys[size_t(a * k + i)], keys[size_t(b * k + i)]))
-                        return c < 0;
-                return a < b;
+                entries[size_t(r)] = {heads[size_t(r * k)], quint32(r)};
+            std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+                return a.head != b.head ? a.head < b.head : before(a.row, b.row);
             });
+            for (qint64 r = 0; r < count; ++r)
+                (*rows)[size_t(r)] = entries[size_t(r)].row;
         }
         ix.rows = std::move(rows);
     }

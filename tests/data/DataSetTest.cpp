@@ -234,6 +234,13 @@ TEST_P(DataSetTest, DetailFollowsItsMastersKeyAndFillsItOnInsert)
     artikli.locate("sifra", "1");
     EXPECT_EQ(sastav.recordCount(), 1);
     EXPECT_EQ(sastav.field("SIFSAS").asString(), "10");
+
+    // A new master row has no key yet, so no details.
+    artikli.locate("sifra", "7");
+    artikli.insert();
+    EXPECT_TRUE(sastav.isEmpty());
+    artikli.cancel();
+    EXPECT_EQ(sastav.recordCount(), 2);
 }
 
 TEST_P(DataSetTest, QueryBindsNamedParametersAndReadsNullsAsZero)
