@@ -14,8 +14,13 @@ bool TForm1::dropRepeatedAnswer()
     if (!resentAnswers_.awaiting())
         return false;
     const std::optional<AnswerKind> kind = heldAnswerKind(*this);
-    if (!kind || !resentAnswers_.repeated(*kind))
+    if (!kind)
         return false;
+    if (!resentAnswers_.repeated(*kind)) {
+        // The device is not quiet: the answers to the copies may come after this one.
+        awaitQuiet();
+        return false;
+    }
     emptyRx();
     if (resentAnswers_.awaiting())
         awaitQuiet();

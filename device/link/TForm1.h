@@ -135,7 +135,8 @@ private:
     void writeFrame(const QByteArray& frame, Route route);
     void resend(const SavedFrame& frame, bool printer);
     void resendText(const QByteArray& frame);
-    // A complete answer that repeats the answer taken last is dropped; true when it was.
+    // While answers to a resent request's copies are awaited: a complete answer that repeats
+    // the one taken is dropped (true), any other is handled and the quiet wait starts anew.
     bool dropRepeatedAnswer();
     void awaitQuiet();
     // Sends the frames kept back while repeated answers were awaited, in order.
