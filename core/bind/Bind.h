@@ -39,7 +39,8 @@ void bind(CheckBox& model, QCheckBox* widget);
 void bind(StringGrid& model, QTableWidget* widget);
 
 // Keys in the first column, values in the second; a value edited in the widget is
-// written to the model.
+// written to the model. Enter on the focused list is a double click on its current row
+// (core/bind/ListKeys.h).
 void bind(KeyValueList& model, QTableWidget* widget);
 
 } // namespace kasomir

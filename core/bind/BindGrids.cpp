@@ -1,5 +1,7 @@
 #include "Bind.h"
 
+#include "core/bind/ListKeys.h"
+
 #include <QSignalBlocker>
 #include <QTableWidget>
 
@@ -86,6 +88,7 @@ void bind(StringGrid& m, QTableWidget* w)
 void bind(KeyValueList& m, QTableWidget* w)
 {
     bind(static_cast<const Control&>(m), w);
+    doubleClickOnEnter(w);
     showItems(m, w);
     QObject::connect(&m, &KeyValueList::itemsChanged, w, [&m, w] { showItems(m, w); });
     QObject::connect(&m, &KeyValueList::valueChanged, w, [&m, w](int i) {
