@@ -2,6 +2,7 @@
 
 #include "core/bind/ListKeys.h"
 
+#include <QHeaderView>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
@@ -82,6 +83,24 @@ void bind(StringGrid& m, QTableWidget* w)
     QObject::connect(w, &QTableWidget::currentCellChanged, &m, [&m](int row) {
         if (row >= 0)
             m.setRow(row);
+    });
+}
+
+void showFirstRowAsTitles(const StringGrid& m, QTableWidget* w)
+{
+    w->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    w->horizontalHeader()->show();
+    const auto showTitles = [&m, w] {
+        if (m.rowCount() == 0)
+            return;
+        w->setRowHidden(0, true);
+        w->setHorizontalHeaderLabels(m.rowCells(0));
+    };
+    showTitles();
+    QObject::connect(&m, &StringGrid::sizeChanged, w, showTitles);
+    QObject::connect(&m, &StringGrid::cellChanged, w, [showTitles](int, int row) {
+        if (row == 0)
+            showTitles();
     });
 }
 
