@@ -3,6 +3,7 @@
 #include "backoffice/qt/DBGridView.h"
 #include "backoffice/qt/DBNavigatorView.h"
 #include "backoffice/qt/SearchBoxKeys.h"
+#include "core/bind/PageKeys.h"
 #include "core/bind/Placed.h"
 
 #include <QGroupBox>
@@ -23,6 +24,7 @@ SifarniciWindow::SifarniciWindow(TfrmSifarnici& m, QWidget* owner) : QDialog(own
     auto* pages = new QTabWidget(this);
     pages->setObjectName(QStringLiteral("pageSifarnici"));
     pages->setGeometry(4, 4, 742, 512);
+    pagesByKeys(pages);
     QWidget* page[5];
     for (int i = 0; i < 5; ++i) {
         page[i] = new QWidget(pages);

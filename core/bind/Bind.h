@@ -38,8 +38,13 @@ void bind(CheckBox& model, QCheckBox* widget);
 // becomes the model's row. The cells are not edited in the widget.
 void bind(StringGrid& model, QTableWidget* widget);
 
+// The model's first row is the grid's fixed title row: it is shown as the column titles, so
+// that it stays in view while the rows scroll. For a grid bound as above.
+void showFirstRowAsTitles(const StringGrid& model, QTableWidget* widget);
+
 // Keys in the first column, values in the second; a value edited in the widget is
-// written to the model.
+// written to the model. Enter on the focused list is a double click on its current row
+// (core/bind/ListKeys.h).
 void bind(KeyValueList& model, QTableWidget* widget);
 
 } // namespace kasomir

@@ -1,6 +1,7 @@
 #include "core/bind/BindChoices.h"
 
 #include "core/bind/Bind.h"
+#include "core/bind/ListKeys.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -49,6 +50,7 @@ void bind(ItemList& m, QComboBox* w)
 void bind(ItemList& m, QListWidget* w)
 {
     bind(static_cast<const Control&>(m), w);
+    doubleClickOnEnter(w);
     showItems(m, w);
     QObject::connect(&m, &ItemList::itemsChanged, w, [&m, w] { showItems(m, w); });
     QObject::connect(&m, &ItemList::itemIndexChanged, w, [w](int i) {

@@ -11,7 +11,8 @@ class QRadioButton;
 
 namespace kasomir {
 
-// Items and current item from the model; an item the user picks is ItemList::pick().
+// Items and current item from the model; an item the user picks is ItemList::pick(). Enter
+// on the focused list is a double click on its current item (core/bind/ListKeys.h).
 void bind(ItemList& model, QComboBox* widget);
 void bind(ItemList& model, QListWidget* widget);
 

@@ -1,5 +1,8 @@
 #include "Bind.h"
 
+#include "core/bind/ListKeys.h"
+
+#include <QHeaderView>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
@@ -83,9 +86,28 @@ void bind(StringGrid& m, QTableWidget* w)
     });
 }
 
+void showFirstRowAsTitles(const StringGrid& m, QTableWidget* w)
+{
+    w->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    w->horizontalHeader()->show();
+    const auto showTitles = [&m, w] {
+        if (m.rowCount() == 0)
+            return;
+        w->setRowHidden(0, true);
+        w->setHorizontalHeaderLabels(m.rowCells(0));
+    };
+    showTitles();
+    QObject::connect(&m, &StringGrid::sizeChanged, w, showTitles);
+    QObject::connect(&m, &StringGrid::cellChanged, w, [showTitles](int, int row) {
+        if (row == 0)
+            showTitles();
+    });
+}
+
 void bind(KeyValueList& m, QTableWidget* w)
 {
     bind(static_cast<const Control&>(m), w);
+    doubleClickOnEnter(w);
     showItems(m, w);
     QObject::connect(&m, &KeyValueList::itemsChanged, w, [&m, w] { showItems(m, w); });
     QObject::connect(&m, &KeyValueList::valueChanged, w, [&m, w](int i) {

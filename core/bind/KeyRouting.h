@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QEvent>
 #include <QKeyEvent>
 
@@ -22,6 +24,26 @@ bool handKeyToModel(QEvent* event, Model& model, KeyOf keyOf)
     else if (!key->isAutoRepeat())
         model.keyUp(*k);
     return true;
+}
+
+// Enter sent to a button or a list, which has the keyboard focus then, is that control's own:
+// it presses the button or is a double click on the list's current item (core/bind/ButtonKeys.h,
+// core/bind/ListKeys.h).
+inline bool isControlsOwnEnter(const QObject* watched, const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return (key == Qt::Key_Return || key == Qt::Key_Enter)
+           && (qobject_cast<const QAbstractButton*>(watched) || qobject_cast<const QAbstractItemView*>(watched));
+}
+
+// As above for a window whose buttons and lists take the keyboard focus: Enter on one of them
+// stays with it.
+template <class Model, class KeyOf>
+bool handKeyToModel(const QObject* watched, QEvent* event, Model& model, KeyOf keyOf)
+{
+    return !isControlsOwnEnter(watched, event) && handKeyToModel(event, model, keyOf);
 }
 
 } // namespace kasomir

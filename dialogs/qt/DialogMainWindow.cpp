@@ -11,6 +11,8 @@ DialogMainWindow::DialogMainWindow(TDialogMain& m, QWidget* owner)
     // "U redu" takes its place from the model: centred alone, on the left beside "Otkaz".
     addButton(m.Button1, "Button1", 152, buttonTop);
     addButton(m.Button2, "Button2", 200, buttonTop);
+    // Escape answers a question "Otkaz".
+    setEscapeButton(m.Button2);
 }
 
 } // namespace kasomir

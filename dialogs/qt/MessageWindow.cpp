@@ -17,6 +17,12 @@ MessageWindow::MessageWindow(ModalModel& model, QWidget* owner, QSize size)
     connect(&model, &ModalModel::closeRequested, this, [this] { done(Accepted); });
 }
 
+void MessageWindow::reject()
+{
+    if (escape_ && escape_->visible() && escape_->enabled())
+        escape_->click();
+}
+
 void MessageWindow::addTitle(Label& model)
 {
     auto* label = new QLabel(this);

@@ -27,9 +27,9 @@ Form5Window::Form5Window(TForm5& m, QWidget* owner)
     auto* grid = new QTableWidget(this);
     grid->setObjectName(QStringLiteral("sgRacun"));
     grid->setGeometry(8, 76, 584, 342);
-    grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
     bind(m.sgRacun, grid);
+    showFirstRowAsTitles(m.sgRacun, grid);
 
     const struct {
         Button* model;

@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace kasomir {
 
 FreeTextWindow::FreeTextWindow(TFrmFreeText& m, QWidget* owner)
@@ -47,8 +49,9 @@ void FreeTextWindow::open()
         place.moveCenter(over->frameGeometry().center());
         if (const QScreen* screen = over->screen()) {
             const QRect desk = screen->availableGeometry();
-            place.moveLeft(qBound(desk.left(), place.left(), std::max(desk.left(), desk.right() - place.width())));
-            place.moveTop(qBound(desk.top(), place.top(), std::max(desk.top(), desk.bottom() - place.height())));
+            // On the desktop, whole where it fits.
+            place.moveLeft(qBound(desk.left(), place.left(), std::max(desk.left(), desk.x() + desk.width() - place.width())));
+            place.moveTop(qBound(desk.top(), place.top(), std::max(desk.top(), desk.y() + desk.height() - place.height())));
         }
         move(place.topLeft());
     }

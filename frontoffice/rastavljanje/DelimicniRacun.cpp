@@ -74,6 +74,12 @@ void DelimicniRacun::run(const std::function<void()>& work)
     runEvent(work);
 }
 
+void DelimicniRacun::izborPromenjen()
+{
+    if (!izabrane().isEmpty() && edtStatusRest.text() == NothingChosenText)
+        edtStatusRest.clear();
+}
+
 void DelimicniRacun::keyDown(RastavljanjeKey key)
 {
     run([this, key] { command(key); });

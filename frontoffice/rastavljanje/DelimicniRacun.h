@@ -89,6 +89,9 @@ protected:
 
     // Runs a key's or button's work as one event; nothing while the bill is with the device.
     void run(const std::function<void()>& work);
+    // The chosen lines changed: once there are some, the status line no longer says that none
+    // is chosen.
+    void izborPromenjen();
     qint32 brojStola() const;
 
     RastavljanjeContext ctx_;

@@ -58,6 +58,7 @@ void TFrmRastaviArt::premesti(KeyValueList& from, KeyValueList& to)
         lblUkupno.setCaption(fixedText(ukupno, 2));
         BtnNazad.setEnabled(ListArtStampa.count() > 0);
         BtnNapred.setEnabled(ListArt.count() > 0);
+        izborPromenjen();
     }
     edtUnosRest.setFocus();
 }

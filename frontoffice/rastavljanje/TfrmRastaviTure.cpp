@@ -92,6 +92,7 @@ void TfrmRastaviTure::ListTureDblClick(int index)
             ukupno = 0;
         }
         lblUkupno.setCaption(fixedText(ukupno, 2));
+        izborPromenjen();
         edtUnosRest.setFocus();
     });
 }

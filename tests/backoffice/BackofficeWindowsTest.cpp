@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace kasomir::test {
 namespace {
@@ -180,6 +181,36 @@ TEST_F(BackofficeWindowsTest, CodeListsShowEveryPageAndGuardTheirClose)
     QTest::mouseDClick(partneri->viewport(), Qt::LeftButton, {}, first.center());
     EXPECT_FALSE(picker.isVisible());
     EXPECT_EQ(m.IzabraniPartner, partneri->model()->index(0, 0).data().toString().trimmed());
+}
+
+// Shown modally as the program shows it: the pages switch with Ctrl+Tab and Ctrl+PageDown
+// forward, Ctrl+Shift+Tab and Ctrl+PageUp back, also while a grid has the keyboard focus.
+TEST_F(BackofficeWindowsTest, CodeListPagesSwitchByKeysFromAGrid)
+{
+    TfrmSifarnici& m = program->backoffice.frmSifarnici;
+    m.onShow();
+    SifarniciWindow window(m);
+    QList<int> shown;
+    QTimer::singleShot(0, &window, [&] {
+        window.activateWindow();
+        if (QTest::qWaitForWindowActive(&window)) {
+            auto* pages = child<QTabWidget>(window, "pageSifarnici");
+            const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+                pages->currentWidget()->findChild<DBGridView*>()->setFocus();
+                QTest::keyClick(window.windowHandle(), key, modifiers);
+                shown << pages->currentIndex();
+            };
+            press(Qt::Key_Tab, Qt::ControlModifier);
+            press(Qt::Key_PageDown, Qt::ControlModifier);
+            press(Qt::Key_PageUp, Qt::ControlModifier);
+            press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+            press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        }
+        window.reject();
+    });
+    window.exec();
+    EXPECT_EQ(shown, (QList<int>{1, 2, 1, 0, 4}));
+    EXPECT_EQ(m.pageSifarnici.itemIndex(), 4);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -63,6 +64,31 @@ TEST(QtDialogService, ShowsTheRegisteredWindowModallyUntilItsModelCloses)
     dialogs.PrikaziDialog();
     EXPECT_EQ(d.errorChoice, 3);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Escape answers a question "Otkaz"; a message, which has only "U redu", stays open on it.
+TEST(QtDialogService, EscapeAnswersAQuestionOtkazAndLeavesAMessageOpen)
+{
+    QtDialogService service;
+    Dialogs dialogs(service, [] { return 1; });
+    whileShown([](QWidget& w) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(w.windowHandle(), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(dialogs.ask(QStringLiteral("PREKID"), QStringLiteral("Prekinuto cekanje odgovora terminala.")));
+    EXPECT_EQ(dialogs.DialogMain.twoButtons, 0);
+
+    dialogs.DialogMain.tekst.setText(QStringLiteral("Poruka"));
+    bool stayed = false;
+    whileShown([&](QWidget& w) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(w.windowHandle(), Qt::Key_Escape);
+        stayed = w.isVisible();
+        clickButton(w, QStringLiteral("U redu"));
+    });
+    dialogs.PrikaziDialogMain();
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(dialogs.DialogMain.mainAnswer, 1);
 }
 
 TEST(QtDialogService, MessageBoxesUseTheProgramsCaptions)

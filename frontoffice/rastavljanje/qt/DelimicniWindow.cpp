@@ -81,7 +81,10 @@ QTableWidget* DelimicniWindow::lista(KeyValueList& model, const char* name, QRec
     w->setEditTriggers(QAbstractItemView::NoEditTriggers);
     w->setSelectionBehavior(QAbstractItemView::SelectRows);
     w->setSelectionMode(QAbstractItemView::SingleSelection);
-    w->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, which goes on to the next control (not the next cell); a click leaves
+    // the keyboard with the entry.
+    w->setFocusPolicy(Qt::TabFocus);
+    w->setTabKeyNavigation(false);
     QFont mono(QStringLiteral("Monospace"));
     mono.setStyleHint(QFont::TypeWriter);
     w->setFont(mono);
@@ -124,7 +127,8 @@ std::optional<RastavljanjeKey> DelimicniWindow::rastavljanjeKey(const QKeyEvent&
 
 bool DelimicniWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    return handKeyToModel(event, model_, &DelimicniWindow::rastavljanjeKey) || QDialog::eventFilter(watched, event);
+    return handKeyToModel(watched, event, model_, &DelimicniWindow::rastavljanjeKey)
+           || QDialog::eventFilter(watched, event);
 }
 
 } // namespace kasomir

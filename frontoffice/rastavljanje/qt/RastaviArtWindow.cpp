@@ -20,11 +20,18 @@ RastaviArtWindow::RastaviArtWindow(TFrmRastaviArt& m, QWidget* owner)
         m.ListArtStampa.setRow(row);
         m.BtnNazad.click();
     });
-    for (const auto& [button, name, y] : {std::tuple{&m.BtnNapred, "BtnNapred", 150}, std::tuple{&m.BtnNazad, "BtnNazad", 210}}) {
-        auto* w = placed<QPushButton>(this, *button, name, {324, y, 42, 40});
-        w->setFocusPolicy(Qt::NoFocus);
+    const auto move = [this](Button& model, const char* name, int y) {
+        auto* w = placed<QPushButton>(this, model, name, {324, y, 42, 40});
+        w->setFocusPolicy(Qt::TabFocus);
         w->setAutoDefault(false);
-    }
+        return w;
+    };
+    QPushButton* napred = move(m.BtnNapred, "BtnNapred", 150);
+    QPushButton* nazad = move(m.BtnNazad, "BtnNazad", 210);
+    // Tab goes from the entry through the lines on the table, the two moves and the chosen lines.
+    setTabOrder(art, napred);
+    setTabOrder(napred, nazad);
+    setTabOrder(nazad, stampa);
     keysToModel();
 }
 

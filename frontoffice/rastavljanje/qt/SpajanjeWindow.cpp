@@ -33,8 +33,8 @@ SpajanjeWindow::SpajanjeWindow(TfrmSpajanje& m, QWidget* owner) : QDialog(owner)
         if (fields[i].hidden)
             w->setEchoMode(QLineEdit::Password);
     }
-    auto* spoji = placed<QPushButton>(this, m.BtnSpoji, "BtnSpoji", {220, 196, 188, 42});
-    spoji->setAutoDefault(false);
+    // Enter in a field presses "SPOJI STOLOVE".
+    placed<QPushButton>(this, m.BtnSpoji, "BtnSpoji", {220, 196, 188, 42})->setDefault(true);
     findChild<QLineEdit*>(QStringLiteral("edtSto1"))->setFocus();
 }
 

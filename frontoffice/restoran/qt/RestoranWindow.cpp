@@ -84,9 +84,11 @@ RestoranWindow::RestoranWindow(TfrmRestoran& m, QWidget* owner) : QDialog(owner)
         RadioButton* model;
         const char* name;
     } choices[] = {{&m.rbt, "rbt"}, {&m.rba, "rba"}};
+    // The kind of partial bill is chosen by Tab and Space as well as by a click; a click leaves
+    // the keyboard with the entry.
     for (int i = 0; i < 2; ++i)
         placed<QRadioButton>(this, *choices[i].model, choices[i].name, {794, 360 + i * 30, 198, 26})
-            ->setFocusPolicy(Qt::NoFocus);
+            ->setFocusPolicy(Qt::TabFocus);
 
     const struct {
         Button* model;

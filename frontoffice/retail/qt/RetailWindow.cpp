@@ -54,7 +54,7 @@ RetailWindow::RetailWindow(TForm2& m, QWidget* owner) : QDialog(owner), model_(m
     setPointSize(ukupno, 28, true);
 
     auto* grid = placed<QTableWidget>(this, m.sgArtikli, "sgArtikli", {8, 116, 984, 360});
-    grid->horizontalHeader()->hide();
+    showFirstRowAsTitles(m.sgArtikli, grid);
     grid->verticalHeader()->hide();
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setFocusPolicy(Qt::NoFocus);

@@ -580,7 +580,11 @@ TEST_F(AppE2eTest, FreeTextTypedOverTheRetailScreenIsPrintedAsOneDocument)
     EXPECT_TRUE(x.grab(freeText).save(folder + QStringLiteral("/unos-teksta-e2e.png")));
     xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), freeText, QStringLiteral("272"),
              QStringLiteral("294"), QStringLiteral("click"), QStringLiteral("1")});
-    ASSERT_TRUE(waitFor([&] { return !sent(QStringLiteral("06")).isEmpty() && deviceIdle(); }))
+    // The printer follows the end's answer with a status report of its own.
+    ASSERT_TRUE(waitFor([&] {
+        const QList<QStringList> answers = frames(false);
+        return !sent(QStringLiteral("06")).isEmpty() && answers.last().value(15) == QStringLiteral("0D");
+    }))
         << "the free-text document was not ended";
     EXPECT_TRUE(window(QStringLiteral("Unos teksta")).isEmpty());
 

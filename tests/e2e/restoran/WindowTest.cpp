@@ -4,12 +4,15 @@
 #include "frontoffice/restoran/qt/OtvStoWindow.h"
 #include "frontoffice/restoran/qt/RestoranWindow.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 namespace kasomir::test {
 namespace {
@@ -70,6 +73,34 @@ TEST_P(RestoranWindowTest, RendersTheScreenAndHandsItTheKeys)
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(e->start.RezimRestoran, 0);
     EXPECT_FALSE(e->dm.stolovi.filtered());
+}
+
+// Shown modally as the program shows it: Tab reaches the two kinds of partial bill and Space
+// chooses one; the keys of the screen still work from there.
+TEST_P(RestoranWindowTest, ThePartialBillKindIsChosenFromTheKeyboard)
+{
+    RestoranWindow w(e->screen);
+    open();
+    QTimer::singleShot(0, &w, [&] {
+        w.activateWindow();
+        if (QTest::qWaitForWindowActive(&w)) {
+            EXPECT_TRUE(e->screen.rbt.checked());
+            QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), child<QRadioButton>(w, "rbt"));
+            QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), child<QRadioButton>(w, "rba"));
+            QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+            EXPECT_TRUE(e->screen.rba.checked());
+            EXPECT_FALSE(e->screen.rbt.checked());
+            EXPECT_FALSE(child<QRadioButton>(w, "rbt")->isChecked());
+            QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(w, "edtUnosRest"));
+        } else {
+            ADD_FAILURE() << "the restaurant screen did not become active";
+        }
+        w.hide();
+    });
+    w.exec();
 }
 
 TEST_P(RestoranWindowTest, EscapeIsTheWaiterSwitchWhoseOtkazClosesTheScreen)

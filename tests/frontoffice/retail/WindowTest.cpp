@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,7 +81,8 @@ TEST_F(RetailWindowTest, RendersTheScreenAndHandsItTheKeys)
 }
 
 // A bill longer than the grid's visible rows: the newest line is the one shown and selected;
-// taking the last line back shows the one before it, and a new bill starts at the top.
+// the column titles stay; taking the last line back shows the one before it, and a new bill
+// starts at the top.
 TEST_F(RetailWindowTest, TheGridFollowsTheNewestLine)
 {
     RetailWindow w(form);
@@ -100,6 +102,10 @@ TEST_F(RetailWindowTest, TheGridFollowsTheNewestLine)
     }
     EXPECT_FALSE(shown(1));
     EXPECT_EQ(grid->item(20, TForm2::Artikal)->text(), "HLEB");
+    // The title row stays in view: it is the grid's column titles.
+    EXPECT_TRUE(grid->isRowHidden(0));
+    EXPECT_TRUE(grid->horizontalHeader()->isVisible());
+    EXPECT_EQ(grid->horizontalHeaderItem(TForm2::Kolicina)->text(), "  KOLICINA");
 
     books.PovuciStavku();
     EXPECT_EQ(grid->currentRow(), 19);
