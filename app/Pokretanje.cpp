@@ -117,7 +117,8 @@ bool KasomirProgram::OtvoriBazu(qint32 tipBaze, const QString& putanjaBaza)
     try {
         data.OtvoriBazu(tipBaze, putanjaBaza);
         return true;
-    } catch (const DataError&) {
+    } catch (const DataError& e) {
+        qWarning("The database in \"%s\" cannot be opened: %s", qUtf8Printable(putanjaBaza), qUtf8Printable(e.message()));
         return false;
     }
 }

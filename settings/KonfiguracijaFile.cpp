@@ -7,7 +7,9 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <limits>
 #include <optional>
 
@@ -45,6 +47,58 @@ constexpr TextKey kTextKeys[] = {
     {"ServisnaSifra", &S::ServisnaSifra, S::kServisnaSifraWidth},
 };
 
+// The values each integer key may hold: the items of its control in the configuration window
+// (the name length: what the device's name fields hold).
+struct Range {
+    const char* name;
+    qint32 SetKonfiguracija::*field;
+    std::vector<qint32> values; // empty: every value from low to high
+    qint32 low = 0;
+    qint32 high = 0;
+};
+
+const Range kRanges[] = {
+    {"Duzina", &S::Duzina, {}, S::kMinDuzina, S::kMaxDuzina},
+    {"Port", &S::Port, {}, 1, S::kComCount},
+    {"Model", &S::Model, {1, 2, 4, 5}},
+    {"Fioka", &S::Fioka, {1, 2}},
+    {"TipBaze", &S::TipBaze, {1, 2}},
+    {"BarKodPort", &S::BarKodPort, {}, 0, S::kComCount},
+    {"pdv", &S::pdv, {1, 2}},
+    {"konekcija", &S::konekcija, {0, 1}},
+    {"EFTPos", &S::EFTPos, {}, 0, S::kComCount},
+    {"PrviRed", &S::PrviRed, {0, 1}},
+    {"DrugiRed", &S::DrugiRed, {0, 1, 2}},
+    {"Zaokruzi", &S::Zaokruzi, {0, 1}},
+    {"Memo", &S::Memo, {0, 1}},
+    {"TcpPort", &S::TcpPort, {}, 1, 65535},
+};
+
+QString rangeProblem(const SetKonfiguracija& record)
+{
+    for (const Range& r : kRanges) {
+        const qint32 value = record.*r.field;
+        if (r.values.empty()) {
+            if (value < r.low || value > r.high)
+                return QStringLiteral("kljuc %1 mora biti izmedju %2 i %3, a ne %4")
+                    .arg(QLatin1String(r.name))
+                    .arg(r.low)
+                    .arg(r.high)
+                    .arg(value);
+            continue;
+        }
+        if (std::find(r.values.begin(), r.values.end(), value) == r.values.end()) {
+            QStringList allowed;
+            for (const qint32 v : r.values)
+                allowed.append(QString::number(v));
+            return QStringLiteral("kljuc %1 mora biti %2, a ne %3")
+                .arg(QLatin1String(r.name), allowed.join(QLatin1String(", ")))
+                .arg(value);
+        }
+    }
+    return {};
+}
+
 constexpr auto kComKey = "ComPutanje";
 
 QString comName(int number)
@@ -75,8 +129,8 @@ QString readRecord(const QJsonObject& object, SetKonfiguracija& record)
             return QStringLiteral("kljuc %1 nije ceo broj").arg(QLatin1String(key.name));
         record.*key.field = *number;
     }
-    if (record.TcpPort < 1 || record.TcpPort > 65535)
-        return QStringLiteral("kljuc TcpPort mora biti izmedju 1 i 65535");
+    if (const QString problem = rangeProblem(record); !problem.isEmpty())
+        return problem;
     for (const TextKey& key : kTextKeys) {
         const QJsonValue value = object.value(QLatin1String(key.name));
         if (value.isUndefined())

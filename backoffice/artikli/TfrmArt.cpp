@@ -311,6 +311,11 @@ void TfrmArt::BtnFileWriteClick()
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".TXT");
+    if (const QString refused = ArtbonFile::writeRefusal(mirror_, link_.ModelKase, link_.DuzinaNaziva);
+        !refused.isEmpty()) {
+        link_.dialogs.service.error(refused);
+        return;
+    }
     QFile file(path);
     const QByteArray text = ArtbonFile::text(mirror_, link_.ModelKase, link_.DuzinaNaziva);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size() || !file.flush()) {

@@ -159,6 +159,38 @@ TEST_F(KonfiguracijaFileTest, DamagedFileIsReportedAndLeftUntouched)
     }
 }
 
+TEST_F(KonfiguracijaFileTest, ValueOutsideItsRangeIsRefusedNamingTheSetting)
+{
+    const struct {
+        const char* json;
+        const char* names;
+    } cases[] = {
+        {R"({"Model": 99})", "kljuc Model mora biti 1, 2, 4, 5"},
+        {R"({"Model": 3})", "kljuc Model"},
+        {R"({"TipBaze": 9})", "kljuc TipBaze mora biti 1, 2"},
+        {R"({"Port": 0})", "kljuc Port mora biti izmedju 1 i 8"},
+        {R"({"Port": 9})", "kljuc Port"},
+        {R"({"BarKodPort": -1})", "kljuc BarKodPort"},
+        {R"({"EFTPos": 9})", "kljuc EFTPos"},
+        {R"({"Duzina": 2147483647})", "kljuc Duzina mora biti izmedju 1 i 36"},
+        {R"({"Duzina": -5})", "kljuc Duzina"},
+        {R"({"Duzina": 0})", "kljuc Duzina"},
+        {R"({"konekcija": 2})", "kljuc konekcija"},
+        {R"({"DrugiRed": 3})", "kljuc DrugiRed"},
+        {R"({"TcpPort": 0})", "kljuc TcpPort"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        write(c.json);
+        const auto loaded = file.load();
+        EXPECT_TRUE(loaded.error.contains(QLatin1String(c.names))) << loaded.error.toStdString();
+        EXPECT_EQ(loaded.record, SetKonfiguracija{});
+        EXPECT_EQ(read(), QByteArray(c.json));
+    }
+    write(R"({"Model": 5, "TipBaze": 2, "Duzina": 1, "Port": 8, "DrugiRed": 2})");
+    EXPECT_EQ(file.load().error, QString());
+}
+
 TEST_F(KonfiguracijaFileTest, UnreadableFileIsReported)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Konfiguracija.dat")));
