@@ -14,7 +14,8 @@
 #include "data/mirror/ArticleMirrorFile.h"
 #include "device/Frames.h"
 #include "settings/KonfiguracijaFile.h"
-#include "tests/data/dbf/DbfTestSupport.h"
+#include "tests/data/dbf/JournalSample.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestFiles.h"
 
 #include <QCryptographicHash>
@@ -46,22 +47,6 @@ void readEveryValue(const DbfTable& t)
         }
 }
 
-// Counts the messages of the program's log while it lives.
-class LogCapture {
-public:
-    LogCapture() : previous_(qInstallMessageHandler(&LogCapture::handle)) { messages().clear(); }
-    ~LogCapture() { qInstallMessageHandler(previous_); }
-    static QStringList& messages()
-    {
-        static QStringList list;
-        return list;
-    }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& text) { messages().append(text); }
-    QtMessageHandler previous_;
-};
-
 TEST(ReadersFuzz, DbfHeaderAndRecords)
 {
     QTemporaryDir dir;
@@ -91,40 +76,13 @@ TEST(ReadersFuzz, DbfHeaderAndRecords)
     EXPECT_GT(opened, 0) << "no mutation left a table that opens";
 }
 
-// A folder whose step journal holds one complete entry that its table does not hold yet, as a
-// program killed before it wrote the table leaves it.
-class JournalSample {
-public:
-    JournalSample()
-    {
-        const QString table = dir.filePath(QStringLiteral("artikli.dbf"));
-        DbfTable t = DbfTable::create(table, everyTypeFields());
-        t.append(fullRow());
-        t.append(nullRow());
-        t.begin();
-        t.update(0, nullRow());
-        t.append(fullRow());
-        t.append(fullRow());
-        const DbfChanges changes = t.changes();
-        t.undoTo(0);
-        t.end();
-        DbfJournal journal(dir.path());
-        journal.write({changes});
-        journal.keepForRecovery();
-    }
-    QByteArray tableBytes() const { return testfiles::readFile(dir.filePath(QStringLiteral("artikli.dbf"))); }
-    QByteArray journalBytes() const { return testfiles::readFile(dir.filePath(DbfJournal::fileName())); }
-
-    QTemporaryDir dir;
-};
-
 TEST(ReadersFuzz, JournalEntries)
 {
     const JournalSample sample;
     const QByteArray table = sample.tableBytes();
     const QByteArray journal = sample.journalBytes();
-    ASSERT_GT(journal.size(), 16);
-    const QByteArray payload = journal.mid(8, journal.size() - 16);
+    const QByteArray payload = JournalSample::payloadAt(journal);
+    ASSERT_EQ(JournalSample::entryLength(payload), journal.size());
     Mutator mutator(4000000000u);
     int passedOver = 0;
     int replayed = 0;
@@ -145,8 +103,7 @@ TEST(ReadersFuzz, JournalEntries)
             refused = true;
             ASSERT_TRUE(e.message().contains(dir.path())) << "round " << round << ": " << e.what();
         }
-        const bool skipped = std::any_of(log.messages().cbegin(), log.messages().cend(),
-                                         [](const QString& m) { return m.contains(QLatin1String("passed over")); });
+        const bool skipped = LogCapture::contains(QLatin1String("passed over"));
         passedOver += skipped;
         if (refused || skipped) {
             ASSERT_EQ(hashOf(tablePath), before) << "round " << round << ": a refused entry wrote the table";
