@@ -1,6 +1,7 @@
 #include "settings/KonfiguracijaFile.h"
 
 #include "core/CaseInsensitiveFiles.h"
+#include "core/FileLimits.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -101,6 +102,11 @@ QString rangeProblem(const SetKonfiguracija& record)
 
 constexpr auto kComKey = "ComPutanje";
 
+bool hasControl(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+}
+
 QString comName(int number)
 {
     return QStringLiteral("COM%1").arg(number);
@@ -138,12 +144,16 @@ QString readRecord(const QJsonObject& object, SetKonfiguracija& record)
         if (!value.isString())
             return QStringLiteral("kljuc %1 nije tekst").arg(QLatin1String(key.name));
         const QString text = value.toString();
+        if (hasControl(text))
+            return QStringLiteral("kljuc %1 sadrzi kontrolni znak").arg(QLatin1String(key.name));
         if (text.size() > key.width)
             return QStringLiteral("kljuc %1 je duzi od %2 znakova")
                 .arg(QLatin1String(key.name))
                 .arg(key.width);
         record.*key.field = text;
     }
+    if (!std::all_of(record.IBFM.cbegin(), record.IBFM.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return QStringLiteral("kljuc IBFM mora imati samo cifre");
     const QJsonValue com = object.value(QLatin1String(kComKey));
     if (com.isUndefined())
         return {};
@@ -159,7 +169,7 @@ QString readRecord(const QJsonObject& object, SetKonfiguracija& record)
         if (number == 0)
             return QStringLiteral("%1 ne poznaje port %2 (dozvoljeni su COM1..COM8)")
                 .arg(QLatin1String(kComKey), it.key());
-        if (!it.value().isString() || it.value().toString().isEmpty())
+        if (!it.value().isString() || it.value().toString().isEmpty() || hasControl(it.value().toString()))
             return QStringLiteral("putanja porta %1 u %2 nije neprazan tekst")
                 .arg(it.key(), QLatin1String(kComKey));
         record.ComPutanje.insert(number, it.value().toString());
@@ -197,6 +207,10 @@ KonfiguracijaFile::Ucitano KonfiguracijaFile::load() const
     result.postoji = true;
     if (!file.open(QIODevice::ReadOnly)) {
         result.error = damaged(filePath, QStringLiteral("ne moze da se procita: %1").arg(file.errorString()));
+        return result;
+    }
+    if (const QString tooLarge = fileSizeRefusal(file.size()); !tooLarge.isEmpty()) {
+        result.error = damaged(filePath, tooLarge);
         return result;
     }
     QJsonParseError parseError;

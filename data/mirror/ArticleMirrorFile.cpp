@@ -1,5 +1,7 @@
 #include "data/mirror/ArticleMirrorFile.h"
 
+#include "core/FileLimits.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -110,6 +112,8 @@ ArticleMirrorFile::Rezultat ArticleMirrorFile::load(ArticleMirror& mirror) const
         return {Ishod::NemaFajla, {}};
     if (!file.open(QIODevice::ReadOnly))
         return damaged(filePath, QStringLiteral("ne moze da se procita: %1").arg(file.errorString()));
+    if (const QString tooLarge = fileSizeRefusal(file.size()); !tooLarge.isEmpty())
+        return damaged(filePath, tooLarge);
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString text = decoder.decode(file.readAll());
     if (decoder.hasError())

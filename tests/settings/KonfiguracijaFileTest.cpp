@@ -1,6 +1,8 @@
 #include "settings/KonfiguracijaFile.h"
 #include "tests/support/TestFiles.h"
 
+#include <QFileInfo>
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -178,6 +180,9 @@ TEST_F(KonfiguracijaFileTest, ValueOutsideItsRangeIsRefusedNamingTheSetting)
         {R"({"konekcija": 2})", "kljuc konekcija"},
         {R"({"DrugiRed": 3})", "kljuc DrugiRed"},
         {R"({"TcpPort": 0})", "kljuc TcpPort"},
+        {R"({"IBFM": "12a456"})", "kljuc IBFM mora imati samo cifre"},
+        {R"({"putanjaBaza": "/kasa\u0000/x"})", "kljuc putanjaBaza sadrzi kontrolni znak"},
+        {R"({"ComPutanje": {"COM1": "/dev/tty\nS0"}})", "putanja porta COM1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
@@ -189,6 +194,15 @@ TEST_F(KonfiguracijaFileTest, ValueOutsideItsRangeIsRefusedNamingTheSetting)
     }
     write(R"({"Model": 5, "TipBaze": 2, "Duzina": 1, "Port": 8, "DrugiRed": 2})");
     EXPECT_EQ(file.load().error, QString());
+}
+
+TEST_F(KonfiguracijaFileTest, AFileLargerThanAnySettingsIsRefusedBeforeItIsRead)
+{
+    testfiles::writeSparseFile(file.path(), "{", 100LL << 30);
+    const auto loaded = file.load();
+    EXPECT_TRUE(loaded.error.contains(QStringLiteral("bajtova"))) << loaded.error.toStdString();
+    EXPECT_EQ(loaded.record, SetKonfiguracija{});
+    EXPECT_EQ(QFileInfo(file.path()).size(), 100LL << 30);
 }
 
 TEST_F(KonfiguracijaFileTest, UnreadableFileIsReported)
