@@ -38,6 +38,7 @@ void KasomirProgram::pokretanje()
     const VlasnikFile::Ucitano vlasnik = VlasnikFile(folder).load();
     FrmKonf.reVlasnik.clear();
     if (!vlasnik.error.isEmpty()) {
+        qWarning("%s", qUtf8Printable(vlasnik.error));
         dialogs.service.error(vlasnik.error);
         return;
     }
