@@ -14,8 +14,7 @@ class DamagingTransport : public SimTransport {
 public:
     DamagingTransport(Simulator& device, Mutator& mutator) : SimTransport(device)
     {
-        device.setOutput([this, &device, &mutator](const QByteArray& bytes) {
-            (void)device;
+        device.setOutput([this, &mutator](const QByteArray& bytes) {
             deliver(mutator.below(2) == 0 ? mutator.mutate(bytes) : bytes);
         });
     }
