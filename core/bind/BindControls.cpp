@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QWidget>
 
 namespace kasomir {
@@ -24,12 +25,14 @@ void moveLeft(QWidget* w, int x)
 int lineEditLimit(int maxLength) { return maxLength > 0 ? maxLength : 32767; }
 
 // A text the model sets replaces the memo's, with the cursor after it; a text too long to lay
-// out in a moment is shown cut (shownText), and an edit then keeps what was shown.
+// out in a moment is shown cut (shownText) while the model keeps it whole, until the user edits
+// what is shown.
 void showText(QPlainTextEdit* w, const QString& t)
 {
     const QString shown = shownText(t);
     if (w->toPlainText() == shown)
         return;
+    const QSignalBlocker quiet(w);
     w->setPlainText(shown);
     w->moveCursor(QTextCursor::End);
 }

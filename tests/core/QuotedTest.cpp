@@ -42,6 +42,7 @@ TEST(Quoted, BoundMemoAndLabelShowAReadableAmount)
     memo.setText(huge);
     label.setCaption(huge);
     EXPECT_EQ(edit->toPlainText(), shownText(huge));
+    EXPECT_EQ(memo.text(), huge) << "the model keeps the whole text";
     EXPECT_EQ(caption->text(), shownText(huge));
     memo.setText(QStringLiteral("Firma\nMesto\n"));
     EXPECT_EQ(edit->toPlainText(), QStringLiteral("Firma\nMesto\n"));
