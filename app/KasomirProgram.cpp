@@ -105,8 +105,10 @@ KasomirProgram::~KasomirProgram()
 
 void KasomirProgram::prikaziGreskeUcitavanja()
 {
-    for (const QString& greska : std::exchange(greskeUcitavanja_, {}))
+    for (const QString& greska : std::exchange(greskeUcitavanja_, {})) {
+        qWarning("%s", qUtf8Printable(greska));
         dialogs.service.error(greska);
+    }
 }
 
 void KasomirProgram::enableKasa()

@@ -38,6 +38,7 @@ void KasomirProgram::pokretanje()
     const VlasnikFile::Ucitano vlasnik = VlasnikFile(folder).load();
     FrmKonf.reVlasnik.clear();
     if (!vlasnik.error.isEmpty()) {
+        qWarning("%s", qUtf8Printable(vlasnik.error));
         dialogs.service.error(vlasnik.error);
         return;
     }
@@ -117,7 +118,8 @@ bool KasomirProgram::OtvoriBazu(qint32 tipBaze, const QString& putanjaBaza)
     try {
         data.OtvoriBazu(tipBaze, putanjaBaza);
         return true;
-    } catch (const DataError&) {
+    } catch (const DataError& e) {
+        qWarning("The database in \"%s\" cannot be opened: %s", qUtf8Printable(putanjaBaza), qUtf8Printable(e.message()));
         return false;
     }
 }

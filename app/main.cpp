@@ -1,11 +1,13 @@
 // kasomir: the point-of-sale program. Its working directory holds the settings
-// "Konfiguracija.dat", the owner file "vlasnik.ini" and the article mirror "artikli.dat".
+// "Konfiguracija.dat", the owner file "vlasnik.ini", the article mirror "artikli.dat" and the
+// program's log "kasomir.log".
 
 #include "app/KasomirProgram.h"
 #include "app/SystemPorts.h"
 #include "app/qt/AppWindows.h"
 #include "app/qt/PocetnaWindow.h"
 #include "app/qt/QtCursor.h"
+#include "core/ProgramLog.h"
 #include "core/RealScheduler.h"
 #include "dialogs/qt/QtDialogService.h"
 #include "frontoffice/qt/FreeTextWindow.h"
@@ -20,6 +22,7 @@ int main(int argc, char** argv)
     using namespace kasomir;
 
     QApplication app(argc, argv);
+    installProgramLog(QDir::currentPath());
     QLocale::setDefault(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
 
     RealScheduler scheduler;

@@ -1,6 +1,7 @@
 #include "data/Field.h"
 
 #include "core/Numbers.h"
+#include "core/Quoted.h"
 #include "core/RegionalDate.h"
 #include "data/DataError.h"
 #include "data/DataSet.h"
@@ -99,7 +100,7 @@ QString plainText(const QVariant& v, FieldType type)
 
 [[noreturn]] void badValue(const QVariant& v, const char* what)
 {
-    throw DataError(QStringLiteral("'%1' is not a valid %2 value").arg(v.toString(), QLatin1String(what)));
+    throw DataError(QStringLiteral("'%1' is not a valid %2 value").arg(quoted(v.toString()), QLatin1String(what)));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "settings/KonfProvera.h"
 
+#include "settings/SetKonfiguracija.h"
+
 #include <algorithm>
 
 namespace kasomir {
@@ -28,9 +30,15 @@ std::optional<KonfOdbijanje> proveriKonfiguraciju(const KonfUnos& unos)
     if (unos.duzinaZaNaziv.isEmpty() || unos.brojKase.isEmpty() || unos.putanjaZaBazu.isEmpty())
         return KonfOdbijanje{P::Dialog, QStringLiteral("GRESKA!"),
                              QStringLiteral("Svi parametri moraju biti definisani!")};
-    if (!duzinaNaziva(unos.duzinaZaNaziv))
+    const std::optional<qint32> duzina = duzinaNaziva(unos.duzinaZaNaziv);
+    if (!duzina)
         return KonfOdbijanje{P::DialogMain, QStringLiteral("GRESKA!"),
                              QStringLiteral("Duzina za naziv mora biti ceo broj!")};
+    if (*duzina < SetKonfiguracija::kMinDuzina || *duzina > SetKonfiguracija::kMaxDuzina)
+        return KonfOdbijanje{P::DialogMain, QStringLiteral("GRESKA!"),
+                             QStringLiteral("Duzina za naziv mora biti izmedju %1 i %2!")
+                                 .arg(SetKonfiguracija::kMinDuzina)
+                                 .arg(SetKonfiguracija::kMaxDuzina)};
     return std::nullopt;
 }
 

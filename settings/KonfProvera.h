@@ -28,7 +28,7 @@ struct KonfOdbijanje {
 
 // The first refusal of the OK, in this order: a factory number that is not digits only, TCP/IP
 // without an address, an empty name length, factory number or database folder, a name length
-// that is no integer. None when the OK may go on.
+// that is no integer or lies outside what the device's name fields hold. None when the OK may go on.
 std::optional<KonfOdbijanje> proveriKonfiguraciju(const KonfUnos& unos);
 
 // The name length typed as text, when it is an integer.

@@ -1,13 +1,16 @@
 #include "settings/KonfiguracijaFile.h"
 
 #include "core/CaseInsensitiveFiles.h"
+#include "core/FileLimits.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <limits>
 #include <optional>
 
@@ -45,7 +48,64 @@ constexpr TextKey kTextKeys[] = {
     {"ServisnaSifra", &S::ServisnaSifra, S::kServisnaSifraWidth},
 };
 
+// The values each integer key may hold: the items of its control in the configuration window
+// (the name length: what the device's name fields hold).
+struct Range {
+    const char* name;
+    qint32 SetKonfiguracija::*field;
+    std::vector<qint32> values; // empty: every value from low to high
+    qint32 low = 0;
+    qint32 high = 0;
+};
+
+const Range kRanges[] = {
+    {"Duzina", &S::Duzina, {}, S::kMinDuzina, S::kMaxDuzina},
+    {"Port", &S::Port, {}, 1, S::kComCount},
+    {"Model", &S::Model, {1, 2, 4, 5}},
+    {"Fioka", &S::Fioka, {1, 2}},
+    {"TipBaze", &S::TipBaze, {1, 2}},
+    {"BarKodPort", &S::BarKodPort, {}, 0, S::kComCount},
+    {"pdv", &S::pdv, {1, 2}},
+    {"konekcija", &S::konekcija, {0, 1}},
+    {"EFTPos", &S::EFTPos, {}, 0, S::kComCount},
+    {"PrviRed", &S::PrviRed, {0, 1}},
+    {"DrugiRed", &S::DrugiRed, {0, 1, 2}},
+    {"Zaokruzi", &S::Zaokruzi, {0, 1}},
+    {"Memo", &S::Memo, {0, 1}},
+    {"TcpPort", &S::TcpPort, {}, 1, 65535},
+};
+
+QString rangeProblem(const SetKonfiguracija& record)
+{
+    for (const Range& r : kRanges) {
+        const qint32 value = record.*r.field;
+        if (r.values.empty()) {
+            if (value < r.low || value > r.high)
+                return QStringLiteral("kljuc %1 mora biti izmedju %2 i %3, a ne %4")
+                    .arg(QLatin1String(r.name))
+                    .arg(r.low)
+                    .arg(r.high)
+                    .arg(value);
+            continue;
+        }
+        if (std::find(r.values.begin(), r.values.end(), value) == r.values.end()) {
+            QStringList allowed;
+            for (const qint32 v : r.values)
+                allowed.append(QString::number(v));
+            return QStringLiteral("kljuc %1 mora biti %2, a ne %3")
+                .arg(QLatin1String(r.name), allowed.join(QLatin1String(", ")))
+                .arg(value);
+        }
+    }
+    return {};
+}
+
 constexpr auto kComKey = "ComPutanje";
+
+bool hasControl(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+}
 
 QString comName(int number)
 {
@@ -75,8 +135,8 @@ QString readRecord(const QJsonObject& object, SetKonfiguracija& record)
             return QStringLiteral("kljuc %1 nije ceo broj").arg(QLatin1String(key.name));
         record.*key.field = *number;
     }
-    if (record.TcpPort < 1 || record.TcpPort > 65535)
-        return QStringLiteral("kljuc TcpPort mora biti izmedju 1 i 65535");
+    if (const QString problem = rangeProblem(record); !problem.isEmpty())
+        return problem;
     for (const TextKey& key : kTextKeys) {
         const QJsonValue value = object.value(QLatin1String(key.name));
         if (value.isUndefined())
@@ -84,12 +144,16 @@ QString readRecord(const QJsonObject& object, SetKonfiguracija& record)
         if (!value.isString())
             return QStringLiteral("kljuc %1 nije tekst").arg(QLatin1String(key.name));
         const QString text = value.toString();
+        if (hasControl(text))
+            return QStringLiteral("kljuc %1 sadrzi kontrolni znak").arg(QLatin1String(key.name));
         if (text.size() > key.width)
             return QStringLiteral("kljuc %1 je duzi od %2 znakova")
                 .arg(QLatin1String(key.name))
                 .arg(key.width);
         record.*key.field = text;
     }
+    if (!std::all_of(record.IBFM.cbegin(), record.IBFM.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return QStringLiteral("kljuc IBFM mora imati samo cifre");
     const QJsonValue com = object.value(QLatin1String(kComKey));
     if (com.isUndefined())
         return {};
@@ -105,7 +169,7 @@ QString readRecord(const QJsonObject& object, SetKonfiguracija& record)
         if (number == 0)
             return QStringLiteral("%1 ne poznaje port %2 (dozvoljeni su COM1..COM8)")
                 .arg(QLatin1String(kComKey), it.key());
-        if (!it.value().isString() || it.value().toString().isEmpty())
+        if (!it.value().isString() || it.value().toString().isEmpty() || hasControl(it.value().toString()))
             return QStringLiteral("putanja porta %1 u %2 nije neprazan tekst")
                 .arg(it.key(), QLatin1String(kComKey));
         record.ComPutanje.insert(number, it.value().toString());
@@ -143,6 +207,10 @@ KonfiguracijaFile::Ucitano KonfiguracijaFile::load() const
     result.postoji = true;
     if (!file.open(QIODevice::ReadOnly)) {
         result.error = damaged(filePath, QStringLiteral("ne moze da se procita: %1").arg(file.errorString()));
+        return result;
+    }
+    if (const QString tooLarge = fileSizeRefusal(file.size()); !tooLarge.isEmpty()) {
+        result.error = damaged(filePath, tooLarge);
         return result;
     }
     QJsonParseError parseError;

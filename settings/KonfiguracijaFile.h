@@ -18,7 +18,10 @@ namespace kasomir {
 //     "TcpPort": 1024, "ServisnaSifra": ""
 //   }
 //
-// - Integer keys are JSON numbers without a fraction, within the 32-bit signed range.
+// - Integer keys are JSON numbers without a fraction, each within the values its control offers
+//   (Model 1, 2, 4 or 5; TipBaze 1 or 2; Port 1..8; BarKodPort and EFTPos 0..8; Duzina 1..36,
+//   what the name fields hold; TcpPort 1..65535); a value outside them refuses the file.
+// - Texts hold no control characters; IBFM only digits.
 // - Text keys are JSON strings of at most their width: IBFM, IP, PrviRedTekst, DrugiRedTekst 20,
 //   putanjaBaza 100, ServisnaSifra 7. Saving cuts a longer text to its width.
 // - "ComPutanje" names, per COM number ("COM1".."COM8"), the device path that the COM number

@@ -16,6 +16,9 @@ struct SetKonfiguracija {
     static constexpr int kRedTekstWidth = 20;
     static constexpr int kServisnaSifraWidth = 7;
     static constexpr int kComCount = 8;
+    // Article names are at most 36 characters everywhere, which bounds the name length.
+    static constexpr int kMinDuzina = 1;
+    static constexpr int kMaxDuzina = 36;
 
     qint32 Duzina = 36;                 // length of article names towards the device
     qint32 Port = 1;                    // device serial port, COM1..COM8 = 1..8

@@ -1,5 +1,7 @@
 #include "settings/VlasnikFile.h"
 
+#include "core/FileLimits.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -30,6 +32,10 @@ VlasnikFile::Ucitano VlasnikFile::load() const
     if (!file.open(QIODevice::ReadOnly)) {
         result.error = QStringLiteral("Datoteka sa podacima o firmi \"%1\" ne moze da se procita: %2")
                            .arg(filePath, file.errorString());
+        return result;
+    }
+    if (const QString tooLarge = fileSizeRefusal(file.size()); !tooLarge.isEmpty()) {
+        result.error = QStringLiteral("Datoteka sa podacima o firmi \"%1\" ne moze da se procita: %2").arg(filePath, tooLarge);
         return result;
     }
     QStringDecoder decoder(QStringDecoder::Utf8);

@@ -30,6 +30,14 @@ public:
     // "ARTBON_" + the factory number + ".TXT".
     static QString defaultName(const QString& fabrickiBroj);
 
+    // Why an article file cannot be written or read with the name length n (the setting
+    // "Duzina" outside what the name fields hold); empty when it can.
+    static QString nameWidthRefusal(int n);
+    // Why the mirror cannot be written as a file that reads back the same: the name length, or
+    // a row whose number does not fit its field, whose price is negative, no number or wider
+    // than its field, or whose text holds a control character. Empty when it can.
+    static QString writeRefusal(const ArticleMirror& mirror, int model, int n);
+
     // One line of a row, without its CR LF.
     static QString line(const MirrorRow& row, int model, int n);
     // Every row of the mirror in SIFRA order.
@@ -40,7 +48,8 @@ public:
         QString error; // why the file cannot be taken, for the user; empty when it can
     };
     // The rows of a file's content; a line that does not hold an article the mirror can take
-    // refuses the whole file, naming the line.
+    // (a price that is negative or no number included), a NUL byte or a line ended by CR
+    // alone refuses the whole file, naming the line.
     static Read rows(const QByteArray& content, int model, int n);
 };
 

@@ -1,6 +1,7 @@
 #include "backoffice/artikli/MirrorGrid.h"
 
 #include "core/Numbers.h"
+#include "core/Quoted.h"
 
 #include <QLocale>
 
@@ -66,7 +67,7 @@ bool MirrorGrid::editCell(int row, int column, const QString& text)
     if (!ok) {
         if (refused)
             refused(QStringLiteral("'%1' nije ispravna vrednost polja %2")
-                        .arg(text, headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()));
+                        .arg(quoted(text), headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()));
         return false;
     }
     mirror_.setPosition(row);

@@ -1,6 +1,7 @@
 #include "backoffice/artikli/TfrmArt.h"
 
 #include "backoffice/artikli/ArtbonFile.h"
+#include "core/FileLimits.h"
 #include "core/SilentAbort.h"
 #include "device/Frames.h"
 #include "device/link/TForm1.h"
@@ -311,6 +312,11 @@ void TfrmArt::BtnFileWriteClick()
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".TXT");
+    if (const QString refused = ArtbonFile::writeRefusal(mirror_, link_.ModelKase, link_.DuzinaNaziva);
+        !refused.isEmpty()) {
+        link_.dialogs.service.error(refused);
+        return;
+    }
     QFile file(path);
     const QByteArray text = ArtbonFile::text(mirror_, link_.ModelKase, link_.DuzinaNaziva);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size() || !file.flush()) {
@@ -329,6 +335,10 @@ void TfrmArt::BtnFileReadClick()
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         link_.dialogs.service.error(QStringLiteral("Fajl %1 ne moze da se otvori: %2").arg(path, file.errorString()));
+        return;
+    }
+    if (const QString tooLarge = fileSizeRefusal(file.size()); !tooLarge.isEmpty()) {
+        link_.dialogs.service.error(QStringLiteral("Fajl %1 ne moze da se procita: %2").arg(path, tooLarge));
         return;
     }
     const QByteArray content = file.readAll();

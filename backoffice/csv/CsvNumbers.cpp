@@ -1,9 +1,12 @@
 #include "backoffice/csv/CsvNumbers.h"
 
+#include "core/Quoted.h"
 #include "core/SilentAbort.h"
 #include "dialogs/DialogService.h"
 
 #include <QRegularExpression>
+
+#include <cmath>
 
 namespace kasomir {
 
@@ -18,7 +21,7 @@ std::optional<CsvNumber> readCsvNumber(const QString& text)
     plain.replace(u',', u'.');
     bool ok = false;
     const double value = plain.toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(value))
         return std::nullopt;
     return CsvNumber{value, int(m.captured(3).size() + m.captured(4).size())};
 }
@@ -36,13 +39,13 @@ std::optional<qint64> readCsvWholeNumber(const QString& text)
 
 void notAWholeNumber(DialogService& service, const QString& text)
 {
-    service.error(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    service.error(QStringLiteral("'%1' is not a valid integer value").arg(quoted(text)));
     silentAbort();
 }
 
 void notANumber(DialogService& service, const QString& text)
 {
-    service.error(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    service.error(QStringLiteral("'%1' is not a valid floating point value").arg(quoted(text)));
     silentAbort();
 }
 

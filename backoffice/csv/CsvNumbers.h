@@ -10,7 +10,7 @@ class DialogService;
 
 // A number as a CSV field holds it: an optional sign, digits and at most one decimal
 // separator, a point or a comma (the files this program writes use the locale's); blanks
-// around it are allowed, anything else is not a number.
+// around it are allowed, anything else is not a number; so is one too large for a double.
 struct CsvNumber {
     double value = 0;
     int decimals = 0;   // digits after the separator as written

@@ -3,6 +3,7 @@
 #include "backoffice/csv/AllOrNothing.h"
 #include "core/csv/CSVGet.h"
 #include "backoffice/csv/CsvExchange.h"
+#include "core/Quoted.h"
 #include "data/TfrmArtMain.h"
 #include "dialogs/Dialogs.h"
 
@@ -49,7 +50,7 @@ QString proveraStavke(const StavkaPrijema& s, const std::function<bool(const QSt
     check(s.vrsta.isEmpty() || s.vrsta == u"J" || s.vrsta == u"P",
           "Ako se koristi, vrsta artikla moze imati samo vrednost 'J' ili 'P'!");
     if (!s.grupa.isEmpty() && !grupaPostoji(s.grupa))
-        last = QStringLiteral("Ne postoji grupa: ") + s.grupa + QStringLiteral(" u sifrarniku grupa");
+        last = QStringLiteral("Ne postoji grupa: ") + quoted(s.grupa) + QStringLiteral(" u sifrarniku grupa");
     check(s.minimum.has_value(), "Minimalna kolicina nije dobra");
     if (s.minimum)
         check(s.minimum->decimals <= 3, "Minimalna kolicina moze da ima najvise 3 decimale!");
@@ -111,7 +112,7 @@ void CsvExchange::BitBtn1Click()
         }
     }
     if (!failedText.isEmpty()) {
-        dialogs_.DialogMain.tekst.setText(QStringLiteral("Artikal ") + failedCode + QStringLiteral(": ") + failedText);
+        dialogs_.DialogMain.tekst.setText(QStringLiteral("Artikal ") + quoted(failedCode) + QStringLiteral(": ") + failedText);
         dialogs_.PrikaziDialogMain();
         return;
     }

@@ -1,5 +1,6 @@
 #include "Bind.h"
 
+#include "core/Quoted.h"
 #include "core/bind/ButtonKeys.h"
 
 #include <QAbstractButton>
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QWidget>
 
 namespace kasomir {
@@ -22,12 +24,16 @@ void moveLeft(QWidget* w, int x)
 // A length of 0 means no limit; QLineEdit's own default stands for that.
 int lineEditLimit(int maxLength) { return maxLength > 0 ? maxLength : 32767; }
 
-// A text the model sets replaces the memo's, with the cursor after it.
+// A text the model sets replaces the memo's, with the cursor after it; a text too long to lay
+// out in a moment is shown cut (shownText) while the model keeps it whole, until the user edits
+// what is shown.
 void showText(QPlainTextEdit* w, const QString& t)
 {
-    if (w->toPlainText() == t)
+    const QString shown = shownText(t);
+    if (w->toPlainText() == shown)
         return;
-    w->setPlainText(t);
+    const QSignalBlocker quiet(w);
+    w->setPlainText(shown);
     w->moveCursor(QTextCursor::End);
 }
 
@@ -76,8 +82,8 @@ void bind(TextField& m, QPlainTextEdit* w)
 void bind(const Label& m, QLabel* w)
 {
     bind(static_cast<const Control&>(m), w);
-    w->setText(m.caption());
-    QObject::connect(&m, &Label::captionChanged, w, &QLabel::setText);
+    w->setText(shownText(m.caption()));
+    QObject::connect(&m, &Label::captionChanged, w, [w](const QString& t) { w->setText(shownText(t)); });
 }
 
 void bind(Button& m, QAbstractButton* w)

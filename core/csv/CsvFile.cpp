@@ -1,6 +1,7 @@
 #include "core/csv/CsvFile.h"
 
 #include "core/Cp1251.h"
+#include "core/FileLimits.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -13,6 +14,10 @@ CsvLines readCsvLines(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         result.error = QStringLiteral("Datoteka \"%1\" ne moze da se otvori: %2").arg(path, file.errorString());
+        return result;
+    }
+    if (const QString tooLarge = fileSizeRefusal(file.size()); !tooLarge.isEmpty()) {
+        result.error = QStringLiteral("Datoteka \"%1\" ne moze da se procita: %2").arg(path, tooLarge);
         return result;
     }
     const QByteArray bytes = file.readAll();

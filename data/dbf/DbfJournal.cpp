@@ -1,5 +1,7 @@
 #include "data/dbf/DbfJournal.h"
 
+#include "data/dbf/DbfJournalCheck.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <optional>
 
 namespace kasomir {
@@ -95,11 +98,7 @@ QByteArray encode(const QVector<DbfChanges>& tables)
             payload += run.bytes;
         }
     }
-    QByteArray entry(kMagic, 4);
-    put<quint32>(entry, quint32(payload.size()));
-    entry += payload;
-    put<quint64>(entry, checksum(payload));
-    return entry;
+    return DbfJournal::framed(payload);
 }
 
 // The changes of one complete entry, or nothing when it is cut off or damaged.
@@ -197,6 +196,15 @@ void unlock(int fd) { setLock(fd, kWriterByte, F_UNLCK, false); }
 
 QString DbfJournal::fileName() { return QStringLiteral("kasomir.journal"); }
 
+QByteArray DbfJournal::framed(QByteArrayView payload)
+{
+    QByteArray entry(kMagic, 4);
+    put<quint32>(entry, quint32(payload.size()));
+    entry += payload;
+    put<quint64>(entry, checksum(payload));
+    return entry;
+}
+
 DbfJournal::DbfJournal(const QString& folder) : path_(QDir(folder).filePath(fileName()))
 {
     // The journal is made by the first write; a folder only read never gets one.
@@ -288,16 +296,34 @@ void DbfJournal::checkpoint()
         fail(path_, QStringLiteral("cannot empty the step journal: ") + systemError());
 }
 
+void DbfJournal::keepCopy(const QByteArray& bytes) const
+{
+    const QString copy = path_ + QStringLiteral(".damaged");
+    QFile file(copy);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
+        qWarning("%s: the damaged journal could not be kept: %s", qUtf8Printable(copy),
+                 qUtf8Printable(file.errorString()));
+    else
+        qWarning("%s: a copy of the damaged journal is kept there", qUtf8Printable(copy));
+}
+
 void DbfJournal::recover()
 {
     lock(fd_, path_);
     const qint64 size = sizeOf(fd_);
-    QByteArray bytes(size, Qt::Uninitialized);
+    QByteArray bytes;
+    try {
+        bytes = QByteArray(size, Qt::Uninitialized);
+    } catch (const std::bad_alloc&) {
+        fail(path_, QStringLiteral("the step journal of %1 bytes does not fit in memory").arg(size));
+    }
     if (::pread(fd_, bytes.data(), size_t(size), 0) != ssize_t(size))
         fail(path_, QStringLiteral("cannot read the step journal: ") + systemError());
     const QString folder = QFileInfo(path_).path();
     QSet<QString> touched;
     qsizetype at = 0;
+    int number = 0;
+    bool passedOver = false;
     while (at + 8 <= bytes.size() && QByteArrayView(bytes).sliced(at, 4) == QByteArrayView(kMagic, 4)) {
         const qsizetype length = qFromLittleEndian<quint32>(bytes.constData() + at + 4);
         if (at + 8 + length + 8 > bytes.size())
@@ -305,18 +331,28 @@ void DbfJournal::recover()
         const QByteArrayView payload = QByteArrayView(bytes).sliced(at + 8, length);
         if (qFromLittleEndian<quint64>(bytes.constData() + at + 8 + length) != checksum(payload))
             break;
+        ++number;
         const auto tables = decode(payload, folder);
-        if (!tables)
-            break;
-        for (const DbfChanges& t : *tables) {
-            DbfTable table = DbfTable::open(t.path);
-            if (!table.holds(t)) {
-                table.writeChanges(t);
-                touched.insert(t.path);
+        std::vector<DbfTable> opened;
+        const QString problem = tables ? journalEntryProblem(*tables, opened)
+                                       : QStringLiteral("its contents cannot be decoded");
+        if (!problem.isEmpty()) {
+            qWarning("%s: step %d (at byte %lld) is damaged and passed over, nothing of it is written: %s",
+                     qUtf8Printable(path_), number, qlonglong(at), qUtf8Printable(problem));
+            passedOver = true;
+        } else {
+            for (qsizetype i = 0; i < tables->size(); ++i) {
+                const DbfChanges& t = (*tables)[i];
+                if (!opened[size_t(i)].holds(t)) {
+                    opened[size_t(i)].writeChanges(t);
+                    touched.insert(t.path);
+                }
             }
         }
         at += 8 + length + 8;
     }
+    if (passedOver)
+        keepCopy(bytes);
     unsynced_ = touched;
     checkpoint();
     unlock(fd_);

@@ -18,6 +18,11 @@ namespace kasomir {
 // The table files themselves are synced only when the journal is emptied: when it has grown
 // past a limit, when it is closed, and after recovering.
 //
+// A complete entry is checked whole against its tables before its first write
+// (journalEntryProblem): one that fails (a table that is not in the folder, a count or run the
+// table cannot hold) is passed over, named in the program's log, and the journal as it was is
+// kept as "kasomir.journal.damaged"; the entries after it are still completed.
+//
 // Every open journal holds a shared lock on the file's first byte; only a journal that finds
 // no other one open (an exclusive lock succeeds) recovers, so a second connection to the folder
 // (another program, or a reader of ours) never replays the entries of a living one. Writing an
@@ -26,7 +31,7 @@ class DbfJournal {
 public:
     // Opens the folder's journal and, when no other connection has it open, completes the steps
     // a killed program left: the complete entries are written into their tables, the tables
-    // synced and the journal emptied. Throws DbfError when an entry's table cannot be written.
+    // synced and the journal emptied. Throws DbfError when an entry's table cannot be opened or written.
     explicit DbfJournal(const QString& folder);
     ~DbfJournal();
     DbfJournal(const DbfJournal&) = delete;
@@ -41,10 +46,14 @@ public:
     void keepForRecovery();
 
     static QString fileName();
+    // One entry as the journal holds it: a mark, the payload's length, the payload and its
+    // checksum. An entry's payload starts 8 bytes in.
+    static QByteArray framed(QByteArrayView payload);
 
 private:
     void checkpoint();
     void recover();
+    void keepCopy(const QByteArray& bytes) const;
     void open();
 
     QString path_;

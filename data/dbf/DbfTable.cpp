@@ -2,6 +2,7 @@
 
 #include "data/dbf/DbfKey.h"
 #include "data/dbf/DbfLayout.h"
+#include "data/dbf/DbfRecordsCheck.h"
 #include "data/dbf/DbfValue.h"
 
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <numeric>
 
 namespace kasomir {
@@ -113,8 +115,14 @@ struct DbfTable::State {
         const dbf::Header header = dbf::parseHeader(head, now.size, path);
         if (!first && header.layout.fields != layout.fields)
             fail(QStringLiteral("the table's fields changed on disk"));
+        dbf::checkRecordsHeld(file.handle(), header, path);
         const qint64 length = header.recordCount * header.layout.recordLength;
-        QByteArray data = readAt(header.layout.headerLength, length, roomToAppend(length));
+        QByteArray data;
+        try {
+            data = readAt(header.layout.headerLength, length, roomToAppend(length));
+        } catch (const std::bad_alloc&) {
+            fail(QStringLiteral("the %1 records (%2 bytes) do not fit in memory").arg(header.recordCount).arg(length));
+        }
         if (data.size() != length)
             fail(QStringLiteral("the file is truncated: the records end early"));
         // Rows another program only appended join the indexes; any other change rebuilds them.
@@ -371,6 +379,8 @@ const QString& DbfTable::path() const { return d->path; }
 const QVector<DbfField>& DbfTable::fields() const { return d->layout.fields; }
 qint64 DbfTable::recordCount() const { return d->count; }
 QDate DbfTable::lastUpdate() const { return d->lastUpdate; }
+int DbfTable::headerLength() const { return d->layout.headerLength; }
+int DbfTable::recordLength() const { return d->layout.recordLength; }
 
 int DbfTable::fieldIndex(QStringView name) const
 {

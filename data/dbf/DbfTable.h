@@ -97,6 +97,8 @@ public:
     int fieldIndex(QStringView name) const; // ignoring case; -1 when there is none
     qint64 recordCount() const;
     QDate lastUpdate() const;
+    int headerLength() const;
+    int recordLength() const;
 
     bool isDeleted(qint64 row) const;
     QVariant value(qint64 row, int field) const;

@@ -1,6 +1,7 @@
 #include "data/mirror/ArticleMirror.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kasomir {
 
@@ -45,6 +46,8 @@ QString ArticleMirror::refusal(const MirrorRow& row)
         return rangeRefusal("SIFRA", row.SIFRA, kMinSifra, kMaxSifra);
     if (row.PORESKA_GRUPA < kMinPoreskaGrupa || row.PORESKA_GRUPA > kMaxPoreskaGrupa)
         return rangeRefusal("PORESKA_GRUPA", row.PORESKA_GRUPA, kMinPoreskaGrupa, kMaxPoreskaGrupa);
+    if (!std::isfinite(row.CENA))
+        return QStringLiteral("Vrednost %1 nije dozvoljena za polje CENA: cena mora biti broj.").arg(row.CENA);
     return {};
 }
 

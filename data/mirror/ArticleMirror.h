@@ -66,7 +66,8 @@ public:
     // An article code as the grid stores it: padded on the left with "0" to 13 characters.
     static QString padKsifra(const QString& ksifra);
 
-    // Why the row cannot be stored (a SIFRA or PORESKA_GRUPA out of its range), for the user;
+    // Why the row cannot be stored (a SIFRA or PORESKA_GRUPA out of its range, a CENA that is
+    // no finite number), for the user;
     // empty when it can. Texts that are too long are no reason: they are cut to their width.
     static QString refusal(const MirrorRow& row);
 

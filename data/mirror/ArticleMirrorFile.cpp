@@ -1,5 +1,7 @@
 #include "data/mirror/ArticleMirrorFile.h"
 
+#include "core/FileLimits.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -231,6 +233,8 @@ ArticleMirrorFile::Rezultat ArticleMirrorFile::read(ArticleMirror& mirror) const
         return {Ishod::NemaFajla, {}};
     if (!file.open(QIODevice::ReadOnly))
         return damaged(filePath, QStringLiteral("ne moze da se procita: %1").arg(file.errorString()));
+    if (const QString tooLarge = fileSizeRefusal(file.size()); !tooLarge.isEmpty())
+        return damaged(filePath, tooLarge);
     const QByteArray bytes = file.readAll();
     const qsizetype marker = bytes.indexOf(kChangesMarker);
     QStringDecoder decoder(QStringDecoder::Utf8);

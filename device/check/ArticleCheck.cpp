@@ -1,6 +1,7 @@
 #include "device/check/ArticleCheck.h"
 
 #include "core/Numbers.h"
+#include "core/Quoted.h"
 #include "device/Barcodes.h"
 
 namespace kasomir {
@@ -157,7 +158,7 @@ void ArticleCheck::refuseNotInDevice(const racun& line)
     giveScreenBack();
     if (restaurant()) {
         link_.dialogs.DialogMain.Naslov.setCaption(QStringLiteral("Greska"));
-        link_.dialogs.DialogMain.tekst.setText(QStringLiteral("Artikal sa sa sifrom ") + line.sifra
+        link_.dialogs.DialogMain.tekst.setText(QStringLiteral("Artikal sa sa sifrom ") + quoted(line.sifra)
                                                + QStringLiteral(" se ne nalazi u bazi kase!"));
         link_.PrikaziDialogMain();
     } else if (retailStatus) {

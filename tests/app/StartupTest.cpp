@@ -195,15 +195,33 @@ TEST_F(ProgramTest, OwnerBlockAndSettingsReachTheConfigurationWindow)
 
 TEST_F(ProgramTest, DamagedSettingsFileIsReportedAndKeptAndTheDefaultsApply)
 {
-    const QByteArray damaged = "{\"Model\": 4,";
-    testfiles::writeFile(path(QStringLiteral("Konfiguracija.dat")), damaged);
-    start(1);
-    service.expectMessage().expect(QStringLiteral("TUputstvo"), ok());
-    activate(5000);
+    const struct {
+        QByteArray file;
+        const char* names; // what the message says of the file
+    } cases[] = {
+        {"{\"Model\": 4,", "Konfiguracija.dat"},
+        // Values outside what the settings hold: the message names the key.
+        {R"({"Model": 99})", "kljuc Model"},
+        {R"({"TipBaze": 9})", "kljuc TipBaze"},
+        {R"({"Duzina": 2147483647})", "kljuc Duzina"},
+        {R"({"Duzina": -5})", "kljuc Duzina"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const qsizetype before = service.shown().size();
+        testfiles::writeFile(path(QStringLiteral("Konfiguracija.dat")), c.file);
+        start(1);
+        service.expectMessage().expect(QStringLiteral("TUputstvo"), ok());
+        activate(5000);
 
-    EXPECT_TRUE(service.shown().first().text.contains(QStringLiteral("Konfiguracija.dat")));
-    EXPECT_EQ(program->settings, SetKonfiguracija{});
-    EXPECT_EQ(testfiles::readFile(path(QStringLiteral("Konfiguracija.dat"))), damaged);
+        ASSERT_GT(service.shown().size(), before);
+        const QString shown = service.shown()[before].text;
+        EXPECT_TRUE(shown.contains(QStringLiteral("Konfiguracija.dat")));
+        EXPECT_TRUE(shown.contains(QLatin1String(c.names))) << shown.toStdString();
+        EXPECT_EQ(program->settings, SetKonfiguracija{});
+        EXPECT_EQ(program->link.DuzinaNaziva, 36);
+        EXPECT_EQ(testfiles::readFile(path(QStringLiteral("Konfiguracija.dat"))), c.file);
+    }
 }
 
 TEST_F(ProgramTest, DamagedArticleMirrorIsReportedAndStartupGoesOn)

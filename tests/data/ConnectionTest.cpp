@@ -2,12 +2,18 @@
 #include "data/Database.h"
 #include "data/Statement.h"
 #include "tests/data/StoreFixture.h"
+#include "data/dbf/DbfJournal.h"
+#include "data/dbf/DbfTable.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestFiles.h"
 #include "tools/InitDb.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 namespace kasomir::test {
 
@@ -91,6 +97,79 @@ TEST_P(ConnectionTest, AFileThatIsNotADatabaseIsAnError)
         EXPECT_TRUE(e.message().contains(victim, Qt::CaseInsensitive)) << e.message().toStdString();
     }
     EXPECT_EQ(QFileInfo(path).size(), 600);
+}
+
+// The folder's files, each by its hash.
+QMap<QString, QByteArray> hashes(const QString& folder)
+{
+    QMap<QString, QByteArray> out;
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+        out.insert(name, QCryptographicHash::hash(testfiles::readFile(QDir(folder).filePath(name)), QCryptographicHash::Sha256));
+    return out;
+}
+
+TEST_P(ConnectionTest, ATableCountingRecordsItsFileDoesNotHoldIsAnErrorAndChangesNothing)
+{
+    if (GetParam() != DatabaseKind::Dbf)
+        GTEST_SKIP() << "a DBF table's header";
+    const QString path = QDir(folder()).filePath(QStringLiteral("artikli.dbf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray head = file.read(12);
+    const quint32 count = 4'000'000'000u;
+    qToLittleEndian<quint32>(count, head.data() + 4);
+    ASSERT_TRUE(file.seek(0));
+    file.write(head);
+    // Sparse: as long as the count needs, without its records.
+    ASSERT_TRUE(file.resize(qFromLittleEndian<quint16>(head.constData() + 8)
+                            + qint64(count) * qFromLittleEndian<quint16>(head.constData() + 10) + 1));
+    file.close();
+    const QDateTime modified = QFileInfo(path).lastModified();
+    Database db;
+    try {
+        db.open(tipBaze(), folder());
+        FAIL() << "opened";
+    } catch (const DataError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("artikli.dbf"), Qt::CaseInsensitive)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("holds no data"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(db.connected());
+    EXPECT_EQ(QFileInfo(path).lastModified(), modified);
+}
+
+// A complete entry of the step journal that its table cannot take is passed over and named in
+// the log; the database opens and no table changes.
+TEST_P(ConnectionTest, AJournalEntryTheTablesCannotTakeDoesNotStopTheStart)
+{
+    if (GetParam() != DatabaseKind::Dbf)
+        GTEST_SKIP() << "the DBF kind's step journal";
+    const QString artikli = QDir(folder()).filePath(QStringLiteral("artikli.dbf"));
+    {
+        DbfTable t = DbfTable::open(artikli);
+        t.begin();
+        t.update(0, t.record(0));
+        DbfChanges changes = t.changes();
+        t.undoTo(0);
+        t.end();
+        changes.count = 4'000'000'000;
+        DbfJournal journal(folder());
+        journal.write({changes});
+        journal.keepForRecovery();
+    }
+    const QMap<QString, QByteArray> before = hashes(folder());
+    LogCapture log;
+    Database db;
+    EXPECT_NO_THROW(db.open(tipBaze(), folder()));
+    EXPECT_TRUE(db.connected());
+    db.close();
+    QMap<QString, QByteArray> after = hashes(folder());
+    EXPECT_TRUE(after.remove(DbfJournal::fileName() + QStringLiteral(".damaged")));
+    after.remove(DbfJournal::fileName());
+    QMap<QString, QByteArray> tables = before;
+    tables.remove(DbfJournal::fileName());
+    EXPECT_EQ(after, tables);
+    EXPECT_TRUE(LogCapture::contains(QLatin1String("step 1 (at byte 0) is damaged and passed over"))) << LogCapture::all().toStdString();
+    EXPECT_TRUE(LogCapture::contains(QLatin1String("artikli.dbf: the count 4000000000"))) << LogCapture::all().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ConnectionTest, testing::ValuesIn(storeKinds()), kindName);

@@ -20,6 +20,7 @@ TEST(KonfProvera, RefusalsComeInTheirOrder)
     const KonfOdbijanje ip{P::DialogMain, "Greska", "Morate uneti IP adresu!"};
     const KonfOdbijanje svi{P::Dialog, "GRESKA!", "Svi parametri moraju biti definisani!"};
     const KonfOdbijanje duzina{P::DialogMain, "GRESKA!", "Duzina za naziv mora biti ceo broj!"};
+    const KonfOdbijanje opseg{P::DialogMain, "GRESKA!", "Duzina za naziv mora biti izmedju 1 i 36!"};
 
     struct Case {
         const char* what;
@@ -40,7 +41,11 @@ TEST(KonfProvera, RefusalsComeInTheirOrder)
         {"empty folder", [](KonfUnos& u) { u.putanjaZaBazu = ""; }, svi},
         {"name length not a number", [](KonfUnos& u) { u.duzinaZaNaziv = "3x"; }, duzina},
         {"name length too large", [](KonfUnos& u) { u.duzinaZaNaziv = "99999999999"; }, duzina},
-        {"negative name length", [](KonfUnos& u) { u.duzinaZaNaziv = "-5"; }, std::nullopt},
+        {"negative name length", [](KonfUnos& u) { u.duzinaZaNaziv = "-5"; }, opseg},
+        {"name length 0", [](KonfUnos& u) { u.duzinaZaNaziv = "0"; }, opseg},
+        {"name length past the name fields", [](KonfUnos& u) { u.duzinaZaNaziv = "2147483647"; }, opseg},
+        {"shortest name length", [](KonfUnos& u) { u.duzinaZaNaziv = "1"; }, std::nullopt},
+        {"longest name length", [](KonfUnos& u) { u.duzinaZaNaziv = "36"; }, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

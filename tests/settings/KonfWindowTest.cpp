@@ -1,6 +1,8 @@
 #include "KonfFixture.h"
 
+#include "core/Quoted.h"
 #include "dialogs/qt/QtDialogService.h"
+#include "settings/VlasnikFile.h"
 #include "settings/qt/KonfWindow.h"
 #include "settings/qt/MemorandumWindow.h"
 #include "settings/qt/SettingsWindows.h"
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -143,4 +146,24 @@ TEST(SettingsWindows, TheDialogServiceShowsTheConfigurationAndLogoWindows)
     service.showModal(frm);
     EXPECT_EQ(seen, (QStringList{"Podesavanje parametara", "Memorandum"}));
     EXPECT_FALSE(frm.showing());
+}
+
+// An owner file of a megabyte-long line shows at once: the window lays out a readable piece
+// of each line, while the block keeps the file's lines until the user edits it.
+TEST_F(KonfWindowTest, AnOwnerFileOfAMegabyteLineShowsAReadablePiece)
+{
+    testfiles::writeFile(dir.filePath(QStringLiteral("vlasnik.ini")), QByteArray(1024 * 1024, 'F') + "\nMesto\n");
+    const VlasnikFile::Ucitano owner = VlasnikFile(dir.path()).load();
+    ASSERT_EQ(owner.error, QString());
+    frm.prikaziVlasnika(owner.lines);
+    KonfWindow w(frm);
+    w.show();
+    auto* block = child<QPlainTextEdit>(w, "reVlasnik");
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->toPlainText(), QString(kShownLineLength, u'F') + QStringLiteral("\nMesto"));
+    EXPECT_EQ(frm.reVlasnik.text(), owner.lines.join(u'\n'));
+    frm.reVlasnik.setText(QStringLiteral("Firma\nMesto"));
+    EXPECT_EQ(block->toPlainText(), QStringLiteral("Firma\nMesto"));
+    block->setPlainText(QStringLiteral("Firma d.o.o.\nMesto"));
+    EXPECT_EQ(frm.reVlasnik.text(), QStringLiteral("Firma d.o.o.\nMesto"));
 }

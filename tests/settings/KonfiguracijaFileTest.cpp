@@ -1,6 +1,8 @@
 #include "settings/KonfiguracijaFile.h"
 #include "tests/support/TestFiles.h"
 
+#include <QFileInfo>
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -157,6 +159,50 @@ TEST_F(KonfiguracijaFileTest, DamagedFileIsReportedAndLeftUntouched)
         EXPECT_EQ(loaded.record, SetKonfiguracija{});
         EXPECT_EQ(read(), bytes);
     }
+}
+
+TEST_F(KonfiguracijaFileTest, ValueOutsideItsRangeIsRefusedNamingTheSetting)
+{
+    const struct {
+        const char* json;
+        const char* names;
+    } cases[] = {
+        {R"({"Model": 99})", "kljuc Model mora biti 1, 2, 4, 5"},
+        {R"({"Model": 3})", "kljuc Model"},
+        {R"({"TipBaze": 9})", "kljuc TipBaze mora biti 1, 2"},
+        {R"({"Port": 0})", "kljuc Port mora biti izmedju 1 i 8"},
+        {R"({"Port": 9})", "kljuc Port"},
+        {R"({"BarKodPort": -1})", "kljuc BarKodPort"},
+        {R"({"EFTPos": 9})", "kljuc EFTPos"},
+        {R"({"Duzina": 2147483647})", "kljuc Duzina mora biti izmedju 1 i 36"},
+        {R"({"Duzina": -5})", "kljuc Duzina"},
+        {R"({"Duzina": 0})", "kljuc Duzina"},
+        {R"({"konekcija": 2})", "kljuc konekcija"},
+        {R"({"DrugiRed": 3})", "kljuc DrugiRed"},
+        {R"({"TcpPort": 0})", "kljuc TcpPort"},
+        {R"({"IBFM": "12a456"})", "kljuc IBFM mora imati samo cifre"},
+        {R"({"putanjaBaza": "/kasa\u0000/x"})", "kljuc putanjaBaza sadrzi kontrolni znak"},
+        {R"({"ComPutanje": {"COM1": "/dev/tty\nS0"}})", "putanja porta COM1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        write(c.json);
+        const auto loaded = file.load();
+        EXPECT_TRUE(loaded.error.contains(QLatin1String(c.names))) << loaded.error.toStdString();
+        EXPECT_EQ(loaded.record, SetKonfiguracija{});
+        EXPECT_EQ(read(), QByteArray(c.json));
+    }
+    write(R"({"Model": 5, "TipBaze": 2, "Duzina": 1, "Port": 8, "DrugiRed": 2})");
+    EXPECT_EQ(file.load().error, QString());
+}
+
+TEST_F(KonfiguracijaFileTest, AFileLargerThanAnySettingsIsRefusedBeforeItIsRead)
+{
+    testfiles::writeSparseFile(file.path(), "{", 100LL << 30);
+    const auto loaded = file.load();
+    EXPECT_TRUE(loaded.error.contains(QStringLiteral("bajtova"))) << loaded.error.toStdString();
+    EXPECT_EQ(loaded.record, SetKonfiguracija{});
+    EXPECT_EQ(QFileInfo(file.path()).size(), 100LL << 30);
 }
 
 TEST_F(KonfiguracijaFileTest, UnreadableFileIsReported)

@@ -1,6 +1,8 @@
 #include "settings/VlasnikFile.h"
 #include "tests/support/TestFiles.h"
 
+#include <QFileInfo>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -82,6 +84,13 @@ TEST_F(VlasnikFileTest, MissingOrUndecodableFileIsReported)
     EXPECT_TRUE(loaded.postoji);
     EXPECT_TRUE(loaded.error.contains(QStringLiteral("UTF-8")));
     EXPECT_TRUE(loaded.lines.isEmpty());
+
+    // Larger than any owner block: refused before it is read.
+    testfiles::writeSparseFile(file.path(), "Firma\n", 100LL << 30);
+    loaded = file.load();
+    EXPECT_TRUE(loaded.error.contains(QStringLiteral("bajtova"))) << loaded.error.toStdString();
+    EXPECT_TRUE(loaded.lines.isEmpty());
+    EXPECT_EQ(QFileInfo(file.path()).size(), 100LL << 30);
 }
 
 TEST(VlasnikFileSave, FailureIsReported)

@@ -95,6 +95,8 @@ void ScriptedDialogService::verify()
 std::optional<ScriptedDialogService::Expectation> ScriptedDialogService::next(const Shown& shown, Kind kind)
 {
     shown_.append(shown);
+    if (expected_.empty() && unexpected_)
+        return Expectation{kind, shown.window, unexpected_, false, {}};
     if (expected_.empty()) {
         ADD_FAILURE() << "unexpected dialog: " << shown;
         return std::nullopt;

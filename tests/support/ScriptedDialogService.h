@@ -56,6 +56,11 @@ public:
         };
     }
 
+    // From now on a showing that no expectation is left for is answered as well: a modal window
+    // with `answer`, a question with no, a file dialog cancelled. For input whose dialogs cannot
+    // be foreseen, such as damaged device answers.
+    void answerUnexpected(Answer answer) { unexpected_ = std::move(answer); }
+
     // Fails the current test for every expectation not used yet, and forgets them.
     void verify();
 
@@ -89,6 +94,7 @@ private:
     QString fileDialog(const QString& kind, const QString& caption);
 
     std::deque<Expectation> expected_;
+    Answer unexpected_;
     QVector<Shown> shown_;
     int beeps_ = 0;
 };

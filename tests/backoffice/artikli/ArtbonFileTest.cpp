@@ -116,5 +116,85 @@ TEST(ArtbonFileTest, DamagedLineRefusesTheWholeFile)
     }
 }
 
+TEST(ArtbonFileTest, PricesLineEndsAndBytesAFileCannotHoldAreRefused)
+{
+    const QString good = ArtbonFile::line(kHleb, 1, 36);
+    const auto withPrice = [&](const char* cena) { return good.left(53) + QLatin1String(cena) + good.mid(62); };
+    const struct {
+        const char* name;
+        QByteArray file;
+        const char* error;
+    } cases[] = {
+        {"negative price", (good + "\r\n" + withPrice("-00004550") + "\r\n").toUtf8(),
+         "Red 2 fajla: '-00004550': cena ne sme da bude negativna"},
+        {"infinite price", (good + "\r\n" + withPrice("000000inf") + "\r\n").toUtf8(), "Red 2 fajla: '000000inf'"},
+        {"price that is no number", (good + "\r\n" + withPrice("000000nan") + "\r\n").toUtf8(), "Red 2 fajla: '000000nan'"},
+        {"lines ended by CR alone", (good + "\r" + good + "\r").toUtf8(), "Red 1 fajla: red se zavrsava znakom CR bez LF"},
+        {"last line ended by CR alone", (good + "\r\n" + good + "\r").toUtf8(), "Red 2 fajla: red se zavrsava znakom CR bez LF"},
+        {"a NUL byte in a name", (good + "\r\n").toUtf8() + QByteArray("0012").append(good.mid(4, 14).toUtf8()).append('\0')
+                                     + good.mid(19).toUtf8() + "\r\n",
+         "Red 2 fajla: sadrzi znak NUL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ArtbonFile::Read read = ArtbonFile::rows(c.file, 1, 36);
+        EXPECT_TRUE(read.rows.empty());
+        EXPECT_TRUE(read.error.startsWith(QLatin1String(c.error))) << text(read.error);
+    }
+}
+
+// The name length is what the name fields hold: outside it, nothing is written or read, and
+// no text of the length is built.
+TEST(ArtbonFileTest, NameLengthOutsideTheNameFieldsIsRefused)
+{
+    ArticleMirror mirror;
+    ASSERT_EQ(mirror.replaceAll({kHleb, kHleb, kHleb}), QString());
+    const QByteArray file = ArtbonFile::text(mirror, 1, 36);
+    for (const int n : {2147483647, 37, 0, -5}) {
+        SCOPED_TRACE(n);
+        const QString expected = QStringLiteral("Duzina za naziv (podesavanje Duzina) je %1, a mora biti izmedju 1 i 36.").arg(n);
+        EXPECT_EQ(ArtbonFile::writeRefusal(mirror, 1, n), expected);
+        const ArtbonFile::Read read = ArtbonFile::rows(file, 1, n);
+        EXPECT_TRUE(read.rows.empty());
+        EXPECT_EQ(read.error, expected);
+    }
+    EXPECT_EQ(ArtbonFile::writeRefusal(mirror, 1, 1), QString());
+    EXPECT_EQ(ArtbonFile::writeRefusal(mirror, 1, 36), QString());
+}
+
+// Every row written reads back: a row the file cannot carry refuses the file, naming the row.
+TEST(ArtbonFileTest, RowTheFileCannotCarryRefusesTheWriteNamingTheRow)
+{
+    const struct {
+        const char* name;
+        MirrorRow row;
+        int model;
+        const char* error;
+    } cases[] = {
+        {"negative price", {QStringLiteral("1"), 5, QString(), QStringLiteral("A"), -1, 0}, 1,
+         "Artikal 5 ne moze da se upise u fajl: cena ne sme da bude negativna"},
+        {"price wider than its field", {QStringLiteral("1"), 5, QString(), QStringLiteral("A"), 10000000, 0}, 1,
+         "Artikal 5 ne moze da se upise u fajl: cena je veca od 9999999,99"},
+        {"number wider than its field", {QStringLiteral("1"), 12345, QString(), QStringLiteral("A"), 1, 0}, 2,
+         "Artikal 12345 ne moze da se upise u fajl: broj artikla nema mesta u 4 znaka"},
+        {"negative number", {QStringLiteral("1"), -3, QString(), QStringLiteral("A"), 1, 0}, 4,
+         "Artikal -3 ne moze da se upise u fajl: broj artikla nema mesta u 5 znaka"},
+        {"line break in a name", {QStringLiteral("1"), 5, QString(), QStringLiteral("A\nB"), 1, 0}, 1,
+         "Artikal 5 ne moze da se upise u fajl: tekst sadrzi kontrolni znak"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArticleMirror mirror;
+        ASSERT_EQ(mirror.replaceAll({kHleb, c.row}), QString());
+        EXPECT_EQ(text(ArtbonFile::writeRefusal(mirror, c.model, 36)), c.error);
+    }
+    ArticleMirror widest;
+    ASSERT_EQ(widest.replaceAll({{QStringLiteral("1"), 9999, QString(), QStringLiteral("A"), 9999999.99, 8}}), QString());
+    EXPECT_EQ(ArtbonFile::writeRefusal(widest, 1, 36), QString());
+    const ArtbonFile::Read read = ArtbonFile::rows(ArtbonFile::text(widest, 1, 36), 1, 36);
+    ASSERT_EQ(read.rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(read.rows[0].CENA, 9999999.99);
+}
+
 } // namespace
 } // namespace kasomir::test

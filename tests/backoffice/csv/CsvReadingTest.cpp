@@ -21,7 +21,11 @@ TEST(CsvNumbers, PointOrCommaAndNothingElse)
         {"0.125", true, 0.125, 3},  {"12.500", true, 12.5, 3}, {",5", true, 0.5, 1},        {"7.", true, 7, 0},
         {"", false, 0, 0},          {"abc", false, 0, 0},      {"12x", false, 0, 0},        {"1.234,5", false, 0, 0},
         {"1e5", false, 0, 0},       {"1 000", false, 0, 0},    {"--1", false, 0, 0},
+        {"inf", false, 0, 0},       {"nan", false, 0, 0},      {"-Infinity", false, 0, 0},
     };
+    const QString tooLarge = QStringLiteral("1") + QString(400, u'0');
+    EXPECT_FALSE(readCsvNumber(tooLarge)) << "400 zeros";
+    EXPECT_FALSE(readCsvNumber(QStringLiteral("-") + tooLarge + QStringLiteral(",5"))) << "negative, 400 zeros";
     for (const Case& c : cases) {
         const std::optional<CsvNumber> n = readCsvNumber(QString::fromUtf8(c.text));
         ASSERT_EQ(n.has_value(), c.reads) << c.text;

@@ -61,6 +61,19 @@ TEST_P(GoodsReceiptTest, OneFailingLineBooksNothingAndTheLastFailureIsNamed)
     EXPECT_EQ(stored(QStringLiteral("SELECT * FROM artikli ORDER BY sifra")), before);
 }
 
+// The message quotes a readable piece of what the file holds, however long it is.
+TEST_P(GoodsReceiptTest, TheMessageQuotesAReadablePieceOfALongCode)
+{
+    const QStringList before = stored(QStringLiteral("SELECT * FROM artikli ORDER BY sifra"));
+    receive("1;\"HLEB\";\"\";inf;0;1;\"\";\"kom\";\"1\";0\r\n"
+            "2;\"MLEKO\";\"\";" + QByteArray(400, '9') + ";0;1;\"\";\"kom\";\"1\";0\r\n"
+            + QByteArray(10 * 1024 * 1024, '7') + ";\"SOK\";\"\";200;0;1;\"P\";\"kom\";\"1\";0\r\n",
+            [this] { expectDialogMain(); });
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Artikal ") + QString(40, u'7') + QChar(0x2026)
+                                   + QStringLiteral(": Sifra mora da ima 1-7 karaktera")});
+    EXPECT_EQ(stored(QStringLiteral("SELECT * FROM artikli ORDER BY sifra")), before);
+}
+
 TEST_P(GoodsReceiptTest, ATaxGroupThatIsNoWholeNumberEndsTheReceiptAtOnce)
 {
     const QStringList before = stored(QStringLiteral("SELECT * FROM artikli ORDER BY sifra"));

@@ -3,6 +3,8 @@
 #include "DbfTestSupport.h"
 #include "tests/support/TestFiles.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -172,4 +174,30 @@ TEST_F(DbfDamageTest, RandomDamageOpensCleanlyOrIsRefused)
     }
     EXPECT_GT(opened, 0);
     EXPECT_GT(refused, 0);
+}
+
+// A header that counts more records than the file holds, in a sparse file of the length the
+// count needs: refused before any memory is taken for the records, the file left as it was.
+TEST_F(DbfDamageTest, RecordsInAHoleOfTheFileAreRefusedBeforeTheyAreRead)
+{
+    const qint64 recordLength = qFromLittleEndian<quint16>(valid.constData() + 10);
+    for (const quint32 count : {50'000'000u, 4'000'000'000u}) {
+        SCOPED_TRACE(count);
+        QByteArray bytes = valid;
+        qToLittleEndian<quint32>(count, bytes.data() + 4);
+        testfiles::writeFile(path, bytes);
+        QFile file(path);
+        ASSERT_TRUE(file.resize(kHeaderLength + qint64(count) * recordLength + 1));
+        const QDateTime modified = QFileInfo(path).lastModified();
+        try {
+            DbfTable::open(path);
+            ADD_FAILURE() << "opened";
+        } catch (const DbfError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("holds no data where record"))) << e.what();
+        }
+        EXPECT_EQ(QFileInfo(path).size(), kHeaderLength + qint64(count) * recordLength + 1);
+        EXPECT_EQ(QFileInfo(path).lastModified(), modified);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.read(bytes.size()), bytes);
+    }
 }

@@ -1,6 +1,8 @@
 #include "data/mirror/ArticleMirrorFile.h"
 #include "tests/support/TestFiles.h"
 
+#include <QFileInfo>
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -112,6 +114,21 @@ TEST_F(ArticleMirrorFileTest, DamagedFileChangesNoRowAndStaysOnDisk)
         EXPECT_TRUE(atStart.isEmpty()) << "no test row in front of an unknown device table";
         EXPECT_EQ(read(), bytes);
     }
+}
+
+TEST_F(ArticleMirrorFileTest, AFileLargerThanAnyMirrorIsRefusedBeforeItIsRead)
+{
+    const qint64 size = 100LL << 30;
+    testfiles::writeSparseFile(file.path(), kHeader, size);
+    ArticleMirror m;
+    m.append({"", 3, "", "u memoriji", 2.0, 1});
+    const auto result = file.load(m);
+    EXPECT_EQ(result.ishod, Ishod::Neispravan);
+    EXPECT_TRUE(result.error.contains(QStringLiteral("artikli.dat")) && result.error.contains(QStringLiteral("bajtova")))
+        << result.error.toStdString();
+    EXPECT_EQ(m.count(), 1);
+    EXPECT_EQ(QFileInfo(file.path()).size(), size);
+    EXPECT_EQ(testfiles::readStart(file.path(), kHeader.size()), kHeader);
 }
 
 TEST_F(ArticleMirrorFileTest, LineNumberOfTheDamagedRowIsReported)

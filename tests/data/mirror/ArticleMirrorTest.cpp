@@ -1,5 +1,7 @@
 #include "data/mirror/ArticleMirror.h"
 
+#include <QtNumeric>
+
 #include <gtest/gtest.h>
 
 using namespace kasomir;
@@ -93,6 +95,16 @@ TEST(ArticleMirror, FieldsRefuseOutOfRangeValuesAndCutLongTexts)
     bad.PORESKA_GRUPA = 12;
     EXPECT_TRUE(m.setCurrent(bad).contains(QStringLiteral("PORESKA_GRUPA")));
     EXPECT_EQ(m.current().PORESKA_GRUPA, 1);
+    // A price that is no number would be saved as a text the next start refuses.
+    for (const double cena : {qInf(), -qInf(), qQNaN()}) {
+        bad = m.current();
+        bad.CENA = cena;
+        EXPECT_TRUE(m.setCurrent(bad).contains(QStringLiteral("CENA")));
+        MirrorRow added = row(9);
+        added.CENA = cena;
+        EXPECT_TRUE(m.append(added).contains(QStringLiteral("CENA")));
+    }
+    EXPECT_EQ(m.current().CENA, row(7).CENA);
 
     m.append(MirrorRow{QString(20, '1'), 8, QString(14, '2'), QString(40, 'N'), 1.0, 0});
     EXPECT_EQ(m.current().KSIFRA, QString(13, '1'));
