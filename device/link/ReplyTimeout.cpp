@@ -85,9 +85,13 @@ void TForm1::billStepTimedOut()
     switch (dialogs.Dialog.errorChoice) {
     case 1: // "Nastavi": the bill is given up at the step that failed.
         clearSaleWriteState();
-        // The records below the one in flight were acknowledged; its own order line stays.
-        if (restaurant)
-            windows.bookkeeping->OsveziSto(stepIndex, false, false);
+        // No line leaves the table: the device closed no receipt. The model's handler deals
+        // with what it acknowledged of the bill.
+        if (restaurant) {
+            windows.bookkeeping->OsveziSto(0, false, false);
+            if (replies)
+                replies->tableBillGivenUp();
+        }
         else if (TekucaStavka.vrsta == 200)
             windows.bookkeeping->PovuciStavku();
         break;

@@ -26,6 +26,14 @@ void RestoranTest::restart()
     e = std::make_unique<RestoranEngine>(clock, service, kind(), dir.path(), model());
 }
 
+void RestoranTest::killAndRestart()
+{
+    std::unique_ptr<Simulator> device = std::move(e->device);
+    e.reset();
+    device->faults() = {};
+    e = std::make_unique<RestoranEngine>(clock, service, kind(), dir.path(), model(), std::move(device));
+}
+
 void RestoranTest::open() { e->open(); }
 
 void RestoranTest::key(const QString& text, Key k)

@@ -34,6 +34,9 @@ protected:
 
     // A fresh engine on the same folder, as the program started again.
     void restart();
+    // The program killed and started again: whatever it had not yet written is lost, the
+    // device keeps its state (an open receipt, its journal) and its answers in flight are lost.
+    void killAndRestart();
     // The screen opens and the device answers its opening.
     void open();
     // Types the text and presses the key.
