@@ -95,11 +95,13 @@ void TForm1::billStepTimedOut()
         else if (TekucaStavka.vrsta == 200)
             windows.bookkeeping->PovuciStavku();
         break;
-    case 2: // "Zaustavi": the bill stays as far as it got.
+    case 2: // "Zaustavi": nothing more is sent for the bill.
         dialogs.Dialog.BtnErrStop.setVisible(false);
         windows.restaurant->enableTablesAndEntry();
         windows.poArtiklima->enableListsAndEntries();
         windows.poTurama->enableListsAndEntries();
+        if (restaurant && replies)
+            replies->tableBillGivenUp();
         silentAbort();
     case 3: // "Ponovi": one more try; the count is kept, so silence gives up again at once.
         TimerKasa.setEnabled(true);

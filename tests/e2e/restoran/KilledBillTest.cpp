@@ -8,20 +8,6 @@ namespace kasomir::test {
 
 namespace {
 
-// The bill steps after the opening that a device model executes one by one: sale and void
-// lines, payments and the end of the receipt.
-bool afterOpening(int model, const QByteArray& frame)
-{
-    if (frame.size() < 8 || quint8(frame[0]) != 0xAA)
-        return false;
-    const quint8 command = quint8(frame[7]);
-    switch (model) {
-    case 1: return command == 0x0B || command == 0x0C || command == 0x15;
-    case 5: return command == 0x05 || command == 0x06 || command == 0x13;
-    default: return command == 0x03 || command == 0x04 || command == 0x09 || command == 0x0B;
-    }
-}
-
 // A table bill killed after the device acknowledged each of its lines in turn, the program
 // started again on the same database and the same device, the restaurant opened and the table
 // billed again: the finished bills hold, article for article, what the device's closed receipts

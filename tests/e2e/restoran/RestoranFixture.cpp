@@ -13,6 +13,18 @@ std::string restoranCaseName(const testing::TestParamInfo<std::tuple<int, Databa
            + (std::get<1>(info.param) == DatabaseKind::Dbf ? "Dbf" : "Mdb");
 }
 
+bool afterOpening(int model, const QByteArray& frame)
+{
+    if (frame.size() < 8 || quint8(frame[0]) != 0xAA)
+        return false;
+    const quint8 command = quint8(frame[7]);
+    switch (model) {
+    case 1: return command == 0x0B || command == 0x0C || command == 0x15;
+    case 5: return command == 0x05 || command == 0x06 || command == 0x13;
+    default: return command == 0x03 || command == 0x04 || command == 0x09 || command == 0x0B;
+    }
+}
+
 void RestoranTest::SetUp()
 {
     ASSERT_TRUE(dir.isValid());

@@ -56,6 +56,10 @@ protected:
     std::unique_ptr<RestoranEngine> e;
 };
 
+// A bill step after the opening that a device model executes one by one: a sale or void line,
+// a payment or the end of the receipt.
+bool afterOpening(int model, const QByteArray& frame);
+
 std::string restoranCaseName(const testing::TestParamInfo<std::tuple<int, DatabaseKind>>& info);
 
 #define KASOMIR_RESTORAN_CASES(suite, ...)                                                                           \
