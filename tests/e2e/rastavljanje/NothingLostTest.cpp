@@ -155,6 +155,41 @@ protected:
             }
     }
 
+    // One step of the waiter's work, chosen at random: a table opened, an order, a merge, a
+    // partial bill by articles or by rounds, or the whole table billed by `billWhole`.
+    void randomStep(const std::function<void(int table)>& billWhole)
+    {
+        const QVector<int> held = heldTables();
+        if (held.size() < 2 || pick(8) == 0) {
+            openTable();
+            return;
+        }
+        const int table = held[pick(int(held.size()))];
+        const bool lines = lineCount(table) > 0;
+        switch (pick(6)) {
+        case 0:
+        case 1: order(table); break;
+        case 2: {
+            const int onto = held[pick(int(held.size()))];
+            if (onto != table)
+                merge(table, onto);
+            break;
+        }
+        case 3:
+            if (lines)
+                byArticles(table);
+            break;
+        case 4:
+            if (lines && highestRound(table) > 0)
+                byRounds(table);
+            break;
+        case 5:
+            if (lines)
+                billWhole(table);
+            break;
+        }
+    }
+
     void expectNothingLost(int step)
     {
         for (const QString& sifra : {QStringLiteral("1"), QStringLiteral("7")}) {
@@ -180,31 +215,6 @@ protected:
         ASSERT_TRUE(e->screen.edtUnosRest.enabled()) << "step " << step;
     }
 
-    // The device's closed receipts against the finished bills: per article the quantities, the
-    // payments and the day's turnover. What differs is named.
-    void expectBooksAsReceipted(const std::string& where)
-    {
-        std::map<int, double> receipted;
-        double total = 0;
-        for (const SimClosedReceipt& closed : e->device->state().journal)
-            for (const SimReceiptLine& line : closed.receipt.lines) {
-                receipted[line.article] += double(line.quantity) / 1000;
-                total += double(line.amount) / 100;
-            }
-        const QString finished = QStringLiteral("FROM prodato p, RACUNI r WHERE p.brrac=r.BROJ AND p.godina=r.GODINA "
-                                                "AND r.STATUS=1");
-        for (const int article : {1, 7}) {
-            const double booked = stored("SELECT COALESCE(SUM(p.prodato), 0) " + finished + " AND p.sifra=:s",
-                                         {{"s", QString::number(article)}})
-                                      .toDouble();
-            ASSERT_NEAR(booked, receipted[article], 1e-6) << "article " << article << " booked against receipted, " << where;
-        }
-        const double turnover = stored("SELECT COALESCE(SUM(p.iznos), 0) " + finished).toDouble();
-        ASSERT_NEAR(turnover, total, 0.005) << "the day's turnover against the device's total, " << where;
-        ASSERT_NEAR(stored("SELECT COALESCE(SUM(IZNOS), 0) FROM RATE").toDouble(), total, 0.005)
-            << "the payments against the receipts' total, " << where;
-    }
-
     QRandomGenerator random;
     QMap<QString, double> ordered{{QStringLiteral("1"), 2}, {QStringLiteral("7"), 1}};
     double orderedAmount = 900;
@@ -220,35 +230,7 @@ TEST_P(NothingLostOrDoubled, AWaitersShiftAtRandom)
     open();
     holdTable(4, 2);
     for (int step = 0; step < 250; ++step) {
-        const QVector<int> held = heldTables();
-        if (held.size() < 2 || pick(8) == 0) {
-            openTable();
-        } else {
-            const int table = held[pick(int(held.size()))];
-            const bool lines = lineCount(table) > 0;
-            switch (pick(6)) {
-            case 0:
-            case 1: order(table); break;
-            case 2: {
-                int onto = held[pick(int(held.size()))];
-                if (onto != table)
-                    merge(table, onto);
-                break;
-            }
-            case 3:
-                if (lines)
-                    byArticles(table);
-                break;
-            case 4:
-                if (lines && highestRound(table) > 0)
-                    byRounds(table);
-                break;
-            case 5:
-                if (lines)
-                    wholeTable(table);
-                break;
-            }
-        }
+        randomStep([this](int table) { wholeTable(table); });
         expectNothingLost(step);
         if (HasFatalFailure())
             return;
@@ -371,35 +353,10 @@ TEST_P(ShiftWithFaults, BooksEqualTheDevicesReceipts)
     constexpr int Bills = 300;
     int step = 0;
     for (; step < 4000 && e->device->state().journal.size() < Bills; ++step) {
-        const QVector<int> held = heldTables();
-        if (held.size() < 2 || pick(8) == 0) {
-            openTable();
-        } else {
-            const int table = held[pick(int(held.size()))];
-            const bool lines = lineCount(table) > 0;
-            switch (pick(7)) {
-            case 0: order(table); break;
-            case 1: {
-                const int onto = held[pick(int(held.size()))];
-                if (onto != table)
-                    merge(table, onto);
-                break;
-            }
-            case 2:
-                if (lines)
-                    byArticles(table);
-                break;
-            case 3:
-                if (lines && highestRound(table) > 0)
-                    byRounds(table);
-                break;
-            default:
-                if (lines)
-                    ASSERT_NO_FATAL_FAILURE(faultyWholeTable(table, step)) << "fault: " << lastFault;
-                else
-                    order(table);
-                break;
-            }
+        randomStep([this, step](int table) { faultyWholeTable(table, step); });
+        if (HasFatalFailure()) {
+            ADD_FAILURE() << "the last fault: " << lastFault;
+            return;
         }
         // The books are looked at after every bill the device closed and after every fault.
         const qsizetype receipts = e->device->state().journal.size();

@@ -2,8 +2,6 @@
 
 #include <QDir>
 
-#include <set>
-
 namespace kasomir::test {
 
 namespace {
@@ -61,6 +59,7 @@ protected:
         open();
         service.verify();
         ASSERT_NO_FATAL_FAILURE(expectBooksAsReceipted(when + ", restarted"));
+        EXPECT_EQ(stored("SELECT COUNT(*) FROM RACUNI WHERE STATUS<>1").toInt(), 0) << when;
 
         e->screen.prikaziSto(3, stored("SELECT COALESCE(SUM(IZNOS), 0) FROM STOST WHERE BRSTOLA=3").toDouble());
         if (stored("SELECT COUNT(*) FROM STOST").toInt() > 0) {
@@ -77,27 +76,6 @@ protected:
         EXPECT_DOUBLE_EQ(stored("SELECT COALESCE(SUM(p.prodato), 0) FROM prodato p, RACUNI r WHERE p.brrac=r.BROJ "
                                 "AND r.STATUS=1 AND p.sifra='7'").toDouble(), 1) << when;
         EXPECT_FALSE(e->device->state().receipt && !e->device->state().receipt->lines.isEmpty()) << when;
-    }
-
-    void expectBooksAsReceipted(const std::string& when)
-    {
-        std::map<int, double> receipted;
-        double total = 0;
-        for (const SimClosedReceipt& closed : e->device->state().journal)
-            for (const SimReceiptLine& line : closed.receipt.lines) {
-                receipted[line.article] += double(line.quantity) / 1000;
-                total += double(line.amount) / 100;
-            }
-        for (const int article : {1, 7}) {
-            const double booked = stored(QStringLiteral("SELECT COALESCE(SUM(p.prodato), 0) FROM prodato p, RACUNI r "
-                                                        "WHERE p.brrac=r.BROJ AND p.godina=r.GODINA AND r.STATUS=1 "
-                                                        "AND p.sifra=:s"),
-                                         {{"s", QString::number(article)}})
-                                      .toDouble();
-            EXPECT_DOUBLE_EQ(booked, receipted[article]) << "article " << article << ", " << when;
-        }
-        EXPECT_DOUBLE_EQ(stored("SELECT COALESCE(SUM(IZNOS), 0) FROM RATE").toDouble(), total) << when;
-        EXPECT_EQ(stored("SELECT COUNT(*) FROM RACUNI WHERE STATUS<>1").toInt(), 0) << when;
     }
 };
 

@@ -42,6 +42,10 @@ protected:
     // Types the text and presses the key.
     void key(const QString& text, Key k);
 
+    // The device's closed receipts against the finished bills: per article (1 and 7) the
+    // quantities, the day's turnover and the payments. What differs is named with `where`.
+    void expectBooksAsReceipted(const std::string& where) const;
+
     QVariant stored(const QString& sql, const QVariantMap& params = {}) const;
     QStringList rows(const QString& sql) const;
     double lager(const QString& sifra) const;
