@@ -170,8 +170,9 @@ Simulator::Outcome CashRegisterSim::payment(const ParsedBinaryFrame& request)
     if (state_.receipt->due() > 0)
         return {{ack(request)}};
 
-    state_.receipt.reset();
     ++state_.lastReceiptNumber;
+    state_.journal.append({state_.lastReceiptNumber, *state_.receipt});
+    state_.receipt.reset();
     ++state_.receiptsSinceDailyReport;
     QByteArray closed(6, '\0');
     closed[1] = char(type);

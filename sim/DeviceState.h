@@ -51,6 +51,12 @@ struct SimReceipt {
     std::int64_t soldQuantity(int article, const QByteArray& barcode) const;
 };
 
+// A receipt the device closed, under its fiscal receipt number.
+struct SimClosedReceipt {
+    std::uint32_t number = 0;
+    SimReceipt receipt;
+};
+
 // What a simulated device keeps between requests. Tests read and change it directly.
 struct DeviceState {
     bool fiscalised = true;
@@ -61,6 +67,7 @@ struct DeviceState {
     int receiptsSinceDailyReport = 0;
     int drawerOpenings = 0;
     std::optional<SimReceipt> receipt;
+    QList<SimClosedReceipt> journal; // every receipt closed with lines, in order
     std::map<int, SimArticle> articles;
     std::map<int, SimOperator> operators;
     std::array<int, 9> taxRates{}; // hundredths of a percent; -1 = the group has no rate

@@ -131,8 +131,9 @@ Simulator::Outcome MirastSim::endOfReceipt(const ParsedBinaryFrame& request)
     if (state_.paperOut || !state_.receipt || state_.receipt->lines.isEmpty())
         return refuse(request);
     // What is still due is taken as cash.
-    state_.receipt.reset();
     ++state_.lastReceiptNumber;
+    state_.journal.append({state_.lastReceiptNumber, *state_.receipt});
+    state_.receipt.reset();
     ++state_.receiptsSinceDailyReport;
     return accept(request);
 }

@@ -251,6 +251,7 @@ Simulator::Outcome PrinterSim::endOfReceipt(const ParsedBinaryFrame& r)
     if (!state_.receipt->lines.isEmpty()) {
         ++state_.lastReceiptNumber;
         ++state_.receiptsSinceDailyReport;
+        state_.journal.append({state_.lastReceiptNumber, *state_.receipt});
     }
     state_.receipt.reset();
     printerState_ = Ready;

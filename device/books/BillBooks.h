@@ -65,6 +65,9 @@ public:
     // not already voided, the stock given back, payment sums zeroed, RATE rows deleted.
     // Failures are swallowed; STATUS is left to the caller.
     void Storniraj(qint32 godina, qint32 broj);
+    // The sale lines of the stored bill that no void line of it cancels yet, in order: what
+    // Storniraj voids. Database errors go on to the caller.
+    QVector<racun> StavkeZaStorno(qint32 godina, qint32 broj);
     // The number of leading records of kind 200, at most 255.
     static qint32 BrojStavki(const std::array<racun, 256>& lines);
     // Fills the open-bill dialog's grid (rows 1..999, columns SIFRA, NAZIV, quantity, price).
@@ -73,6 +76,18 @@ public:
     void NapuniNastavakRacun(qint32 godina, qint32 broj, qint32& count);
     // The bill's line total minus its payments, in whole cents; 0 for a bill that is not there.
     double OstatakIznosa(qint32 godina, qint32 broj);
+
+    // A bill left unfinished (the program stopped, or the bill was given up) whose receipt the
+    // device closed: what is still due was paid in cash, the bill is finished with the fiscal
+    // receipt number when the device gave one, and its lines leave the table it was billed
+    // from (one order line of the same article, quantity and kind for each bill line), which is
+    // freed when nothing is left on it. BrojRacuna becomes the next number.
+    void ZavrsiPrekinutiRacun(qint32 godina, qint32 broj, std::optional<quint32> brojFiskalnog = std::nullopt);
+    // A bill left unfinished whose receipt the device dropped or voided: the bill is voided and
+    // finished; its order lines never left the table. BrojRacuna becomes the next number.
+    void StornirajPrekinutiRacun(qint32 godina, qint32 broj);
+    // The highest fiscal receipt number the books hold; 0 when none.
+    quint32 PoslednjiFiskalni();
 
 private:
     int year() const;
@@ -88,7 +103,9 @@ private:
     static void resetAmounts(PaymentPanel& panel);
     // The rbr of the sale lines of StavkeRacuna counted as sent.
     QVector<qint32> billedOrderLines(qint32 sentCount) const;
-    void deleteOrderLines(const QVector<qint32>& rbr);
+    void deleteOrderLines(qint32 brojStola, const QVector<qint32>& rbr);
+    // The order lines of the table that the stored bill's lines were billed from.
+    QVector<qint32> orderLinesOfBill(qint32 godina, qint32 broj, qint32 brojStola);
     int orderLineCount(kasomir::Query& q, const QString& column, qint32 tura = 0);
     void freeTable();
     void refreshByRounds(bool finished);

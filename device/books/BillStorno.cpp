@@ -28,43 +28,48 @@ qint32 BillBooks::BrojStavki(const std::array<racun, 256>& lines)
     return n;
 }
 
+QVector<racun> BillBooks::StavkeZaStorno(qint32 godina, qint32 broj)
+{
+    QVector<racun> sales;
+    QVector<racun> voids;
+    kasomir::Query& q = dm_.QRacunM;
+    q.close();
+    q.setParam(QStringLiteral("broj"), broj);
+    q.setParam(QStringLiteral("god"), godina);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        racun line;
+        line.vrsta = 200;
+        line.sifra = q.field("sifra").asString();
+        line.barkod = q.field("barkod").asString();
+        line.kolicina = q.field("prodato").asFloat();
+        line.cena = q.field("cena").asFloat();
+        line.naziv = q.field("naziv").asString();
+        line.poreskaGrupa = q.field("stopa").asInteger();
+        line.iznos = q.field("iznos").asFloat();
+        (q.field("storno").asInteger() == 1 ? voids : sales).append(line);
+    }
+    q.close();
+
+    // Each void line already on the bill cancels one sale line of its article and quantity.
+    QVector<racun> cancel;
+    for (const racun& sale : std::as_const(sales)) {
+        const auto paired = std::find_if(voids.begin(), voids.end(), [&sale](const racun& v) {
+            return v.sifra == sale.sifra && sameQuantity(-v.kolicina, sale.kolicina);
+        });
+        if (paired != voids.end())
+            voids.erase(paired);
+        else
+            cancel.append(sale);
+    }
+    return cancel;
+}
+
 void BillBooks::Storniraj(qint32 godina, qint32 broj)
 {
     try {
         StepTransaction step(dm_, {&dm_.racuni, &dm_.prodato, &dm_.artikli, &dm_.rate});
-
-        QVector<racun> sales;
-        QVector<racun> voids;
-        kasomir::Query& q = dm_.QRacunM;
-        q.close();
-        q.setParam(QStringLiteral("broj"), broj);
-        q.setParam(QStringLiteral("god"), godina);
-        q.open();
-        for (q.first(); !q.eof(); q.next()) {
-            racun line;
-            line.vrsta = 200;
-            line.sifra = q.field("sifra").asString();
-            line.barkod = q.field("barkod").asString();
-            line.kolicina = q.field("prodato").asFloat();
-            line.cena = q.field("cena").asFloat();
-            line.naziv = q.field("naziv").asString();
-            line.poreskaGrupa = q.field("stopa").asInteger();
-            line.iznos = q.field("iznos").asFloat();
-            (q.field("storno").asInteger() == 1 ? voids : sales).append(line);
-        }
-        q.close();
-
-        // Each void line already on the bill cancels one sale line of its article and quantity.
-        QVector<racun> cancel;
-        for (const racun& sale : std::as_const(sales)) {
-            const auto paired = std::find_if(voids.begin(), voids.end(), [&sale](const racun& v) {
-                return v.sifra == sale.sifra && sameQuantity(-v.kolicina, sale.kolicina);
-            });
-            if (paired != voids.end())
-                voids.erase(paired);
-            else
-                cancel.append(sale);
-        }
+        const QVector<racun> cancel = StavkeZaStorno(godina, broj);
 
         locateBill(godina, broj);
         const QDate today = link_.scheduler.currentDateTime().date();

@@ -2,7 +2,10 @@
 
 #include "data/DataError.h"
 #include "data/TfrmArtMain.h"
+#include "device/books/BillBooks.h"
 #include "device/link/TForm1.h"
+
+#include <memory>
 
 namespace kasomir {
 
@@ -40,7 +43,7 @@ void zavrsiRacun(TfrmArtMain& dm, qint32 godina, qint32 broj)
     q.execSql();
 }
 
-bool zavrsiOtvoreniRacunStola(TForm1& link, TfrmArtMain& dm, qint32 godina, qint32 broj)
+void javiOtvoreniRacunStola(TForm1& link)
 {
     TDialog& box = link.dialogs.Dialog;
     box.Naslov.setCaption(QStringLiteral("Upozorenje!"));
@@ -49,13 +52,101 @@ bool zavrsiOtvoreniRacunStola(TForm1& link, TfrmArtMain& dm, qint32 godina, qint
     box.infoMode = 1;
     link.PrikaziDialog();
     box.infoMode = 0;
+}
+
+bool knjiziPrekinutiRacun(TForm1& link, BillBooks& books, qint32 godina, qint32 broj, bool zatvoren,
+                          std::optional<quint32> brojFiskalnog)
+{
     try {
-        zavrsiRacun(dm, godina, broj);
+        if (zatvoren)
+            books.ZavrsiPrekinutiRacun(godina, broj, brojFiskalnog);
+        else
+            books.StornirajPrekinutiRacun(godina, broj);
         return true;
     } catch (const DataError& e) {
         link.dialogs.service.error(e.message());
         return false;
     }
+}
+
+namespace {
+
+// Voids on a Mirast device the receipt an interrupted bill left open: one void line for each
+// sale line of the bill that is not voided yet, then the end of the receipt, each sent when the
+// device accepted the step before. A first step refused means the device holds no receipt.
+struct StornoNaKasi : std::enable_shared_from_this<StornoNaKasi> {
+    TForm1& link;
+    BillBooks& books;
+    qint32 godina;
+    qint32 broj;
+    QVector<racun> storno;
+    std::function<void()> dalje;
+    qsizetype sent = 0;
+    bool ended = false;
+    racun step;
+
+    StornoNaKasi(TForm1& l, BillBooks& b, qint32 g, qint32 n, QVector<racun> s, std::function<void()> d)
+        : link(l), books(b), godina(g), broj(n), storno(std::move(s)), dalje(std::move(d))
+    {
+    }
+
+    void sendNext()
+    {
+        link.interruptedStep = [self = shared_from_this()](bool accepted) { self->answered(accepted); };
+        if (sent < storno.size()) {
+            step = storno[sent++];
+            link.ProdajaArt(step);
+        } else {
+            ended = true;
+            link.KrajRacuna();
+        }
+    }
+    void answered(bool accepted)
+    {
+        if (!accepted && !ended && sent > 1) {
+            // A receipt voided half-way is ended all the same: the next bill must not go into it.
+            sent = storno.size();
+        } else if (!accepted || ended) {
+            if (knjiziPrekinutiRacun(link, books, godina, broj, false))
+                dalje();
+            return;
+        }
+        sendNext();
+    }
+};
+
+} // namespace
+
+void prekinutiRacunStola(TForm1& link, BillBooks& books, qint32 godina, qint32 broj,
+                         const std::function<qint32(const racun&)>& brojUKasi, std::function<void()> dalje)
+{
+    javiOtvoreniRacunStola(link);
+    if (link.ModelKase != 2 && link.ModelKase != 3) {
+        if (knjiziPrekinutiRacun(link, books, godina, broj, false))
+            dalje();
+        return;
+    }
+    stornirajRacunNaKasi(link, books, godina, broj, brojUKasi, std::move(dalje));
+}
+
+void stornirajRacunNaKasi(TForm1& link, BillBooks& books, qint32 godina, qint32 broj,
+                          const std::function<qint32(const racun&)>& brojUKasi, std::function<void()> dalje)
+{
+    QVector<racun> storno;
+    try {
+        for (const racun& sale : books.StavkeZaStorno(godina, broj)) {
+            racun line = sale;
+            line.storno = 1;
+            line.kolicina = -sale.kolicina;
+            line.iznos = -sale.iznos;
+            line.sifraKasa = brojUKasi(sale);
+            storno.append(line);
+        }
+    } catch (const DataError& e) {
+        link.dialogs.service.error(e.message());
+        return;
+    }
+    std::make_shared<StornoNaKasi>(link, books, godina, broj, std::move(storno), std::move(dalje))->sendNext();
 }
 
 } // namespace kasomir

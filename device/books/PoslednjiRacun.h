@@ -2,9 +2,14 @@
 
 #include <QtGlobal>
 
+#include <functional>
+#include <optional>
+
 namespace kasomir {
 
+class BillBooks;
 class TForm1;
+struct racun;
 class TfrmArtMain;
 
 // The year's last bill as a sales screen finds it when it opens: its number and STATUS (0:
@@ -20,8 +25,24 @@ struct PoslednjiRacun {
 PoslednjiRacun poslednjiRacun(TfrmArtMain& dm, qint32 godina);
 // The bill's STATUS := 1; the database's refusal goes on to the caller as its DataError.
 void zavrsiRacun(TfrmArtMain& dm, qint32 godina, qint32 broj);
-// A table screen that opens on an unfinished last bill: the waiter is told in an information
-// box, then the bill is finished. False when the database refused, its message shown.
-bool zavrsiOtvoreniRacunStola(TForm1& link, TfrmArtMain& dm, qint32 godina, qint32 broj);
+// Tells the waiter in an information box that the table screen found the last bill unfinished.
+void javiOtvoreniRacunStola(TForm1& link);
+// A table screen that opens on an unfinished last bill on a cash register: the waiter is told,
+// the receipt the device may still hold for the bill is voided and the bill is voided in the
+// books; its lines never left the table. Models 1 and 5 cancel an open receipt with the next
+// opening. Models 2 and 3 would sell the next bill into it: each sale line of the bill gets its
+// void line (under the device article number brojUKasi gives) and the receipt is ended. `dalje`
+// runs once that is done, and not when the database refused (its message shown).
+void prekinutiRacunStola(TForm1& link, BillBooks& books, qint32 godina, qint32 broj,
+                         const std::function<qint32(const racun&)>& brojUKasi, std::function<void()> dalje);
+// Voids on a Mirast device the receipt the unfinished bill holds open (a void line for each of
+// its sale lines not voided yet, then the end), then voids the bill in the books; a first step
+// the device refuses means it holds no receipt. `dalje` runs once the books are written.
+void stornirajRacunNaKasi(TForm1& link, BillBooks& books, qint32 godina, qint32 broj,
+                          const std::function<qint32(const racun&)>& brojUKasi, std::function<void()> dalje);
+// Books the device's answer to the end of an interrupted bill's receipt (true: it closed one).
+// False when the database refused, its message shown.
+bool knjiziPrekinutiRacun(TForm1& link, BillBooks& books, qint32 godina, qint32 broj, bool zatvoren,
+                          std::optional<quint32> brojFiskalnog = std::nullopt);
 
 } // namespace kasomir

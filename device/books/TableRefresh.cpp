@@ -18,10 +18,10 @@ QVector<qint32> BillBooks::billedOrderLines(qint32 sentCount) const
     return rbr;
 }
 
-void BillBooks::deleteOrderLines(const QVector<qint32>& rbr)
+void BillBooks::deleteOrderLines(qint32 brojStola, const QVector<qint32>& rbr)
 {
     QStringList marks;
-    QVariantMap params{{QStringLiteral("broj"), state_.BrojStola}};
+    QVariantMap params{{QStringLiteral("broj"), brojStola}};
     for (int i = 0; i < rbr.size(); ++i) {
         const QString name = QStringLiteral("r%1").arg(i);
         marks << u':' + name;
@@ -76,7 +76,7 @@ void BillBooks::OsveziSto(qint32 sentCount, bool finished, bool wholeTable)
         free = true;
     } else {
         if (!billed.isEmpty()) {
-            deleteOrderLines(billed);
+            deleteOrderLines(state_.BrojStola, billed);
             dm_.stost.requery();
             deleted = true;
         }

@@ -265,4 +265,11 @@ void ArticleCheck::saveMirror()
         link_.dialogs.service.error(failed);
 }
 
+qint32 ArticleCheck::BrojUKasi(const racun& line) const
+{
+    for (const int pos : mirror_.matches(line.sifra, line.barkod))
+        return mirror_.at(pos).SIFRA;
+    return 0;
+}
+
 } // namespace kasomir

@@ -46,6 +46,9 @@ public:
     // The barcode a new article gets when the line's barcode is not digits only.
     static QString numberBarcode(qint32 sifraKasa);
 
+    // The device article number the mirror holds for a line as it was sold; 0 when none.
+    qint32 BrojUKasi(const racun& line) const;
+
 private:
     bool restaurant() const;
     // The line a sale-time write belongs to.

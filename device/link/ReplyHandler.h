@@ -12,6 +12,9 @@ public:
     virtual void ObradiOdgovorStampaca() = 0;
     // The serial receive branch of the cash registers and the Mirast device (models 1, 2, 3, 5).
     virtual void serialReply() = 0;
+    // A table bill was given up after its step went unanswered: the handler of the model in
+    // force deals with what the device acknowledged of it.
+    virtual void tableBillGivenUp() {}
 };
 
 } // namespace kasomir

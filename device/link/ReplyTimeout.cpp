@@ -85,17 +85,23 @@ void TForm1::billStepTimedOut()
     switch (dialogs.Dialog.errorChoice) {
     case 1: // "Nastavi": the bill is given up at the step that failed.
         clearSaleWriteState();
-        // The records below the one in flight were acknowledged; its own order line stays.
-        if (restaurant)
-            windows.bookkeeping->OsveziSto(stepIndex, false, false);
+        // No line leaves the table: the device closed no receipt. The model's handler deals
+        // with what it acknowledged of the bill.
+        if (restaurant) {
+            windows.bookkeeping->OsveziSto(0, false, false);
+            if (replies)
+                replies->tableBillGivenUp();
+        }
         else if (TekucaStavka.vrsta == 200)
             windows.bookkeeping->PovuciStavku();
         break;
-    case 2: // "Zaustavi": the bill stays as far as it got.
+    case 2: // "Zaustavi": nothing more is sent for the bill.
         dialogs.Dialog.BtnErrStop.setVisible(false);
         windows.restaurant->enableTablesAndEntry();
         windows.poArtiklima->enableListsAndEntries();
         windows.poTurama->enableListsAndEntries();
+        if (restaurant && replies)
+            replies->tableBillGivenUp();
         silentAbort();
     case 3: // "Ponovi": one more try; the count is kept, so silence gives up again at once.
         TimerKasa.setEnabled(true);

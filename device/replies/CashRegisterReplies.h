@@ -22,6 +22,9 @@ class TfrmArtMain;
 // check's at sale time).
 class CashRegisterReplies {
 public:
+    // A table bill given up: the device drops its open receipt at the next opening, so what it
+    // acknowledged of the bill is voided in the books at once and the bill's number is done.
+    void voidGivenUpBill();
     explicit CashRegisterReplies(TForm1& link) : link_(link) {}
 
     // The bill's database work and the article check, which the bill replies go on with.

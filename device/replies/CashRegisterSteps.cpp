@@ -2,6 +2,7 @@
 
 #include "data/TfrmArtMain.h"
 #include "device/books/BillBooks.h"
+#include "device/books/PoslednjiRacun.h"
 #include "device/books/StepTransaction.h"
 #include "device/link/TForm1.h"
 #include "device/replies/RefusalTexts.h"
@@ -91,13 +92,17 @@ void CashRegisterReplies::stepRefused(quint8 cause)
     switch (dialog.errorChoice) {
     case Nastavi:
         if (restaurant()) {
-            books_->OsveziSto(link_.stepIndex - 1, false, false);
+            // The device drops the open receipt at the next opening: what it acknowledged of
+            // the bill is voided, and every line of the bill stays on the table.
+            voidGivenUpBill();
+            books_->OsveziSto(0, false, false);
             dialog.BtnErrStop.setVisible(false);
         } else if (link_.TekucaStavka.vrsta == 200) {
             books_->PovuciStavku();
         }
         break;
     case Zaustavi:
+        voidGivenUpBill();
         stopAtTable(link_);
         break;
     case Ponovi:
@@ -108,6 +113,14 @@ void CashRegisterReplies::stepRefused(quint8 cause)
     default:
         break;
     }
+}
+
+void CashRegisterReplies::voidGivenUpBill()
+{
+    const qint32 godina = link_.replyYear();
+    const PoslednjiRacun last = poslednjiRacun(*dm_, godina);
+    if (last.nezavrsen() && last.broj == books_->sales().BrojRacuna)
+        knjiziPrekinutiRacun(link_, *books_, godina, last.broj, false);
 }
 
 void CashRegisterReplies::receiptClosed()

@@ -2,6 +2,8 @@
 
 #include "data/TfrmArtMain.h"
 #include "device/books/BillBooks.h"
+#include "device/books/PoslednjiRacun.h"
+#include "device/check/ArticleCheck.h"
 #include "device/books/StepTransaction.h"
 #include "device/link/TForm1.h"
 #include "device/replies/ReplyFrames.h"
@@ -41,6 +43,18 @@ racun* MirastBills::record(qint32 index)
 }
 
 racun* MirastBills::stepRecord() { return restaurant() ? record(link_.stepIndex - 1) : &link_.TekucaStavka; }
+
+bool MirastBills::interruptedStepAnswered()
+{
+    if (!link_.interruptedStep)
+        return false;
+    const auto answered = std::move(link_.interruptedStep);
+    link_.interruptedStep = {};
+    const bool done = accepted();
+    link_.emptyRx();
+    answered(done);
+    return true;
+}
 
 void MirastBills::stepAnswered()
 {
@@ -120,8 +134,15 @@ void MirastBills::endOfBill()
         };
         switch (closing->nacinPlacanja) {
         case 0:
-            // The cash part is what the lines leave after cheque and card.
+            // The cash part is what the lines leave after cheque and card. A table bill's end
+            // record carries it, and it is booked as a payment like every other.
             books_->ObracunGotovine();
+            if (restaurant() && closing->gotovina != 0) {
+                racun cash = *closing;
+                cash.vrsta = 300;
+                cash.iznosPlacanja = 0;
+                books_->UpisUplate(cash);
+            }
             break;
         case 1:
             add("CEK");
@@ -173,7 +194,7 @@ void MirastBills::stepRefused()
     case Zaustavi:
         link_.endSent = 0;
         link_.endAcknowledged = 0;
-        stopAtTable(link_);
+        giveTableUp(true);
         break;
     case Ponovi:
         --link_.stepIndex;
@@ -184,36 +205,30 @@ void MirastBills::stepRefused()
     }
 }
 
-void MirastBills::giveTableUp()
+void MirastBills::giveTableUp(bool stop)
 {
-    const StartWindowState& start = *link_.windows.start;
-    const bool partial = start.RastavljanjePoArtiklima != 0 || start.RastavljanjePoTurama != 0;
-    if (link_.ModelKase != 3)
-        // The lines acknowledged before the refused record are billed.
-        books_->OsveziSto(link_.stepIndex - 1, false, false);
-    else if (partial)
-        books_->OsveziSto(qint32(link_.StavkeRacuna.size()), false, false);
-    else
-        emptyTable();
-}
-
-void MirastBills::emptyTable()
-{
-    const qint32 brojStola = books_->sales().BrojStola;
-    {
-        StepTransaction step(*dm_, {&dm_->stost, &dm_->stolovi});
-        kasomir::Query& empty = dm_->QIsprazniSto;
-        empty.setParam(QStringLiteral("broj"), brojStola);
-        empty.execSql();
-        dm_->stost.requery();
-        kasomir::Query& q = dm_->Query;
-        q.setSql(QStringLiteral("UPDATE STOLOVI SET SIFKONOB=-1 WHERE BRSTOLA=:broj"));
-        q.setParam(QStringLiteral("broj"), brojStola);
-        q.execSql();
-        dm_->stolovi.requery();
-        step.commit();
+    const auto giveBack = [this, stop] {
+        if (stop)
+            stopAtTable(link_);
+        else
+            books_->OsveziSto(0, false, false);
+    };
+    if (link_.interruptedStep) {
+        // The device fell silent while its receipt was being voided: the bill stays unfinished
+        // for the next opening of a sales screen.
+        link_.interruptedStep = {};
+        giveBack();
+        return;
     }
-    link_.windows.restaurant->enableTablesAndEntry();
+    const qint32 godina = link_.replyYear();
+    const PoslednjiRacun last = poslednjiRacun(*dm_, godina);
+    if (!last.nezavrsen() || last.broj != books_->sales().BrojRacuna) {
+        giveBack();
+        return;
+    }
+    ArticleCheck* check = check_;
+    stornirajRacunNaKasi(link_, *books_, godina, last.broj,
+                         [check](const racun& line) { return check ? check->BrojUKasi(line) : 0; }, giveBack);
 }
 
 void MirastBills::sendRefusedAgain()

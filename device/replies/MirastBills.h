@@ -29,6 +29,13 @@ public:
 
     // The answer to a bill step.
     void stepAnswered();
+    // The answer to a step on the receipt that an interrupted bill left open, when one is
+    // awaited: it goes to the link's interruptedStep and true is returned.
+    bool interruptedStepAnswered();
+    // A table bill given up: the receipt is voided on the device and the bill in the books, and
+    // every line of it stays on the table. Once that is done the window in use is given back,
+    // or with `stop` all three restaurant windows.
+    void giveTableUp(bool stop = false);
     // Code 3: the answer to an article write of the article check.
     void saleWriteAnswered();
 
@@ -47,9 +54,7 @@ private:
     bool locateBill();
 
     void stepRefused();
-    void giveTableUp();
     // Code 3 gives a whole table up: all its order lines go, the table is free again.
-    void emptyTable();
     // Sends a record of a table bill by its kind; the end record as the end command.
     void send(racun& step);
     void sendRefusedAgain();

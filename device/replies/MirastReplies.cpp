@@ -237,7 +237,8 @@ void MirastReplies::generic()
         link_.awaitingReply = 0;
         link_.emptyRx();
     } else if (bills_.connected()) {
-        bills_.stepAnswered();
+        if (!bills_.interruptedStepAnswered())
+            bills_.stepAnswered();
     } else {
         link_.emptyRx();
     }
@@ -296,6 +297,8 @@ void MirastReplies::saleAnswer()
         link_.emptyRx();
         return;
     }
+    if (bills_.interruptedStepAnswered())
+        return;
     if (link_.ignoreNextAck) {
         // The answer to the sales screen's opening sign-on, whatever it says.
         giveEntryBack();

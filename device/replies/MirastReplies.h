@@ -24,6 +24,8 @@ public:
     void connectJobs(MirastArticleJobs& jobs) { jobs_ = &jobs; }
 
     void handle();
+    // A table bill given up after silence (MirastBills::giveTableUp).
+    void tableBillGivenUp() { bills_.giveTableUp(); }
 
 private:
     void code2();

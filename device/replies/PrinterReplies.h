@@ -68,7 +68,11 @@ private:
     void openReceipt();
     void receiptToEnd();
     void ready(quint8 state);
-    void openingCheck();
+    void openingCheck(quint32 fiscal);
+    // A table screen found a receipt open on the printer: the printer voids it, and the books
+    // void the unfinished last bill, whose lines never left the table (the waiter is told).
+    void voidInterrupted(bool billUnfinished);
+    void interruptedVoided();
     void billFinished(quint32 fiscal);
     void statusRefused();
     // The sign-on for a new bill: the restaurant screen's opening, the retail operator.
@@ -121,6 +125,8 @@ private:
     // In retail the operator is signed on again once a finished bill's drawer and display
     // jobs are over, so that the next bill has its receipt open.
     bool signOnDue_ = false;
+    // The printer's void of an interrupted table bill's receipt is under way.
+    bool voidingInterrupted_ = false;
 };
 
 } // namespace kasomir

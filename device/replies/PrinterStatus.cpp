@@ -95,10 +95,10 @@ void PrinterReplies::openReceipt()
     link_.emptyRx();
     const PoslednjiRacun last = poslednjiRacun(*dm_, link_.replyYear());
     if (restaurant()) {
-        inform(QStringLiteral("Upozorenje!"), receiptLeftOpen);
-        if (last.nezavrsen())
-            sales_->BrojRacuna = last.broj;
-        link_.KrajRacuna();
+        // Whatever the receipt holds, the books hold nothing the end would receipt: an
+        // interrupted bill's lines are still on their table, and a line whose answer never
+        // came is not booked. The receipt is voided.
+        voidInterrupted(last.nezavrsen());
         return;
     }
     if (last.status == 1) {
@@ -138,9 +138,32 @@ void PrinterReplies::openReceipt()
     }
 }
 
+void PrinterReplies::voidInterrupted(bool billUnfinished)
+{
+    if (billUnfinished)
+        javiOtvoreniRacunStola(link_);
+    voidingInterrupted_ = true;
+    link_.StornirajRacun();
+}
+
+void PrinterReplies::interruptedVoided()
+{
+    voidingInterrupted_ = false;
+    const qint32 godina = link_.replyYear();
+    const PoslednjiRacun last = poslednjiRacun(*dm_, godina);
+    if (last.nezavrsen() && !knjiziPrekinutiRacun(link_, *books_, godina, last.broj, false))
+        return;
+    signOnForNewBill();
+}
+
 void PrinterReplies::receiptToEnd()
 {
     const PoslednjiRacun last = poslednjiRacun(*dm_, link_.replyYear());
+    if (restaurant()) {
+        link_.emptyRx();
+        voidInterrupted(last.nezavrsen());
+        return;
+    }
     inform(QStringLiteral("Upozorenje!"), receiptLeftOpen);
     if (last.nezavrsen())
         sales_->BrojRacuna = last.broj;
@@ -172,19 +195,26 @@ void PrinterReplies::ready(quint8 state)
     }
     const quint32 fiscal = printer::receiptNumber(link_);
     link_.emptyRx();
-    if (link_.windows.start->startStatusCheck)
-        openingCheck();
+    if (voidingInterrupted_)
+        interruptedVoided();
+    else if (link_.windows.start->startStatusCheck)
+        openingCheck(fiscal);
     else
         billFinished(fiscal);
 }
 
-void PrinterReplies::openingCheck()
+void PrinterReplies::openingCheck(quint32 fiscal)
 {
     link_.windows.start->startStatusCheck = 0;
     const PoslednjiRacun last = poslednjiRacun(*dm_, link_.replyYear());
     if (last.nezavrsen()) {
         if (restaurant()) {
-            if (!zavrsiOtvoreniRacunStola(link_, *dm_, link_.replyYear(), last.broj))
+            // No receipt is open: the printer either closed the bill's receipt (its last number
+            // is beyond what the books hold) or dropped it.
+            javiOtvoreniRacunStola(link_);
+            const bool closed = fiscal > books_->PoslednjiFiskalni();
+            if (!knjiziPrekinutiRacun(link_, *books_, link_.replyYear(), last.broj, closed,
+                                      closed ? std::optional(fiscal) : std::nullopt))
                 return;
         } else {
             switch (askOpenBill(QStringLiteral("Poslednji racun u programu nije zavrsen. Izaberite neku opciju za nastavak rada!"),

@@ -24,4 +24,20 @@ void ReplyDispatcher::serialReply()
     }
 }
 
+void ReplyDispatcher::tableBillGivenUp()
+{
+    switch (link_.ModelKase) {
+    case 1:
+    case 5:
+        cashRegister_.voidGivenUpBill();
+        break;
+    case 2:
+    case 3:
+        mirast_.tableBillGivenUp();
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace kasomir

@@ -35,6 +35,7 @@ public:
 
     void ObradiOdgovorStampaca() override;
     void serialReply() override;
+    void tableBillGivenUp() override;
 
 private:
     TForm1& link_;

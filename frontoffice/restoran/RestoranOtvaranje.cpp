@@ -5,6 +5,7 @@
 #include "data/TfrmArtMain.h"
 #include "device/books/BillBooks.h"
 #include "device/books/PoslednjiRacun.h"
+#include "device/check/ArticleCheck.h"
 #include "device/link/TForm1.h"
 #include "frontoffice/FrontofficeState.h"
 
@@ -33,10 +34,7 @@ void TfrmRestoran::FormShow()
         runEvent([&link] { link.GetStatus(); });
         return;
     }
-    runEvent([this] {
-        if (ProveraPoslednjegRacuna())
-            sendOpening();
-    });
+    runEvent([this] { ProveraPoslednjegRacuna(); });
 }
 
 void TfrmRestoran::FormActivate()
@@ -66,16 +64,22 @@ std::optional<qint32> TfrmRestoran::scalar(const QString& sql, const QVariantMap
     }
 }
 
-bool TfrmRestoran::ProveraPoslednjegRacuna()
+void TfrmRestoran::ProveraPoslednjegRacuna()
 {
     const qint32 godina = ctx_.link.replyYear();
     const PoslednjiRacun last = poslednjiRacun(ctx_.dm, godina);
-    if (!last.nezavrsen())
-        return true;
-
-    // The bill is the current RACUNI row while it is finished.
-    ctx_.dm.racuni.locate({QStringLiteral("BROJ"), QStringLiteral("GODINA")}, {last.broj, godina});
-    return zavrsiOtvoreniRacunStola(ctx_.link, ctx_.dm, godina, last.broj);
+    if (!last.nezavrsen()) {
+        sendOpening();
+        return;
+    }
+    const auto brojUKasi = [this](const racun& line) { return ctx_.check.BrojUKasi(line); };
+    prekinutiRacunStola(ctx_.link, ctx_.books, godina, last.broj, brojUKasi, [this] {
+        // The bill may have taken lines off a table of the waiter, or freed it.
+        Table& stolovi = ctx_.dm.stolovi;
+        brojStola() = stolovi.active() && !stolovi.isEmpty() ? stolovi.field("BRSTOLA").asInteger() : 0;
+        prikaziUkupno();
+        sendOpening();
+    });
 }
 
 void TfrmRestoran::sendOpening()

@@ -188,7 +188,8 @@ private:
     qint32& brojStola();
 
     // Opening.
-    bool ProveraPoslednjegRacuna();
+    // The last-bill check; the opening is sent once an unfinished last bill is dealt with.
+    void ProveraPoslednjegRacuna();
     void sendOpening();
     qint32 nextBillNumber();
 

@@ -142,7 +142,7 @@ TEST_F(RestoranProgramTest, TheMirastTextFirmwareBillsATable)
     });
     EXPECT_EQ(rows(QStringLiteral("SELECT STATUS, BRSTOLA, CEK, GOTOVINA FROM RACUNI")), QStringList{"1|3|100|300"});
     EXPECT_EQ(rows(QStringLiteral("SELECT TRIM(sifra), prodato FROM prodato ORDER BY rbr")), (QStringList{"1|2", "4|2"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT NACIN, IZNOS FROM RATE")), QStringList{"1|100"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT NACIN, IZNOS FROM RATE ORDER BY RBR")), (QStringList{"1|100", "0|300"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT SIFKONOB FROM STOLOVI WHERE BRSTOLA=3")), QStringList{"-1"});
 }
 

@@ -146,8 +146,9 @@ TEST_P(TableRefreshTest, ClosingATableBillCleansUpAsTheModelDoes)
     }
 }
 
-// The reply time-out's "Nastavi" on a table bill runs the real clean-up.
-TEST_P(TableRefreshTest, TimeOutGiveUpRemovesTheAcknowledgedLines)
+// The reply time-out's "Nastavi" on a table bill runs the real clean-up: the device closed no
+// receipt, so every line stays on the table.
+TEST_P(TableRefreshTest, TimeOutGiveUpKeepsEveryLine)
 {
     billOf({1, 2, 3, 4});
     link.billSending = 1;
@@ -155,7 +156,7 @@ TEST_P(TableRefreshTest, TimeOutGiveUpRemovesTheAcknowledgedLines)
     link.stepIndex = 3;
     service.expect("TDialog", ScriptedDialogService::press(&TDialog::BtnErrOk));
     link.TimerKasaTimer();
-    EXPECT_EQ(linesLeft(3), "3:2 4:3");
+    EXPECT_EQ(linesLeft(3), "1:1 2:1 3:2 4:3");
     EXPECT_EQ(holder(3), 2);
 }
 

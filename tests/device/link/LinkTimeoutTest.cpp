@@ -122,24 +122,21 @@ TEST_F(BillGiveUpTest, FourthTimeOutOffersTheChoice)
     EXPECT_EQ(link.saleNewArticle, 0) << "the given-up line's article write completes nothing";
 }
 
-TEST_F(BillGiveUpTest, NastaviOnTheRestaurantScreenRemovesTheSentLines)
+// The device closed no receipt: no line leaves the table, the windows are given back.
+TEST_F(BillGiveUpTest, NastaviOnTheRestaurantScreenKeepsEveryLineOnTheTable)
 {
-    struct Case {
-        int model;
-        int sent;
-    };
-    for (const Case c : {Case{1, 3}, Case{5, 3}, Case{2, 3}, Case{3, 3}, Case{4, 3}}) {
-        SCOPED_TRACE(c.model);
+    for (const int model : {1, 5, 2, 3, 4}) {
+        SCOPED_TRACE(model);
         windows.start.RezimRestoran = 1;
         windows.log.clear();
         markDialogs();
         com.written.clear();
-        stepUnanswered(c.model);
+        stepUnanswered(model);
         service.expect("TDialog", choose(&TDialog::BtnErrOk));
         clock.advance(3000);
         ASSERT_EQ(shownSinceMark().size(), 1);
         EXPECT_TRUE(shownSinceMark()[0].buttons.contains("Zaustavi"));
-        EXPECT_EQ(windows.log.last(), QStringLiteral("OsveziSto(%1,0,0)").arg(c.sent));
+        EXPECT_EQ(windows.log.last(), QStringLiteral("OsveziSto(0,0,0)"));
     }
 }
 

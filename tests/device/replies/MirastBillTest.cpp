@@ -13,7 +13,7 @@ namespace {
 
 const QString saleError = QStringLiteral("Doslo je do greske prilikom prodaje.Izaberite neku opciju za nastavak rada.");
 
-constexpr quint8 SignOn = 0x01, Sale = 0x03, Payment = 0x09, End = 0x0B, ArticleWrite = 0x15;
+constexpr quint8 SignOn = 0x01, Sale = 0x03, Void = 0x04, Payment = 0x09, End = 0x0B, ArticleWrite = 0x15;
 
 // The serial port to the simulator, which can have the device refuse the first request of a
 // command with a given byte 9.
@@ -319,7 +319,7 @@ TEST_P(MirastTableBill, SixAnswersFinishTheBill)
     EXPECT_EQ(link.stepIndex, 6);
     EXPECT_EQ(rows("SELECT STATUS, BRSTOLA, SIFOPER, CEK, KARTICA, GOTOVINA FROM RACUNI WHERE BROJ=42 AND GODINA=2025"),
               QStringList{"1|3|2|100|0|800"});
-    EXPECT_EQ(payments(42), QStringList{"1|1|100"});
+    EXPECT_EQ(payments(42), (QStringList{"1|1|100", "2|0|800"}));
     EXPECT_EQ(count("prodato"), 3);
     EXPECT_TRUE(tableLines().isEmpty());
     EXPECT_EQ(waiter(), -1);
@@ -329,8 +329,9 @@ TEST_P(MirastTableBill, SixAnswersFinishTheBill)
     EXPECT_TRUE(service.shown().isEmpty());
 }
 
-// The second line refused and given up: code 2 takes the first line off the table and keeps
-// the rest; code 3 empties the table and frees it. Nothing more is sent, the bill stays open.
+// The second line refused and given up, or the payment refused and stopped: the device's
+// receipt is voided, line by line, and ended; the bill is voided in the books and every line
+// stays on the table, which stays held.
 TEST_P(MirastTableBill, RefusedLineGivenUp)
 {
     device->state().articles.erase(7);
@@ -338,30 +339,25 @@ TEST_P(MirastTableBill, RefusedLineGivenUp)
     sendTable();
     EXPECT_EQ(service.last().buttons, (QStringList{"Nastavi", "Zaustavi", "Ponovi"}));
     EXPECT_FALSE(link.dialogs.Dialog.BtnErrStop.visible());
-    EXPECT_EQ(commandsFrom(first), (QList<int>{SignOn, Sale, Sale}));
-    EXPECT_EQ(stored("SELECT STATUS FROM RACUNI WHERE BROJ=42 AND GODINA=2025").toInt(), 0);
-    EXPECT_EQ(count("prodato"), 1);
-    if (code() == 2) {
-        EXPECT_EQ(tableLines(), (QStringList{"2", "3"}));
-        EXPECT_EQ(waiter(), 2);
-    } else {
-        EXPECT_TRUE(tableLines().isEmpty());
-        EXPECT_EQ(waiter(), -1);
-        EXPECT_EQ(state.BrojStola, 3);
-        EXPECT_TRUE(windows.log.contains("restaurant.enable"));
-    }
+    EXPECT_EQ(commandsFrom(first), (QList<int>{SignOn, Sale, Sale, Void, End}));
+    EXPECT_EQ(stored("SELECT STATUS FROM RACUNI WHERE BROJ=42 AND GODINA=2025").toInt(), 1);
+    EXPECT_EQ(rows("SELECT sifra, prodato FROM prodato ORDER BY rbr"), (QStringList{"1|1", "1|-1"}));
+    EXPECT_EQ(tableLines(), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(waiter(), 2);
+    EXPECT_EQ(state.BrojRacuna, 43);
+    EXPECT_TRUE(device->state().journal.last().receipt.total() == 0);
 }
 
-// "Zaustavi" leaves the table as it is and gives the windows back.
 TEST_P(MirastTableBill, RefusedLineStopped)
 {
     refusingPort->refuseNext(Payment, 0);
     expectError(saleError, &TDialog::BtnErrStop);
     sendTable();
-    EXPECT_EQ(commandsFrom(first), (QList<int>{SignOn, Sale, Sale, Sale, Payment}));
+    EXPECT_EQ(commandsFrom(first), (QList<int>{SignOn, Sale, Sale, Sale, Payment, Void, Void, Void, End}));
     EXPECT_EQ(tableLines(), (QStringList{"1", "2", "3"}));
     EXPECT_TRUE(payments(42).isEmpty());
-    EXPECT_EQ(count("prodato"), 3);
+    EXPECT_EQ(count("prodato"), 6);
+    EXPECT_EQ(stored("SELECT STATUS FROM RACUNI WHERE BROJ=42 AND GODINA=2025").toInt(), 1);
     EXPECT_FALSE(link.dialogs.Dialog.BtnErrStop.visible());
     for (const char* w : {"restaurant.enable", "poArtiklima.enable", "poTurama.enable"})
         EXPECT_TRUE(windows.log.contains(w)) << w;
@@ -375,7 +371,7 @@ TEST_P(MirastTableBill, RefusedEndRecordSentAgain)
     sendTable();
     EXPECT_EQ(commandsFrom(first), (QList<int>{SignOn, Sale, Sale, Sale, Payment, End, End}));
     EXPECT_EQ(stored("SELECT STATUS FROM RACUNI WHERE BROJ=42 AND GODINA=2025").toInt(), 1);
-    EXPECT_EQ(payments(42), QStringList{"1|1|100"});
+    EXPECT_EQ(payments(42), (QStringList{"1|1|100", "2|0|800"}));
     EXPECT_TRUE(tableLines().isEmpty());
 }
 

@@ -251,8 +251,9 @@ TEST_P(Refusals, TableBillWalksItsRecords)
     EXPECT_EQ(link.stepIndex, 4);
 }
 
-// At a table "Nastavi" bills the lines acknowledged before the refused one and takes them off
-// the table; "Zaustavi" gives the screens back. Either way nothing more is sent.
+// At a table "Nastavi" and "Zaustavi" give the bill up: the device drops its open receipt at
+// the next opening, so what it acknowledged is voided in the books at once and every line stays
+// on the table; the screens are given back. Either way nothing more is sent.
 TEST_P(Refusals, TableRefusalNastaviOrZaustavi)
 {
     windows.start.RezimRestoran = 1;
@@ -292,12 +293,13 @@ TEST_P(Refusals, TableRefusalNastaviOrZaustavi)
         settle(2000);
         EXPECT_EQ(port->writes.size(), before + 3); // the header and the two lines, no payment
         EXPECT_FALSE(link.dialogs.Dialog.BtnErrStop.visible());
-        EXPECT_EQ(stored("SELECT STATUS FROM RACUNI WHERE BROJ=42 AND GODINA=2025").toInt(), 0);
-        const QStringList left = rows("SELECT RBR FROM STOST WHERE BRSTOLA=3 ORDER BY RBR");
-        if (nastavi) {
-            EXPECT_EQ(left, QStringList{"2"});
-        } else {
-            EXPECT_EQ(left, QStringList{"2"}); // as the first round left it
+        const QString bill = stored("SELECT MAX(BROJ) FROM RACUNI WHERE GODINA=2025").toString();
+        EXPECT_EQ(rows("SELECT STATUS, CEK, GOTOVINA FROM RACUNI WHERE GODINA=2025 AND BROJ=" + bill), QStringList{"1|0|0"});
+        EXPECT_EQ(rows("SELECT sifra, prodato FROM prodato WHERE godina=2025 AND brrac=" + bill + " ORDER BY rbr"),
+                  (QStringList{"1|1", "1|-1"}));
+        EXPECT_NE(state.BrojRacuna, bill.toInt()) << "the given-up bill's number is done";
+        EXPECT_EQ(rows("SELECT RBR FROM STOST WHERE BRSTOLA=3 ORDER BY RBR"), (QStringList{"1", "2"}));
+        if (!nastavi) {
             EXPECT_TRUE(windows.log.contains("restaurant.enable"));
             EXPECT_TRUE(windows.log.contains("poArtiklima.enable"));
             EXPECT_TRUE(windows.log.contains("poTurama.enable"));

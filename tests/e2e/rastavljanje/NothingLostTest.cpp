@@ -80,9 +80,10 @@ protected:
                 }
                 n.keyDown(NarudzbinaKey::Enter);
                 if (lineCount(table) == before + 1) {
-                    const QStringList row = rows(QStringLiteral("SELECT SIFRA, KOLICINA FROM STOST WHERE BRSTOLA=%1 "
-                                                                "ORDER BY RBR DESC").arg(table)).first().split(u'|');
+                    const QStringList row = rows(QStringLiteral("SELECT SIFRA, KOLICINA, IZNOS FROM STOST WHERE "
+                                                                "BRSTOLA=%1 ORDER BY RBR DESC").arg(table)).first().split(u'|');
                     ordered[row[0]] += row[1].toDouble();
+                    orderedAmount += row[2].toDouble();
                     ++written;
                 }
             }
@@ -154,6 +155,41 @@ protected:
             }
     }
 
+    // One step of the waiter's work, chosen at random: a table opened, an order, a merge, a
+    // partial bill by articles or by rounds, or the whole table billed by `billWhole`.
+    void randomStep(const std::function<void(int table)>& billWhole)
+    {
+        const QVector<int> held = heldTables();
+        if (held.size() < 2 || pick(8) == 0) {
+            openTable();
+            return;
+        }
+        const int table = held[pick(int(held.size()))];
+        const bool lines = lineCount(table) > 0;
+        switch (pick(6)) {
+        case 0:
+        case 1: order(table); break;
+        case 2: {
+            const int onto = held[pick(int(held.size()))];
+            if (onto != table)
+                merge(table, onto);
+            break;
+        }
+        case 3:
+            if (lines)
+                byArticles(table);
+            break;
+        case 4:
+            if (lines && highestRound(table) > 0)
+                byRounds(table);
+            break;
+        case 5:
+            if (lines)
+                billWhole(table);
+            break;
+        }
+    }
+
     void expectNothingLost(int step)
     {
         for (const QString& sifra : {QStringLiteral("1"), QStringLiteral("7")}) {
@@ -166,15 +202,24 @@ protected:
                                       .toDouble();
             ASSERT_DOUBLE_EQ(onTables + billed, ordered.value(sifra)) << "article " << sifra.toStdString() << ", step " << step;
         }
-        const int lines = stored("SELECT COUNT(*) FROM STOST").toInt() + stored("SELECT COUNT(*) FROM prodato").toInt();
-        ASSERT_EQ(lines, written) << "step " << step;
+        if (voidedBills) {
+            // A voided bill keeps its lines and their void lines: the amounts are counted instead.
+            const double amounts = stored("SELECT COALESCE(SUM(IZNOS), 0) FROM STOST").toDouble()
+                                   + stored("SELECT COALESCE(SUM(iznos), 0) FROM prodato").toDouble();
+            ASSERT_NEAR(amounts, orderedAmount, 0.005) << "amounts on the tables and billed, step " << step;
+        } else {
+            const int lines = stored("SELECT COUNT(*) FROM STOST").toInt() + stored("SELECT COUNT(*) FROM prodato").toInt();
+            ASSERT_EQ(lines, written) << "step " << step;
+        }
         ASSERT_EQ(stored("SELECT COUNT(*) FROM RACUNI WHERE STATUS<>1").toInt(), 0) << "step " << step;
         ASSERT_TRUE(e->screen.edtUnosRest.enabled()) << "step " << step;
     }
 
     QRandomGenerator random;
     QMap<QString, double> ordered{{QStringLiteral("1"), 2}, {QStringLiteral("7"), 1}};
+    double orderedAmount = 900;
     int written = 4;
+    bool voidedBills = false;
 };
 
 } // namespace
@@ -185,35 +230,7 @@ TEST_P(NothingLostOrDoubled, AWaitersShiftAtRandom)
     open();
     holdTable(4, 2);
     for (int step = 0; step < 250; ++step) {
-        const QVector<int> held = heldTables();
-        if (held.size() < 2 || pick(8) == 0) {
-            openTable();
-        } else {
-            const int table = held[pick(int(held.size()))];
-            const bool lines = lineCount(table) > 0;
-            switch (pick(6)) {
-            case 0:
-            case 1: order(table); break;
-            case 2: {
-                int onto = held[pick(int(held.size()))];
-                if (onto != table)
-                    merge(table, onto);
-                break;
-            }
-            case 3:
-                if (lines)
-                    byArticles(table);
-                break;
-            case 4:
-                if (lines && highestRound(table) > 0)
-                    byRounds(table);
-                break;
-            case 5:
-                if (lines)
-                    wholeTable(table);
-                break;
-            }
-        }
+        randomStep([this](int table) { wholeTable(table); });
         expectNothingLost(step);
         if (HasFatalFailure())
             return;
@@ -222,5 +239,149 @@ TEST_P(NothingLostOrDoubled, AWaitersShiftAtRandom)
 }
 
 KASOMIR_RESTORAN_CASES(NothingLostOrDoubled, 1, 4);
+
+// The same waiter's shift of at least 300 bills on every model, with faults at random steps of
+// the whole-table bills: an answer lost (the step is sent again), a refusal or a silence given
+// up with "Nastavi" or "Zaustavi", the program killed and started again on the same database
+// and device (the device dropping its open receipt half of the time). After every step, every
+// restart and at the end, nothing ordered is lost or doubled and the finished bills hold what
+// the device's closed receipts hold. KASOMIR_SHIFT_SEED runs another seed.
+class ShiftWithFaults : public NothingLostOrDoubled {
+protected:
+    enum class Fault { None, LostAnswer, RefusedNastavi, RefusedZaustavi, SilentNastavi, SilentZaustavi, Killed };
+
+    Fault pickFault()
+    {
+        static constexpr Fault faults[] = {Fault::LostAnswer,    Fault::RefusedNastavi, Fault::RefusedZaustavi,
+                                           Fault::SilentNastavi, Fault::SilentZaustavi, Fault::Killed,
+                                           Fault::Killed};
+        const int r = pick(16);
+        if (r >= int(std::size(faults)))
+            return Fault::None;
+        const Fault f = faults[r];
+        // The fiscal printer's refusals and give-ups offer other choices; it gets the rest.
+        if (model() == 4 && f != Fault::Killed)
+            return Fault::LostAnswer;
+        return f;
+    }
+    static const char* name(Fault f)
+    {
+        switch (f) {
+        case Fault::None: return "none";
+        case Fault::LostAnswer: return "an answer lost";
+        case Fault::RefusedNastavi: return "a refusal, Nastavi";
+        case Fault::RefusedZaustavi: return "a refusal, Zaustavi";
+        case Fault::SilentNastavi: return "silence, Nastavi";
+        case Fault::SilentZaustavi: return "silence, Zaustavi";
+        case Fault::Killed: return "killed";
+        }
+        return "";
+    }
+
+    // The whole table billed with a fault at its first or second step after the opening.
+    void faultyWholeTable(int table, int step)
+    {
+        select(table);
+        const Fault fault = pickFault();
+        const int at = 1 + pick(2);
+        lastFault = name(fault);
+        if (fault != Fault::None) {
+            ++faultsSeen;
+            ++faultCount[fault];
+        }
+        int steps = 0;
+        e->wire->beforeDevice = [this, fault, at, steps](const QByteArray& frame) mutable {
+            if (!afterOpening(model(), frame) || ++steps != at)
+                return;
+            FaultScript& f = e->device->faults();
+            switch (fault) {
+            case Fault::LostAnswer: f.lostAnswers = 1; break;
+            case Fault::RefusedNastavi:
+            case Fault::RefusedZaustavi: f.refusal = {1, quint8(model() == 2 || model() == 3 ? 0x00 : 0x08), 0, false}; break;
+            case Fault::SilentNastavi:
+            case Fault::SilentZaustavi: f.silentRequests = 4; break;
+            case Fault::Killed: f.silentRequests = 1000; break;
+            case Fault::None: break;
+            }
+        };
+        const bool nastavi = fault == Fault::RefusedNastavi || fault == Fault::SilentNastavi;
+        switch (fault) {
+        case Fault::None:
+        case Fault::LostAnswer:
+            if (informs())
+                service.expectMessage();
+            break;
+        case Fault::Killed: break;
+        default:
+            voidedBills = true;
+            service.expect("TDialog", ScriptedDialogService::press(nastavi ? &TDialog::BtnErrOk : &TDialog::BtnErrStop));
+            break;
+        }
+        key({}, Key::Enter);
+        if (fault == Fault::Killed) {
+            e->wire->beforeDevice = {};
+            voidedBills = true;
+            const bool drops = model() != 4 && pick(2) == 0;
+            killAndRestartAll();
+            if (drops)
+                e->device->state().receipt.reset();
+            if (stored("SELECT COUNT(*) FROM RACUNI WHERE STATUS=0").toInt() > 0)
+                service.expect("TDialog", ScriptedDialogService::press(&TDialog::BtnOK));
+            open();
+            ASSERT_NO_FATAL_FAILURE(expectBooksAsReceipted("restarted at step " + std::to_string(step)));
+            return;
+        }
+        e->settle(5 * TForm1::ReplyTimeoutMs + BillMs);
+        e->wire->beforeDevice = {};
+    }
+
+    std::string lastFault = "none";
+    std::map<Fault, int> faultCount;
+    int faultsSeen = 0;
+    int checkedFaults = 0;
+    qsizetype checkedReceipts = 0;
+};
+
+TEST_P(ShiftWithFaults, BooksEqualTheDevicesReceipts)
+{
+    const QByteArray given = qgetenv("KASOMIR_SHIFT_SEED");
+    const quint32 seed = given.isEmpty() ? 20261227u + quint32(model()) * 11 + quint32(kind()) : given.toUInt();
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (KASOMIR_SHIFT_SEED)");
+    random.seed(seed);
+    open();
+    holdTable(4, 2);
+    constexpr int Bills = 300;
+    int step = 0;
+    for (; step < 4000 && e->device->state().journal.size() < Bills; ++step) {
+        randomStep([this, step](int table) { faultyWholeTable(table, step); });
+        if (HasFatalFailure()) {
+            ADD_FAILURE() << "the last fault: " << lastFault;
+            return;
+        }
+        // The books are looked at after every bill the device closed and after every fault.
+        const qsizetype receipts = e->device->state().journal.size();
+        if (receipts == checkedReceipts && faultsSeen == checkedFaults)
+            continue;
+        checkedReceipts = receipts;
+        checkedFaults = faultsSeen;
+        expectNothingLost(step);
+        if (HasFatalFailure()) {
+            ADD_FAILURE() << "the last fault: " << lastFault;
+            return;
+        }
+        ASSERT_NO_FATAL_FAILURE(expectBooksAsReceipted("step " + std::to_string(step) + ", the last fault " + lastFault));
+    }
+    expectNothingLost(step);
+    EXPECT_GE(e->device->state().journal.size(), Bills) << "after " << step << " steps";
+    // Every fault the model is given came at least once.
+    for (const Fault f : {Fault::LostAnswer, Fault::Killed})
+        EXPECT_GT(faultCount[f], 0) << name(f);
+    if (model() != 4) {
+        for (const Fault f : {Fault::RefusedNastavi, Fault::RefusedZaustavi, Fault::SilentNastavi, Fault::SilentZaustavi})
+            EXPECT_GT(faultCount[f], 0) << name(f);
+    }
+}
+
+KASOMIR_RESTORAN_CASES(ShiftWithFaults, 1, 2, 3, 4, 5);
 
 } // namespace kasomir::test

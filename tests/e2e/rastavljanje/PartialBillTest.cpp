@@ -191,8 +191,8 @@ TEST_P(PartialBill, ACancellationGoesWithItsSale)
 KASOMIR_RESTORAN_CASES(PartialBill, 1, 4);
 
 // A partial bill of the whole table whose third line the device refuses and the waiter gives
-// up: the two lines before it are billed, and the chosen lines that were not go back among the
-// table's lines.
+// up: the device closed no receipt, so the two lines it acknowledged are voided with the bill,
+// and every chosen line goes back among the table's lines.
 class PartialGiveUp : public PartialBill {};
 
 TEST_P(PartialGiveUp, TheLinesNotBilledReturnToTheTablesList)
@@ -210,10 +210,10 @@ TEST_P(PartialGiveUp, TheLinesNotBilledReturnToTheTablesList)
         service.expect("TDialog", ScriptedDialogService::press(&TDialog::BtnErrOk));
         press(a, K::KeypadPlus, "1000");
         press(a, K::Enter);
-        EXPECT_EQ(billed(), (QStringList{"1|1|2|100", "1|7|1|800"}));
-        EXPECT_EQ(this->lines(3), (QStringList{"3|1|1|2", "4|1|-1|2"}));
+        EXPECT_EQ(billed(), (QStringList{"1|1|2|100", "1|7|1|800", "1|1|-2|-100", "1|7|-1|-800"}));
+        EXPECT_EQ(this->lines(3), (QStringList{"1|1|2|1", "2|7|1|1", "3|1|1|2", "4|1|-1|2"}));
         EXPECT_EQ(a.ListArtStampa.count(), 0);
-        EXPECT_EQ(keys(a.ListArt), (QStringList{"3", "4"}));
+        EXPECT_EQ(keys(a.ListArt), (QStringList{"1", "2", "3", "4"}));
         EXPECT_TRUE(a.edtUnosRest.enabled());
         EXPECT_TRUE(a.BtnNapred.enabled());
     });

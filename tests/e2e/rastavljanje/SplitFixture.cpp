@@ -45,6 +45,13 @@ void SplitTest::restartAll()
     w = std::make_unique<SplitWindows>(*e);
 }
 
+void SplitTest::killAndRestartAll()
+{
+    w.reset();
+    killAndRestart();
+    w = std::make_unique<SplitWindows>(*e);
+}
+
 void SplitTest::addLines(int table, const QVector<std::tuple<int, QString, double, int>>& add)
 {
     Database db;

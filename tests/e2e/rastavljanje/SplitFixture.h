@@ -34,6 +34,8 @@ protected:
     void TearDown() override;
     // A fresh engine and windows on the same folder.
     void restartAll();
+    // The program killed and started again on the same folder and device (Killed...).
+    void killAndRestartAll();
     // Order lines added to a table: RBR, SIFRA, KOLICINA, TURA; price 50 (article 1) or 800 (7).
     void addLines(int table, const QVector<std::tuple<int, QString, double, int>>& lines);
     void holdTable(int table, int waiter);

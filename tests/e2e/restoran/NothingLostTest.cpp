@@ -37,6 +37,21 @@ protected:
         EXPECT_TRUE(e->screen.DBGridStolovi.enabled());
         EXPECT_EQ(e->screen.lblUkupno.caption(), "0,00");
     }
+    // The bill given up on a cash register: the device's receipt is voided (models 1 and 5 at
+    // the next opening, the Mirast device at once) and so is the bill; every line stays.
+    void expectAllLinesKept()
+    {
+        EXPECT_EQ(rows("SELECT BROJ, STATUS, BRSTOLA FROM RACUNI"), QStringList{"1|1|3"});
+        EXPECT_EQ(rows("SELECT sifra, prodato FROM prodato ORDER BY rbr"), (QStringList{"1|2", "7|1", "1|-2", "7|-1"}));
+        EXPECT_EQ(stored("SELECT COUNT(*) FROM RATE").toInt(), 0);
+        EXPECT_EQ(rows("SELECT RBR, SIFRA, KOLICINA FROM STOST ORDER BY RBR"),
+                  (QStringList{"1|1|2", "2|7|1", "3|1|1", "4|1|-1"}));
+        EXPECT_EQ(stored("SELECT SIFKONOB FROM STOLOVI WHERE BRSTOLA=3").toInt(), 2);
+        EXPECT_EQ(e->front.sales.BrojRacuna, 2);
+        EXPECT_TRUE(e->screen.edtUnosRest.enabled());
+        EXPECT_TRUE(e->screen.DBGridStolovi.enabled());
+        EXPECT_EQ(e->screen.lblUkupno.caption(), "900,00");
+    }
     void expectGiveUpBox(bool closesReceipt = false)
     {
         service.expect("TDialog", [](ModalModel& m) {
@@ -58,7 +73,10 @@ TEST_P(NothingLost, ARefusedLineGivenUpKeepsTheRestOnTheTable)
     atThirdLine([this] { e->device->faults().refusal = {1, 0x05, 1u << 8}; });
     expectGiveUpBox(model() == 4);
     pay();
-    expectTwoLinesBilled(model() == 4);
+    if (model() == 4)
+        expectTwoLinesBilled(true);
+    else
+        expectAllLinesKept();
 }
 
 TEST_P(NothingLost, ASilentDeviceGivenUpKeepsTheRestOnTheTable)
@@ -68,7 +86,14 @@ TEST_P(NothingLost, ASilentDeviceGivenUpKeepsTheRestOnTheTable)
     expectGiveUpBox();
     pay();
     e->settle(4 * TForm1::ReplyTimeoutMs);
-    expectTwoLinesBilled();
+    if (model() == 1 || model() == 5) {
+        expectAllLinesKept();
+        return;
+    }
+    // Nothing could be voided: the bill waits unfinished for the next opening.
+    EXPECT_EQ(rows("SELECT BROJ, STATUS, BRSTOLA FROM RACUNI"), QStringList{"1|0|3"});
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM STOST").toInt(), 4);
+    EXPECT_TRUE(e->screen.edtUnosRest.enabled());
 }
 
 // The link to the device fails as the bill starts: the failure is reported, the screen is

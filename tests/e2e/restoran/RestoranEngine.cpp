@@ -19,7 +19,7 @@ void createRestoranDatabase(DatabaseKind kind, const QString& folder)
 }
 
 RestoranEngine::RestoranEngine(VirtualScheduler& clock_, DialogService& service, DatabaseKind kind,
-                               const QString& folder, int model)
+                               const QString& folder, int model, std::unique_ptr<Simulator> device_)
     : clock(clock_),
       dialogs(service, [this] { return linkPtr ? linkPtr->ModelKase : 0; }),
       check(link, mirror, ArticleMirrorFile(folder))
@@ -48,11 +48,13 @@ RestoranEngine::RestoranEngine(VirtualScheduler& clock_, DialogService& service,
     front.sales.BrojOperatera = front.TekuciKonobar.RBR;
     link.TekucaStavka.operater = quint8(front.TekuciKonobar.RBR);
 
-    device = makeSimulator(model, clock, SimOptions{});
+    const bool fresh = !device_;
+    device = fresh ? makeSimulator(model, clock, SimOptions{}) : std::move(device_);
     wire = std::make_unique<HookedWire>(*device);
     link.attachComPort(wire.get());
-
     (void)mirror.replaceAll({{"1", 1, {}, "HLEB", 50.0, 0}, {"7", 7, {}, "PICA CAPRICIOSA", 800.0, 0}});
+    if (!fresh)
+        return;
     device->state().articles[1] = {QByteArrayLiteral("HLEB"), 5000, 0, QByteArray(7, char(0xFF))};
     device->state().articles[7] = {QByteArrayLiteral("PICA CAPRICIOSA"), 80000, 0, QByteArray(7, char(0xFF))};
 }

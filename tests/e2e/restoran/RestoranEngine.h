@@ -55,7 +55,10 @@ public:
 // is logged in.
 class RestoranEngine {
 public:
-    RestoranEngine(VirtualScheduler& clock, DialogService& service, DatabaseKind kind, const QString& folder, int model);
+    // Without a device a new simulator with articles 1 and 7 is made; with one (the device of an
+    // engine killed before) the program starts again on the device as that left it.
+    RestoranEngine(VirtualScheduler& clock, DialogService& service, DatabaseKind kind, const QString& folder, int model,
+                   std::unique_ptr<Simulator> device = nullptr);
     ~RestoranEngine();
 
     // "&RESTORAN" of the main menu: the waiter's tables, the screen shown, the device's

@@ -6,12 +6,26 @@
 
 #include <QProcess>
 
+#include <map>
+
 namespace kasomir::test {
 
 std::string restoranCaseName(const testing::TestParamInfo<std::tuple<int, DatabaseKind>>& info)
 {
     return "Model" + std::to_string(std::get<0>(info.param))
            + (std::get<1>(info.param) == DatabaseKind::Dbf ? "Dbf" : "Mdb");
+}
+
+bool afterOpening(int model, const QByteArray& frame)
+{
+    if (frame.size() < 8 || quint8(frame[0]) != 0xAA)
+        return false;
+    const quint8 command = quint8(frame[7]);
+    switch (model) {
+    case 1: return command == 0x0B || command == 0x0C || command == 0x15;
+    case 5: return command == 0x05 || command == 0x06 || command == 0x13;
+    default: return command == 0x03 || command == 0x04 || command == 0x09 || command == 0x0B;
+    }
 }
 
 void RestoranTest::SetUp()
@@ -27,12 +41,43 @@ void RestoranTest::restart()
     e = std::make_unique<RestoranEngine>(clock, service, kind(), dir.path(), model());
 }
 
+void RestoranTest::killAndRestart()
+{
+    std::unique_ptr<Simulator> device = std::move(e->device);
+    e.reset();
+    device->faults() = {};
+    e = std::make_unique<RestoranEngine>(clock, service, kind(), dir.path(), model(), std::move(device));
+}
+
 void RestoranTest::open() { e->open(); }
 
 void RestoranTest::key(const QString& text, Key k)
 {
     e->type(text);
     e->press(k);
+}
+
+void RestoranTest::expectBooksAsReceipted(const std::string& where) const
+{
+    std::map<int, double> receipted;
+    double total = 0;
+    for (const SimClosedReceipt& closed : e->device->state().journal)
+        for (const SimReceiptLine& line : closed.receipt.lines) {
+            receipted[line.article] += double(line.quantity) / 1000;
+            total += double(line.amount) / 100;
+        }
+    const QString finished = QStringLiteral("FROM prodato p, RACUNI r WHERE p.brrac=r.BROJ AND p.godina=r.GODINA "
+                                            "AND r.STATUS=1");
+    for (const int article : {1, 7}) {
+        const double booked =
+            stored("SELECT COALESCE(SUM(p.prodato), 0) " + finished + " AND p.sifra=:s", {{"s", QString::number(article)}})
+                .toDouble();
+        ASSERT_NEAR(booked, receipted[article], 1e-6) << "article " << article << " booked against receipted, " << where;
+    }
+    const double turnover = stored("SELECT COALESCE(SUM(p.iznos), 0) " + finished).toDouble();
+    ASSERT_NEAR(turnover, total, 0.005) << "the day's turnover against the device's total, " << where;
+    ASSERT_NEAR(stored("SELECT COALESCE(SUM(IZNOS), 0) FROM RATE").toDouble(), total, 0.005)
+        << "the payments against the receipts' total, " << where;
 }
 
 QVariant RestoranTest::stored(const QString& sql, const QVariantMap& params) const

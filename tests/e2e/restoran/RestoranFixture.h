@@ -34,10 +34,17 @@ protected:
 
     // A fresh engine on the same folder, as the program started again.
     void restart();
+    // The program killed and started again: whatever it had not yet written is lost, the
+    // device keeps its state (an open receipt, its journal) and its answers in flight are lost.
+    void killAndRestart();
     // The screen opens and the device answers its opening.
     void open();
     // Types the text and presses the key.
     void key(const QString& text, Key k);
+
+    // The device's closed receipts against the finished bills: per article (1 and 7) the
+    // quantities, the day's turnover and the payments. What differs is named with `where`.
+    void expectBooksAsReceipted(const std::string& where) const;
 
     QVariant stored(const QString& sql, const QVariantMap& params = {}) const;
     QStringList rows(const QString& sql) const;
@@ -52,6 +59,10 @@ protected:
     VirtualScheduler clock{QDateTime(QDate(2025, 3, 5), QTime(14, 7))};
     std::unique_ptr<RestoranEngine> e;
 };
+
+// A bill step after the opening that a device model executes one by one: a sale or void line,
+// a payment or the end of the receipt.
+bool afterOpening(int model, const QByteArray& frame);
 
 std::string restoranCaseName(const testing::TestParamInfo<std::tuple<int, DatabaseKind>>& info);
 

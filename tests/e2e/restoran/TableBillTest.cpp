@@ -35,10 +35,9 @@ TEST_P(TableBill, ChequeCardAndCashPayTheWholeTable)
               QStringList{"1|1|" + fiscal + "|1|3|2|100|200|600"});
     EXPECT_EQ(rows("SELECT sifra, prodato, iznos, storno FROM prodato WHERE brrac=1 ORDER BY rbr"),
               (QStringList{"1|2|100|0", "7|1|800|0", "1|1|50|0", "1|-1|-50|1"}));
-    // The cash part is booked where the model's receipt carries it as a payment of its own.
-    const QStringList payments = model() == 2 || model() == 3 ? QStringList{"1|1|100", "2|2|200"}
-                                                              : QStringList{"1|1|100", "2|2|200", "3|0|600"};
-    EXPECT_EQ(rows("SELECT RBR, NACIN, IZNOS FROM RATE WHERE BROJ=1 ORDER BY RBR"), payments);
+    // The cash part is booked as a payment on every model, also where the end record carries it.
+    EXPECT_EQ(rows("SELECT RBR, NACIN, IZNOS FROM RATE WHERE BROJ=1 ORDER BY RBR"),
+              (QStringList{"1|1|100", "2|2|200", "3|0|600"}));
     EXPECT_EQ(stored("SELECT COUNT(*) FROM STOST").toInt(), 0);
     EXPECT_EQ(stored("SELECT SIFKONOB FROM STOLOVI WHERE BRSTOLA=3").toInt(), -1);
     EXPECT_DOUBLE_EQ(lager("1"), 98);

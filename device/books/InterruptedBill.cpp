@@ -1,0 +1,151 @@
+#include "device/books/BillBooks.h"
+#include "device/books/PoslednjiRacun.h"
+#include "device/books/StepTransaction.h"
+
+#include "data/DataError.h"
+#include "data/TfrmArtMain.h"
+#include "device/link/TForm1.h"
+
+#include <QtMath>
+
+#include <limits>
+
+namespace kasomir {
+
+namespace {
+
+struct OrderLine {
+    qint32 rbr = 0;
+    QString sifra;
+    qint64 quantity = 0; // thousandths
+    bool storno = false;
+};
+
+qint64 thousandths(double quantity) { return qRound64(quantity * 1000); }
+
+} // namespace
+
+QVector<qint32> BillBooks::orderLinesOfBill(qint32 godina, qint32 broj, qint32 brojStola)
+{
+    kasomir::Query& q = dm_.Upit;
+    QVector<OrderLine> table;
+    q.close();
+    q.setSql(QStringLiteral("SELECT RBR, SIFRA, KOLICINA, STORNO FROM STOST WHERE BRSTOLA=:broj ORDER BY RBR"));
+    q.setParam(QStringLiteral("broj"), brojStola);
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        table.append({q.field("RBR").asInteger(), q.field("SIFRA").asString().trimmed(),
+                      thousandths(q.field("KOLICINA").asFloat()), q.field("STORNO").asInteger() == 1});
+    q.close();
+
+    QVector<qint32> billed;
+    q.setSql(QStringLiteral("SELECT sifra, prodato, storno FROM prodato WHERE brrac=:broj AND godina=:god ORDER BY rbr"));
+    q.setParam(QStringLiteral("broj"), broj);
+    q.setParam(QStringLiteral("god"), godina);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        const QString sifra = q.field("sifra").asString().trimmed();
+        const qint64 quantity = thousandths(q.field("prodato").asFloat());
+        const bool storno = q.field("storno").asInteger() == 1;
+        for (OrderLine& line : table)
+            if (line.rbr > 0 && line.sifra == sifra && line.quantity == quantity && line.storno == storno) {
+                billed.append(line.rbr);
+                line.rbr = 0;
+                break;
+            }
+    }
+    q.close();
+    return billed;
+}
+
+void BillBooks::ZavrsiPrekinutiRacun(qint32 godina, qint32 broj, std::optional<quint32> brojFiskalnog)
+{
+    const qint32 brojRacuna = state_.BrojRacuna;
+    state_.BrojRacuna = broj;
+    struct NumberBack {
+        BillBooks& books;
+        qint32 before;
+        bool done = false;
+        ~NumberBack()
+        {
+            if (!done)
+                books.state_.BrojRacuna = before;
+        }
+    } back{*this, brojRacuna};
+
+    StepTransaction step(dm_, {&dm_.racuni, &dm_.rate, &dm_.stost, &dm_.stolovi});
+    if (!locateBill(godina, broj))
+        return;
+    const qint32 brojStola = dm_.racuni.field("BRSTOLA").asInteger();
+    const double ostatak = OstatakIznosa(godina, broj);
+
+    // The device took what was still due as cash.
+    ObracunGotovine();
+    if (ostatak != 0) {
+        racun cash;
+        cash.vrsta = 300;
+        cash.nacinPlacanja = 0;
+        cash.gotovina = ostatak;
+        UpisUplate(cash);
+    } else if (dm_.racuni.editing()) {
+        dm_.racuni.post();
+    }
+
+    kasomir::Query& q = dm_.Query;
+    q.setSql(brojFiskalnog && *brojFiskalnog <= quint32(std::numeric_limits<qint32>::max())
+                 ? QStringLiteral("UPDATE RACUNI SET STATUS=1, BRFISIS=:brfisis WHERE GODINA=:god AND BROJ=:broj")
+                 : QStringLiteral("UPDATE RACUNI SET STATUS=1 WHERE GODINA=:god AND BROJ=:broj"));
+    if (brojFiskalnog && *brojFiskalnog <= quint32(std::numeric_limits<qint32>::max()))
+        q.setParam(QStringLiteral("brfisis"), qint64(*brojFiskalnog));
+    q.setParam(QStringLiteral("god"), godina);
+    q.setParam(QStringLiteral("broj"), broj);
+    q.execSql();
+
+    if (brojStola > 0) {
+        const QVector<qint32> billed = orderLinesOfBill(godina, broj, brojStola);
+        if (!billed.isEmpty())
+            deleteOrderLines(brojStola, billed);
+        kasomir::Query& left = dm_.Upit;
+        left.close();
+        left.setSql(QStringLiteral("SELECT COUNT(*) AS Rezultat FROM STOST WHERE BRSTOLA=:broj"));
+        left.setParam(QStringLiteral("broj"), brojStola);
+        left.open();
+        const bool empty = left.field("Rezultat").asInteger() == 0;
+        left.close();
+        if (empty) {
+            q.setSql(QStringLiteral("UPDATE STOLOVI SET SIFKONOB=-1 WHERE BRSTOLA=:broj"));
+            q.setParam(QStringLiteral("broj"), brojStola);
+            q.execSql();
+        }
+        dm_.stost.requery();
+        dm_.stolovi.requery();
+    }
+    step.commit();
+    back.done = true;
+    state_.BrojRacuna = SledeciBrojRacuna();
+}
+
+void BillBooks::StornirajPrekinutiRacun(qint32 godina, qint32 broj)
+{
+    Storniraj(godina, broj);
+    zavrsiRacun(dm_, godina, broj);
+    state_.BrojRacuna = SledeciBrojRacuna();
+}
+
+quint32 BillBooks::PoslednjiFiskalni()
+{
+    kasomir::Query& q = dm_.Upit;
+    try {
+        q.close();
+        q.setSql(QStringLiteral("SELECT MAX(BRFISIS) AS Rezultat FROM RACUNI"));
+        q.open();
+        const quint32 n = q.isEmpty() || q.field("Rezultat").isNull() ? 0 : quint32(q.field("Rezultat").asInteger());
+        q.close();
+        return n;
+    } catch (const DataError&) {
+        q.close();
+        return 0;
+    }
+}
+
+} // namespace kasomir
