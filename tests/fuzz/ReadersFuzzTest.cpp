@@ -6,9 +6,9 @@
 #include "Mutator.h"
 
 #include "backoffice/artikli/ArtbonFile.h"
-#include "backoffice/csv/CSVGet.h"
-#include "backoffice/csv/CsvFile.h"
 #include "backoffice/csv/CsvNumbers.h"
+#include "core/csv/CSVGet.h"
+#include "core/csv/CsvFile.h"
 #include "data/dbf/DbfJournal.h"
 #include "data/dbf/DbfTable.h"
 #include "data/mirror/ArticleMirrorFile.h"
