@@ -3,6 +3,9 @@
 #include "data/Statement.h"
 #include "reports/engine/ReportPainter.h"
 
+#include <QFontMetricsF>
+#include <QImage>
+
 using namespace kasomir::report;
 
 namespace kasomir::test {
@@ -29,6 +32,36 @@ TEST_P(ReportsTest, DailyTurnoverListsTheDaysLinesWithTheirDocumentNumbersAndThe
     EXPECT_EQ(rows[8], "9|4|20|TESTO|100,00|1,000|100,00");
     EXPECT_EQ(texts(doc, "Summary"), QStringList{"Ukupan promet:|4.265,00"});
     EXPECT_EQ(doc.bands("PageHeader")[0]->texts(), (QStringList{"Strana:", "1"}));
+}
+
+// Every printed text fits its cell, measured with the face and size the page is drawn in: a
+// code of the widest the store holds, a long name and large amounts included.
+TEST_P(ReportsTest, DailyTurnoverCutsNoText)
+{
+    clock.setCurrentDateTime(QDateTime(QDate(2025, 3, 11), QTime(9, 0)));
+    bill(1, 0, {line("8888888", "SLADOLED COKOLADA VANILA 1000 G", 12345.678, 9999.99, 0)}, {cash(123456656.54)});
+    stampaj(1, {}, "11.3.2025.");
+    QImage page(1, 1, QImage::Format_RGB32);
+    constexpr double DotsPerMm = 720 / 25.4;
+    page.setDotsPerMeterX(int(DotsPerMm * 1000));
+    page.setDotsPerMeterY(int(DotsPerMm * 1000));
+    const auto widthMm = [&](const Cell& c) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSizeF(c.pointSize);
+        font.setBold(c.bold);
+        return QFontMetricsF(font, &page).horizontalAdvance(c.text) / DotsPerMm;
+    };
+    int measured = 0;
+    for (const ReportPage& p : viewer.last.pages)
+        for (const PlacedBand& b : p.bands)
+            for (const Cell& c : b.cells) {
+                EXPECT_LE(widthMm(c), c.rect.width()) << bandKindName(b.kind).toStdString() << " " << c.name.toStdString()
+                                                      << " \"" << c.text.toStdString() << '"';
+                ++measured;
+            }
+    EXPECT_GT(measured, 0);
+    EXPECT_EQ(texts(viewer.last, "Detail"),
+              QStringList{"1|5|8888888|SLADOLED COKOLADA VANILA 1000 G|9.999,99|12.345,678|123.456.656,54"});
 }
 
 TEST_P(ReportsTest, ByArticleLeavesOutAnArticleCancelledInFull)
