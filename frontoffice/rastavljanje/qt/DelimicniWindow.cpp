@@ -57,6 +57,7 @@ DelimicniWindow::DelimicniWindow(DelimicniRacun& m, const QString& caption, QWid
     auto* status = placed<QLineEdit>(this, m.edtStatusRest, "edtStatusRest", {316, 420, 576, 36});
     status->setFocusPolicy(Qt::NoFocus);
     setTextColor(status, Qt::red);
+    showWholeMessage(status);
 
     const struct {
         Button* model;

@@ -76,7 +76,7 @@ RestoranWindow::RestoranWindow(TfrmRestoran& m, QWidget* owner) : QDialog(owner)
     QLineEdit* status = edit(m.edtStatusRest, "edtStatusRest", {316, 442, 676, 36});
     status->setFocusPolicy(Qt::NoFocus);
     setTextColor(status, Qt::red);
-    showFromStart(status);
+    showWholeMessage(status);
     for (TextField* hidden : {&m.edtBrojKart, &m.edtTipKart, &m.edtTransakcija})
         edit(*hidden, "", {0, 0, 0, 0});
 

@@ -46,7 +46,7 @@ RetailWindow::RetailWindow(TForm2& m, QWidget* owner) : QDialog(owner), model_(m
     QLineEdit* status = edit(m.edtStatus, "edtStatus", {8, 80, 668, 28});
     status->setFocusPolicy(Qt::NoFocus);
     setTextColor(status, Qt::red);
-    showFromStart(status);
+    showWholeMessage(status);
     QLabel* ukupno = label(m.lblUkupno, "lblUkupno", {692, 8, 300, 100});
     ukupno->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ukupno->setFrameShape(QFrame::Panel);

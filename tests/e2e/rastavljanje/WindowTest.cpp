@@ -3,6 +3,8 @@
 #include "frontoffice/rastavljanje/qt/RastaviArtWindow.h"
 #include "frontoffice/rastavljanje/qt/RastaviTureWindow.h"
 #include "frontoffice/rastavljanje/qt/SpajanjeWindow.h"
+#include "device/eft/CardTerminal.h"
+#include "tests/support/TextFits.h"
 
 #include <QDir>
 #include <QLabel>
@@ -65,6 +67,9 @@ TEST_P(SplitWindowTest, ByArticlesMovesLinesByDoubleClickAndBillsWithEnter)
         EXPECT_EQ(art->horizontalHeaderItem(1)->text(), " KOL  ARTIKAL");
         EXPECT_EQ(art->rowCount(), 4);
         EXPECT_FALSE(child<QPushButton>(win, "BtnNazad")->isEnabled());
+        w->art.edtStatusRest.setText(CardTerminal::kUTokuRestoran);
+        expectWholeText(*child<QLineEdit>(win, "edtStatusRest"));
+        w->art.edtStatusRest.clear();
 
         doubleClick(art, art->model()->index(1, 1));
         doubleClick(art, art->model()->index(0, 1));
