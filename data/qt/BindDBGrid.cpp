@@ -94,7 +94,8 @@ private:
 int neededWidth(const DBGrid& model, QTableView* view, int column)
 {
     const Field* field = model.dataSet().findField(model.columns()[column].field);
-    const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 1;
+    // The item's text margins, the grid line and room for the text layout's rounding.
+    const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 1 + 4;
     const int value = field ? view->fontMetrics().horizontalAdvance(widestGridText(*field)) + margin : 0;
     return std::max(value, view->horizontalHeader()->sectionSizeHint(column));
 }

@@ -62,6 +62,10 @@ TEST_P(ReportsTest, DailyTurnoverCutsNoText)
     EXPECT_GT(measured, 0);
     EXPECT_EQ(texts(viewer.last, "Detail"),
               QStringList{"1|5|8888888|SLADOLED COKOLADA VANILA 1000 G|9.999,99|12.345,678|123.456.656,54"});
+    // The page for a look, where KASOMIR_REPORT_PDF names a folder.
+    if (const QString folder = qEnvironmentVariable("KASOMIR_REPORT_PDF"); !folder.isEmpty()) {
+        EXPECT_TRUE(writePdf(viewer.last, folder + QStringLiteral("/promet-najsire.pdf")));
+    }
 }
 
 TEST_P(ReportsTest, ByArticleLeavesOutAnArticleCancelledInFull)

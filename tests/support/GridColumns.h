@@ -4,6 +4,7 @@
 #include "data/DataSet.h"
 
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -23,12 +24,18 @@ inline void expectNoColumnCut(const QTableView& view, const DBGrid& grid)
         EXPECT_GE(width, view.horizontalHeader()->sectionSizeHint(c)) << "the title of " << name;
         if (column.givesWay)
             continue;
+        // What an item shows of a text: its cell less the grid line and the text margins.
+        const int room = width - 1 - 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+        const auto whole = [&](const QString& text) {
+            return view.fontMetrics().elidedText(text, Qt::ElideRight, room) == text
+                && view.fontMetrics().boundingRect(text).width() <= room;
+        };
         const Field* field = grid.dataSet().findField(column.field);
         ASSERT_NE(field, nullptr) << name;
-        EXPECT_GT(width, view.fontMetrics().horizontalAdvance(widestGridText(*field))) << "the widest value of " << name;
+        EXPECT_TRUE(whole(widestGridText(*field))) << "the widest value of " << name;
         for (int row = 0; row < view.model()->rowCount(); ++row) {
             const QString text = view.model()->index(row, c).data().toString();
-            EXPECT_GT(width, view.fontMetrics().horizontalAdvance(text)) << name << " \"" << text.toStdString() << '"';
+            EXPECT_TRUE(whole(text)) << name << " \"" << text.toStdString() << '"';
         }
     }
 }
