@@ -6,6 +6,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFrame>
+#include <QLabel>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPalette>
@@ -50,6 +52,15 @@ inline void setTextColor(QWidget* w, const QColor& color)
     p.setColor(QPalette::WindowText, color);
     p.setColor(QPalette::Text, color);
     w->setPalette(p);
+}
+
+// A bill's total: large bold figures at the right of a frame drawn on all four sides.
+inline void showAsTotal(QLabel* total, int points)
+{
+    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    total->setFrameShape(QFrame::Box);
+    total->setFrameShadow(QFrame::Plain);
+    setPointSize(total, points, true);
 }
 
 // A status line shows its whole message from its start: a message longer than the line is

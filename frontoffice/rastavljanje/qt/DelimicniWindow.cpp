@@ -30,10 +30,7 @@ DelimicniWindow::DelimicniWindow(DelimicniRacun& m, const QString& caption, QWid
     connect(&m, &ModalModel::closeRequested, this, [this] { QDialog::done(Accepted); });
 
     QLabel* ukupno = placed<QLabel>(this, m.lblUkupno, "lblUkupno", {PanelX, 8, 202, 60});
-    ukupno->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ukupno->setFrameShape(QFrame::Panel);
-    ukupno->setFrameShadow(QFrame::Sunken);
-    setPointSize(ukupno, 20, true);
+    showAsTotal(ukupno, 20);
     const struct {
         const Label* label;
         TextField* field;

@@ -48,10 +48,7 @@ RetailWindow::RetailWindow(TForm2& m, QWidget* owner) : QDialog(owner), model_(m
     setTextColor(status, Qt::red);
     showWholeMessage(status);
     QLabel* ukupno = label(m.lblUkupno, "lblUkupno", {692, 8, 300, 100});
-    ukupno->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ukupno->setFrameShape(QFrame::Panel);
-    ukupno->setFrameShadow(QFrame::Sunken);
-    setPointSize(ukupno, 28, true);
+    showAsTotal(ukupno, 28);
 
     auto* grid = placed<QTableWidget>(this, m.sgArtikli, "sgArtikli", {8, 116, 984, 360});
     grid->horizontalHeader()->hide();

@@ -3,7 +3,6 @@
 #include "frontoffice/rastavljanje/qt/RastaviArtWindow.h"
 #include "frontoffice/rastavljanje/qt/RastaviTureWindow.h"
 #include "frontoffice/rastavljanje/qt/SpajanjeWindow.h"
-#include "device/eft/CardTerminal.h"
 #include "tests/support/TextFits.h"
 
 #include <QDir>
@@ -67,7 +66,8 @@ TEST_P(SplitWindowTest, ByArticlesMovesLinesByDoubleClickAndBillsWithEnter)
         EXPECT_EQ(art->horizontalHeaderItem(1)->text(), " KOL  ARTIKAL");
         EXPECT_EQ(art->rowCount(), 4);
         EXPECT_FALSE(child<QPushButton>(win, "BtnNazad")->isEnabled());
-        w->art.edtStatusRest.setText(CardTerminal::kUTokuRestoran);
+        w->art.edtStatusRest.setText(QStringLiteral("PROVUCITE KARTICU I SACEKAJTE. UKOLIKO NE ZELITE DA SACEKATE "
+                                                    "ODGOVOR TERMINALA PRITISNITE TASTER DEL"));
         expectWholeText(*child<QLineEdit>(win, "edtStatusRest"));
         w->art.edtStatusRest.clear();
 

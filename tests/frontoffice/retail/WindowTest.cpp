@@ -1,6 +1,5 @@
 #include "tests/frontoffice/retail/RetailFixture.h"
 
-#include "device/eft/CardTerminal.h"
 #include "frontoffice/retail/qt/RetailWindow.h"
 #include "tests/support/TextFits.h"
 
@@ -74,7 +73,8 @@ TEST_F(RetailWindowTest, RendersTheScreenAndHandsItTheKeys)
     EXPECT_TRUE(child<QLabel>(w, "lblProvera")->isVisibleTo(&w));
 
     // The card terminal's prompt and the widest total are shown whole.
-    form.edtStatus.setText(CardTerminal::kUTokuRetail);
+    form.edtStatus.setText(QStringLiteral("PROVUCITE KARTICU I SACEKAJTE. UKOLIKO NE ZELITE DA SACEKATE ODGOVOR "
+                                             "TERMINALA PRITISNITE TASTER ESC"));
     expectWholeText(*child<QLineEdit>(w, "edtStatus"));
     const QString total = form.lblUkupno.caption();
     form.lblUkupno.setCaption(QStringLiteral("-99999999,99"));
