@@ -34,32 +34,40 @@ TEST_P(ReportsTest, DailyTurnoverListsTheDaysLinesWithTheirDocumentNumbersAndThe
     EXPECT_EQ(doc.bands("PageHeader")[0]->texts(), (QStringList{"Strana:", "1"}));
 }
 
-// Every printed text fits its cell, measured with the face and size the page is drawn in: a
-// code of the widest the store holds, a long name and large amounts included.
-TEST_P(ReportsTest, DailyTurnoverCutsNoText)
+// The texts of the document's cells that do not fit their cells, measured with the face and
+// size the page is drawn in.
+QStringList cutTexts(const ReportDocument& doc)
 {
-    clock.setCurrentDateTime(QDateTime(QDate(2025, 3, 11), QTime(9, 0)));
-    bill(1, 0, {line("8888888", "SLADOLED COKOLADA VANILA 1000 G", 12345.678, 9999.99, 0)}, {cash(123456656.54)});
-    stampaj(1, {}, "11.3.2025.");
     QImage page(1, 1, QImage::Format_RGB32);
     constexpr double DotsPerMm = 720 / 25.4;
     page.setDotsPerMeterX(int(DotsPerMm * 1000));
     page.setDotsPerMeterY(int(DotsPerMm * 1000));
-    const auto widthMm = [&](const Cell& c) {
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPointSizeF(c.pointSize);
-        font.setBold(c.bold);
-        return QFontMetricsF(font, &page).horizontalAdvance(c.text) / DotsPerMm;
-    };
-    int measured = 0;
-    for (const ReportPage& p : viewer.last.pages)
+    QStringList cut;
+    for (const ReportPage& p : doc.pages)
         for (const PlacedBand& b : p.bands)
             for (const Cell& c : b.cells) {
-                EXPECT_LE(widthMm(c), c.rect.width()) << bandKindName(b.kind).toStdString() << " " << c.name.toStdString()
-                                                      << " \"" << c.text.toStdString() << '"';
-                ++measured;
+                QFont font(QStringLiteral("DejaVu Sans"));
+                font.setPointSizeF(c.pointSize);
+                font.setBold(c.bold);
+                if (QFontMetricsF(font, &page).horizontalAdvance(c.text) / DotsPerMm > c.rect.width())
+                    cut << bandKindName(b.kind) + u' ' + c.name + QStringLiteral(" \"") + c.text + u'"';
             }
-    EXPECT_GT(measured, 0);
+    return cut;
+}
+
+// The reports of the day that print the bill's lines, its tax and its operator print their
+// texts whole: a code of the widest the store holds, a long
+// name and large amounts included.
+TEST_P(ReportsTest, ReportsOfTheDayCutNoText)
+{
+    clock.setCurrentDateTime(QDateTime(QDate(2025, 3, 11), QTime(9, 0)));
+    bill(1, 0, {line("8888888", "SLADOLED COKOLADA VANILA 1000 G", 12345.678, 9999.99, 0)}, {cash(123456656.54)});
+    for (const int kind : {1, 2, 4, 6}) {
+        SCOPED_TRACE(kind);
+        stampaj(kind, {}, "11.3.2025.");
+        EXPECT_EQ(cutTexts(viewer.last), QStringList());
+    }
+    stampaj(1, {}, "11.3.2025.");
     EXPECT_EQ(texts(viewer.last, "Detail"),
               QStringList{"1|5|8888888|SLADOLED COKOLADA VANILA 1000 G|9.999,99|12.345,678|123.456.656,54"});
     // The page for a look, where KASOMIR_REPORT_PDF names a folder.
