@@ -12,8 +12,10 @@ class DataSet;
 
 // One column of a data-aware grid: the field it shows, its title (the field's display label
 // when empty), whether the user may edit it, whether it is shown, the values its editor
-// offers to pick from (none: typed text), its width in pixels (0: the grid's default) and
-// whether its title is right-aligned.
+// offers to pick from (none: typed text), its least width in pixels (it is widened to its
+// title and its field's widest value), whether its title is right-aligned, and whether it
+// gives way: takes the room the other columns leave in the grid, at least its title's width
+// (a name in a window of fixed size).
 struct DBGridColumn {
     DBGridColumn() = default;
     DBGridColumn(QString f, QString t = {}, bool ro = false, bool shown = true, QStringList picks = {}, int w = 0)
@@ -28,6 +30,7 @@ struct DBGridColumn {
     QStringList pickList;
     int width = 0;
     bool rightAligned = false;
+    bool givesWay = false;
 };
 
 // A grid bound to a dataset: the dataset's rows, its current row, and the columns in order.

@@ -146,6 +146,40 @@ QString gridText(const QVariant& v, FieldType type, int shownDecimals)
     return displayText(v, type, shownDecimals);
 }
 
+QString widestGridText(const Field& f)
+{
+    constexpr int LongestMeasuredText = 30;
+    constexpr int MoneyWholeDigits = 7;
+    constexpr int QuantityWholeDigits = 5;
+    constexpr int OtherWholeDigits = 10;
+    constexpr int IntegerDigits = 6;
+    const auto number = [](int wholeDigits, int decimals) {
+        return shownNumber(-(std::pow(10.0, wholeDigits) - std::pow(10.0, -decimals)), decimals);
+    };
+    const QDate widestDate(2026, 12, 28);
+    switch (f.type()) {
+    case T::Text:
+    case T::FixedText: return QString(std::min(f.width(), LongestMeasuredText), u'0');
+    case T::Int16:
+    case T::Int32: return u'-' + QString(IntegerDigits, u'9');
+    case T::Decimal: return number(f.width() - f.scale(), f.scale());
+    case T::Variant:
+        if (f.shownDecimals() < 0)
+            return {};
+        [[fallthrough]];
+    case T::Double:
+        switch (f.shownDecimals()) {
+        case MoneyDecimals: return number(MoneyWholeDigits, MoneyDecimals);
+        case QuantityDecimals: return number(QuantityWholeDigits, QuantityDecimals);
+        default: return number(OtherWholeDigits, std::max(f.shownDecimals(), 0));
+        }
+    case T::Date: return regionalDateText(widestDate);
+    case T::DateTime: return regionalDateText(widestDate) + QStringLiteral(" 00:00:00");
+    case T::Boolean: break;
+    }
+    return {};
+}
+
 QVariant Field::convert(const QVariant& v) const
 {
     if (v.isNull())

@@ -77,6 +77,12 @@ QString displayText(const QVariant& value, FieldType type, int scale = -1);
 // A value's text as a grid shows it: a number with shown decimals (>= 0) with that many and
 // the thousands grouped ("1.200,00", "2,000"), anything else as displayText.
 QString gridText(const QVariant& value, FieldType type, int shownDecimals);
+// The text of the widest value a grid shows for a field, for the width of its column: a text
+// of its width in digits (at most 30: a longer name shows its start), a decimal at its
+// precision, a floating amount up to the largest price (seven whole digits), a floating
+// quantity with five whole digits, an integer with six digits, dates in their regional form,
+// each with its sign; empty for a truth value.
+QString widestGridText(const Field& field);
 // Rounds half away from zero to that many decimals, on the value's 15-digit decimal text.
 double roundToScale(double value, int scale);
 

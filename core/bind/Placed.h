@@ -6,10 +6,15 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QRect>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWidget>
 
 namespace kasomir {
@@ -49,11 +54,33 @@ inline void setTextColor(QWidget* w, const QColor& color)
     w->setPalette(p);
 }
 
-// A status line shows the beginning of its message: a message longer than the line is cut at
-// its end, never at its start.
-inline void showFromStart(QLineEdit* status)
+// A bill's total: large bold figures at the right of a frame drawn on all four sides.
+inline void showAsTotal(QLabel* total, int points)
 {
-    QObject::connect(status, &QLineEdit::textChanged, status, [status] { status->setCursorPosition(0); });
+    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    total->setFrameShape(QFrame::Box);
+    total->setFrameShadow(QFrame::Plain);
+    setPointSize(total, points, true);
+}
+
+// A status line shows its whole message from its start: a message longer than the line is
+// written in a smaller face, down to 6 points, before it is cut at its end.
+inline void showWholeMessage(QLineEdit* status)
+{
+    const QFont face = status->font();
+    QObject::connect(status, &QLineEdit::textChanged, status, [status, face](const QString& text) {
+        QStyleOptionFrame option;
+        option.initFrom(status);
+        option.lineWidth = status->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, status);
+        // The line's own margin on each side and the cursor.
+        const int room = status->style()->subElementRect(QStyle::SE_LineEditContents, &option, status).width() - 5;
+        constexpr qreal SmallestPoints = 6;
+        QFont fitted = face;
+        while (fitted.pointSizeF() > SmallestPoints && QFontMetrics(fitted).horizontalAdvance(text) > room)
+            fitted.setPointSizeF(fitted.pointSizeF() - 0.5);
+        status->setFont(fitted);
+        status->setCursorPosition(0);
+    });
 }
 
 } // namespace kasomir

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -89,6 +90,62 @@ private:
     QTableView* view_;
 };
 
+// The width a column needs so that neither its title nor the widest value of its field is cut.
+int neededWidth(const DBGrid& model, QTableView* view, int column)
+{
+    const Field* field = model.dataSet().findField(model.columns()[column].field);
+    // The item's text margins, the grid line and room for the text layout's rounding.
+    const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 1 + 4;
+    const int value = field ? view->fontMetrics().horizontalAdvance(widestGridText(*field)) + margin : 0;
+    return std::max(value, view->horizontalHeader()->sectionSizeHint(column));
+}
+
+// Every shown column as wide as its title and its widest value; the columns that give way
+// share what the others leave of the grid's width.
+void layOutColumns(const DBGrid& model, QTableView* view)
+{
+    int fixed = 0;
+    int givingWay = 0;
+    for (int c = 0; c < model.columns().size(); ++c) {
+        const DBGridColumn& column = model.columns()[c];
+        view->setColumnHidden(c, !column.visible);
+        if (!column.visible)
+            continue;
+        if (column.givesWay) {
+            ++givingWay;
+            continue;
+        }
+        const int width = std::max(column.width, neededWidth(model, view, c));
+        view->setColumnWidth(c, width);
+        fixed += width;
+    }
+    if (givingWay == 0)
+        return;
+    const int share = (view->viewport()->width() - fixed) / givingWay;
+    for (int c = 0; c < model.columns().size(); ++c)
+        if (model.columns()[c].visible && model.columns()[c].givesWay)
+            view->setColumnWidth(c, std::max(share, view->horizontalHeader()->sectionSizeHint(c)));
+}
+
+// Lays the columns out again when the grid's room (a vertical scroll bar comes or goes) or its
+// font changes.
+class ColumnRoom : public QObject {
+public:
+    ColumnRoom(const DBGrid& model, QTableView* view) : QObject(view), model_(model), view_(view) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)
+            layOutColumns(model_, view_);
+        return false;
+    }
+
+private:
+    const DBGrid& model_;
+    QTableView* view_;
+};
+
 void showCurrentRow(DBGrid& model, QTableView* view)
 {
     const int row = model.dataSet().viewCurrentRow();
@@ -116,14 +173,7 @@ void bind(DBGrid& model, QTableView* view)
                                                : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                                      | QAbstractItemView::AnyKeyPressed);
     };
-    const auto showColumns = [&model, view] {
-        for (int c = 0; c < model.columns().size(); ++c) {
-            const DBGridColumn& column = model.columns()[c];
-            view->setColumnHidden(c, !column.visible);
-            if (column.width > 0)
-                view->setColumnWidth(c, column.width);
-        }
-    };
+    const auto showColumns = [&model, view] { layOutColumns(model, view); };
     showMode();
     showColumns();
     for (int c = 0; c < model.columns().size(); ++c)
@@ -132,6 +182,7 @@ void bind(DBGrid& model, QTableView* view)
     QObject::connect(&model, &DBGrid::readOnlyChanged, view, showMode);
     QObject::connect(&model, &DBGrid::columnsChanged, view, showColumns);
     view->installEventFilter(new RowKeys(model, view));
+    view->viewport()->installEventFilter(new ColumnRoom(model, view));
 
     DataSet& ds = model.dataSet();
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,

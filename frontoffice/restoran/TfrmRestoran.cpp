@@ -19,15 +19,21 @@ DBGridColumn shown(const char* field, int width, const QString& title = {})
 
 DBGridColumn hidden(const char* field) { return DBGridColumn(QLatin1String(field), {}, true, false); }
 
+DBGridColumn givingWay(DBGridColumn column)
+{
+    column.givesWay = true;
+    return column;
+}
+
 QVector<DBGridColumn> stoloviKolone()
 {
-    return {shown("BRSTOLA", 30, QStringLiteral("BR")), shown("NAZIV", 62), hidden("SIFKONOB")};
+    return {shown("BRSTOLA", 30, QStringLiteral("BR")), givingWay(shown("NAZIV", 62)), hidden("SIFKONOB")};
 }
 
 QVector<DBGridColumn> stavkeKolone()
 {
     return {shown("RBR", 35),      hidden("BRSTOLA"),   shown("SIFRA", 55), shown("BARKOD", 100),
-            shown("NAZIV", 170),   hidden("STOPA"),     shown("CENA", 75),  shown("KOLICINA", 70),
+            givingWay(shown("NAZIV", 170)),   hidden("STOPA"),     shown("CENA", 75),  shown("KOLICINA", 70),
             shown("IZNOS", 95),    hidden("STORNO"),    hidden("TURA")};
 }
 

@@ -14,11 +14,11 @@ TqrPromet::TqrPromet(TfrmArtMain& dm, ModalModel* asker) : dm_(dm)
     const QVector<Column> columns = {
         {"rbr", "Rbr", 0, 10, Qt::AlignLeft, "#"},
         {"brrac", "Br.rac", 10, 20},
-        {"sifra", "Sifra", 30, 15, Qt::AlignLeft, "SIFRA"},
-        {"naziv", "Naziv", 45, 75, Qt::AlignLeft, "NAZIV"},
-        {"cena", "Cena", 120, 22, Qt::AlignRight, "CENA", AmountFormat},
-        {"kolicina", "Kolicina", 142, 20, Qt::AlignRight, "PRODATO", "##,##0.000"},
-        {"iznos", "Iznos", 162, 28, Qt::AlignRight, "IZNOS", AmountFormat},
+        {"sifra", "Sifra", 30, 18, Qt::AlignLeft, "SIFRA"},
+        {"naziv", "Naziv", 48, 68, Qt::AlignLeft, "NAZIV"},
+        {"cena", "Cena", 116, 22, Qt::AlignRight, "CENA", AmountFormat},
+        {"kolicina", "Kolicina", 138, 22, Qt::AlignRight, "PRODATO", "##,##0.000"},
+        {"iznos", "Iznos", 160, 30, Qt::AlignRight, "IZNOS", AmountFormat},
     };
     layouts::addPageNumber(band(BandKind::PageHeader, layouts::RowHeight + 1));
     layouts::addTitle(*this);

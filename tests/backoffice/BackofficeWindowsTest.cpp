@@ -7,6 +7,7 @@
 #include "backoffice/qt/SastavnicaWindow.h"
 #include "backoffice/qt/SifarniciWindow.h"
 #include "tests/app/ProgramFixture.h"
+#include "tests/support/GridColumns.h"
 #include "tests/support/Screenshots.h"
 
 #include <QDir>
@@ -51,6 +52,7 @@ TEST_F(BackofficeWindowsTest, CatalogueFiltersAsTypedSortsByTitleAndPicksWithEnt
         EXPECT_EQ(grid->model()->rowCount(), 10);
         EXPECT_EQ(grid->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("CENA"));
         EXPECT_TRUE(child<QPushButton>(window, "BtnPrenesi")->isVisible());
+        expectNoColumnCut(*grid, m.DBGrid1);
         saveScreenshot(window, QStringLiteral("katalog-edit"));
 
         QTest::keyClicks(child<QLineEdit>(window, "EditTrazi"), QStringLiteral("ml"));
@@ -114,6 +116,7 @@ TEST_F(BackofficeWindowsTest, BillOfMaterialsAndPriceChangeWindows)
     auto* grid = child<DBGridView>(sastavnica, "DBGridSastavnica");
     EXPECT_EQ(grid->model()->rowCount(), 2);
     EXPECT_TRUE(grid->isColumnHidden(0));
+    expectNoColumnCut(*grid, program->backoffice.frmSastavnica.DBGridSastavnica);
     saveScreenshot(sastavnica, QStringLiteral("sastavnica"));
 
     TFrmCene& cene = program->backoffice.FrmCene;
@@ -144,6 +147,12 @@ TEST_F(BackofficeWindowsTest, CodeListsShowEveryPageAndGuardTheirClose)
         settle();
         EXPECT_EQ(m.pageSifarnici.itemIndex(), i);
         saveScreenshot(window, QString::fromLatin1(names[i]));
+    }
+    for (const auto& [name, grid] : {std::pair{"DBGridPartner", &m.DBGridPartner}, {"DBGridMesto", &m.DBGridMesto},
+                                     {"DBGridKonobari", &m.DBGridKonobari}, {"DBGridStolovi", &m.DBGridStolovi},
+                                     {"DBGridStope", &m.DBGridStope}, {"DBGridGrupa", &m.DBGridGrupa}}) {
+        SCOPED_TRACE(name);
+        expectNoColumnCut(*child<DBGridView>(window, name), *grid);
     }
     auto* operateri = child<DBGridView>(window, "DBGridKonobari");
     EXPECT_TRUE(operateri->isColumnHidden(1));

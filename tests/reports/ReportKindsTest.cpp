@@ -3,6 +3,9 @@
 #include "data/Statement.h"
 #include "reports/engine/ReportPainter.h"
 
+#include <QFontMetricsF>
+#include <QImage>
+
 using namespace kasomir::report;
 
 namespace kasomir::test {
@@ -29,6 +32,48 @@ TEST_P(ReportsTest, DailyTurnoverListsTheDaysLinesWithTheirDocumentNumbersAndThe
     EXPECT_EQ(rows[8], "9|4|20|TESTO|100,00|1,000|100,00");
     EXPECT_EQ(texts(doc, "Summary"), QStringList{"Ukupan promet:|4.265,00"});
     EXPECT_EQ(doc.bands("PageHeader")[0]->texts(), (QStringList{"Strana:", "1"}));
+}
+
+// The texts of the document's cells that do not fit their cells, measured with the face and
+// size the page is drawn in.
+QStringList cutTexts(const ReportDocument& doc)
+{
+    QImage page(1, 1, QImage::Format_RGB32);
+    constexpr double DotsPerMm = 720 / 25.4;
+    page.setDotsPerMeterX(int(DotsPerMm * 1000));
+    page.setDotsPerMeterY(int(DotsPerMm * 1000));
+    QStringList cut;
+    for (const ReportPage& p : doc.pages)
+        for (const PlacedBand& b : p.bands)
+            for (const Cell& c : b.cells) {
+                QFont font(QStringLiteral("DejaVu Sans"));
+                font.setPointSizeF(c.pointSize);
+                font.setBold(c.bold);
+                if (QFontMetricsF(font, &page).horizontalAdvance(c.text) / DotsPerMm > c.rect.width())
+                    cut << bandKindName(b.kind) + u' ' + c.name + QStringLiteral(" \"") + c.text + u'"';
+            }
+    return cut;
+}
+
+// The reports of the day that print the bill's lines, its tax and its operator print their
+// texts whole: a code of the widest the store holds, a long
+// name and large amounts included.
+TEST_P(ReportsTest, ReportsOfTheDayCutNoText)
+{
+    clock.setCurrentDateTime(QDateTime(QDate(2025, 3, 11), QTime(9, 0)));
+    bill(1, 0, {line("8888888", "SLADOLED COKOLADA VANILA 1000 G", 12345.678, 9999.99, 0)}, {cash(123456656.54)});
+    for (const int kind : {1, 2, 4, 6}) {
+        SCOPED_TRACE(kind);
+        stampaj(kind, {}, "11.3.2025.");
+        EXPECT_EQ(cutTexts(viewer.last), QStringList());
+    }
+    stampaj(1, {}, "11.3.2025.");
+    EXPECT_EQ(texts(viewer.last, "Detail"),
+              QStringList{"1|5|8888888|SLADOLED COKOLADA VANILA 1000 G|9.999,99|12.345,678|123.456.656,54"});
+    // The page for a look, where KASOMIR_REPORT_PDF names a folder.
+    if (const QString folder = qEnvironmentVariable("KASOMIR_REPORT_PDF"); !folder.isEmpty()) {
+        EXPECT_TRUE(writePdf(viewer.last, folder + QStringLiteral("/promet-najsire.pdf")));
+    }
 }
 
 TEST_P(ReportsTest, ByArticleLeavesOutAnArticleCancelledInFull)

@@ -30,10 +30,7 @@ DelimicniWindow::DelimicniWindow(DelimicniRacun& m, const QString& caption, QWid
     connect(&m, &ModalModel::closeRequested, this, [this] { QDialog::done(Accepted); });
 
     QLabel* ukupno = placed<QLabel>(this, m.lblUkupno, "lblUkupno", {PanelX, 8, 202, 60});
-    ukupno->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ukupno->setFrameShape(QFrame::Panel);
-    ukupno->setFrameShadow(QFrame::Sunken);
-    setPointSize(ukupno, 20, true);
+    showAsTotal(ukupno, 20);
     const struct {
         const Label* label;
         TextField* field;
@@ -57,6 +54,7 @@ DelimicniWindow::DelimicniWindow(DelimicniRacun& m, const QString& caption, QWid
     auto* status = placed<QLineEdit>(this, m.edtStatusRest, "edtStatusRest", {316, 420, 576, 36});
     status->setFocusPolicy(Qt::NoFocus);
     setTextColor(status, Qt::red);
+    showWholeMessage(status);
 
     const struct {
         Button* model;

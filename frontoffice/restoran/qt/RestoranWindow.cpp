@@ -49,10 +49,7 @@ RestoranWindow::RestoranWindow(TfrmRestoran& m, QWidget* owner) : QDialog(owner)
     grid(m.DBGridStoStavke, "DBGridStoStavke", {166, 32, 620, 400});
 
     QLabel* ukupno = label(m.lblUkupno, "lblUkupno", {794, 32, 198, 70});
-    ukupno->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ukupno->setFrameShape(QFrame::Panel);
-    ukupno->setFrameShadow(QFrame::Sunken);
-    setPointSize(ukupno, 22, true);
+    showAsTotal(ukupno, 22);
     const struct {
         const Label* label;
         TextField* field;
@@ -76,7 +73,7 @@ RestoranWindow::RestoranWindow(TfrmRestoran& m, QWidget* owner) : QDialog(owner)
     QLineEdit* status = edit(m.edtStatusRest, "edtStatusRest", {316, 442, 676, 36});
     status->setFocusPolicy(Qt::NoFocus);
     setTextColor(status, Qt::red);
-    showFromStart(status);
+    showWholeMessage(status);
     for (TextField* hidden : {&m.edtBrojKart, &m.edtTipKart, &m.edtTransakcija})
         edit(*hidden, "", {0, 0, 0, 0});
 

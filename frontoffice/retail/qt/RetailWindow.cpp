@@ -46,12 +46,9 @@ RetailWindow::RetailWindow(TForm2& m, QWidget* owner) : QDialog(owner), model_(m
     QLineEdit* status = edit(m.edtStatus, "edtStatus", {8, 80, 668, 28});
     status->setFocusPolicy(Qt::NoFocus);
     setTextColor(status, Qt::red);
-    showFromStart(status);
+    showWholeMessage(status);
     QLabel* ukupno = label(m.lblUkupno, "lblUkupno", {692, 8, 300, 100});
-    ukupno->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ukupno->setFrameShape(QFrame::Panel);
-    ukupno->setFrameShadow(QFrame::Sunken);
-    setPointSize(ukupno, 28, true);
+    showAsTotal(ukupno, 28);
 
     auto* grid = placed<QTableWidget>(this, m.sgArtikli, "sgArtikli", {8, 116, 984, 360});
     showFirstRowAsTitles(m.sgArtikli, grid);

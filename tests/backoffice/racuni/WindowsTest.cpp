@@ -2,6 +2,7 @@
 #include "backoffice/racuni/qt/RacuniWindow.h"
 #include "backoffice/racuni/qt/RateWindow.h"
 #include "tests/backoffice/racuni/BillFixture.h"
+#include "tests/support/GridColumns.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -59,6 +60,8 @@ TEST_P(RacuniWindowTest, ShowsTheGridsAndForwardsF5AndF8)
     EXPECT_EQ(visibleTitles(racuni), (QStringList{"BROJ RACUNA", "DATUM", "PARTNER", "NAZIV KUPCA", "FIS.ISECAK", "ROK",
                                                   "OSLOBODJENJE", "CLAN"}));
     EXPECT_EQ(visibleTitles(stavke), (QStringList{"SIFRA", "NAZIV", "CENA", "STOPA", "KOLICINA", "IZNOS"}));
+    expectNoColumnCut(*racuni, frm.DBGrid2);
+    expectNoColumnCut(*stavke, frm.DBGrid1);
     EXPECT_EQ(racuni->model()->index(0, 0).data().toString(), "F-4");
     EXPECT_FALSE(racuni->model()->flags(racuni->model()->index(0, 1)) & Qt::ItemIsEditable);
     EXPECT_FALSE(stavke->model()->flags(stavke->model()->index(0, 3)) & Qt::ItemIsEditable);
@@ -102,6 +105,7 @@ TEST_P(RacuniWindowTest, InstalmentsWindowStaysOpenWhileItsRowIsRefused)
     QDir().mkpath(QStringLiteral(KASOMIR_SCREENSHOT_DIR));
     EXPECT_TRUE(w.grab().save(QStringLiteral(KASOMIR_SCREENSHOT_DIR "/dospece.png")));
     EXPECT_EQ(visibleTitles(grid), (QStringList{"RBR", "IZNOS", "DATUM", "NACIN", "TIP", "CEK/KARTICA", "BROJ TRANSAKCIJE"}));
+    expectNoColumnCut(*grid, rate.DBGridRate);
 
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Insert);

@@ -4,6 +4,7 @@
 #include "frontoffice/rastavljanje/qt/RastaviTureWindow.h"
 #include "frontoffice/rastavljanje/qt/SpajanjeWindow.h"
 #include "dialogs/qt/DialogMainWindow.h"
+#include "tests/support/TextFits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -92,6 +93,10 @@ TEST_P(SplitWindowTest, ByArticlesMovesLinesByDoubleClickAndBillsWithEnter)
         EXPECT_EQ(art->horizontalHeaderItem(1)->text(), " KOL  ARTIKAL");
         EXPECT_EQ(art->rowCount(), 4);
         EXPECT_FALSE(child<QPushButton>(win, "BtnNazad")->isEnabled());
+        w->art.edtStatusRest.setText(QStringLiteral("PROVUCITE KARTICU I SACEKAJTE. UKOLIKO NE ZELITE DA SACEKATE "
+                                                    "ODGOVOR TERMINALA PRITISNITE TASTER DEL"));
+        expectWholeText(*child<QLineEdit>(win, "edtStatusRest"));
+        w->art.edtStatusRest.clear();
 
         doubleClick(art, art->model()->index(1, 1));
         doubleClick(art, art->model()->index(0, 1));

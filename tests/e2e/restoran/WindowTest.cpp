@@ -3,6 +3,7 @@
 #include "frontoffice/TForm4.h"
 #include "frontoffice/restoran/qt/OtvStoWindow.h"
 #include "frontoffice/restoran/qt/RestoranWindow.h"
+#include "tests/support/GridColumns.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,6 +41,11 @@ TEST_P(RestoranWindowTest, RendersTheScreenAndHandsItTheKeys)
     EXPECT_EQ(child<QLabel>(w, "lblUkupno")->text(), "900,00");
     EXPECT_EQ(stavke->model()->rowCount(), 4);
     EXPECT_TRUE(stavke->isColumnHidden(1)) << "BRSTOLA";
+    // No column cut, the names taking the room the others leave: nothing to scroll sideways.
+    expectNoColumnCut(*stolovi, e->screen.DBGridStolovi);
+    expectNoColumnCut(*stavke, e->screen.DBGridStoStavke);
+    for (const QTableView* grid : {stolovi, stavke})
+        EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width()) << grid->objectName().toStdString();
     EXPECT_EQ(stolovi->model()->headerData(0, Qt::Horizontal).toString(), "BR");
     EXPECT_FALSE(child<QPushButton>(w, "BtnSlobodanTekst")->isVisibleTo(&w));
     EXPECT_EQ(child<QPushButton>(w, "BtnIsprazni")->text(), "&ISPRAZNI STO");

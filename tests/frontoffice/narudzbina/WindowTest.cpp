@@ -2,6 +2,7 @@
 
 #include "frontoffice/narudzbina/qt/NarudzbinaWindow.h"
 #include "frontoffice/retail/RetailWindows.h"
+#include "tests/support/GridColumns.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -84,6 +85,7 @@ TEST_F(NarudzbinaTest, WindowShowsTheRoundAndHandsItsKeysToTheModel)
         EXPECT_EQ(cell(2, "CENA").first, "150,00");
         EXPECT_EQ(cell(2, "IZNOS").first, "-150,00");
         EXPECT_TRUE(cell(2, "STORNO").second);
+        expectNoColumnCut(*grid, form.DBGridTure);
 
         const QString folder = QStringLiteral(KASOMIR_SCREENSHOT_DIR);
         QDir().mkpath(folder);

@@ -2,6 +2,7 @@
 #include "tests/support/Deadlines.h"
 
 #include "frontoffice/retail/qt/RetailWindow.h"
+#include "tests/support/TextFits.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -72,6 +73,16 @@ TEST_F(RetailWindowTest, RendersTheScreenAndHandsItTheKeys)
 
     QTest::keyClick(unos, Qt::Key_F8);
     EXPECT_TRUE(child<QLabel>(w, "lblProvera")->isVisibleTo(&w));
+
+    // The card terminal's prompt and the widest total are shown whole.
+    form.edtStatus.setText(QStringLiteral("PROVUCITE KARTICU I SACEKAJTE. UKOLIKO NE ZELITE DA SACEKATE ODGOVOR "
+                                             "TERMINALA PRITISNITE TASTER ESC"));
+    expectWholeText(*child<QLineEdit>(w, "edtStatus"));
+    const QString total = form.lblUkupno.caption();
+    form.lblUkupno.setCaption(QStringLiteral("-99999999,99"));
+    expectWholeText(*child<QLabel>(w, "lblUkupno"));
+    form.lblUkupno.setCaption(total);
+    form.edtStatus.clear();
 
     const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/retail_window.png");
     ASSERT_TRUE(w.grab().save(path));
