@@ -121,7 +121,8 @@ protected:
             || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             GTEST_SKIP() << "Xvfb or xdotool is not installed";
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(startDisplay()) << "Xvfb did not start on a free display";
+        ASSERT_TRUE(startDisplay()) << "Xvfb did not start on a free display: "
+                                    << xvfb.readAllStandardError().toStdString();
     }
 
     // A virtual display of this test's own. Other test programs on the machine start theirs
