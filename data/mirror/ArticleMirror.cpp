@@ -160,8 +160,12 @@ QString ArticleMirror::setCurrent(MirrorRow row)
     const int pos = position();
     Entry& entry = rows_[static_cast<size_t>(pos)];
     if (entry.key.sifra == row.SIFRA) {
+        MirrorRow stored = fitted(std::move(row));
+        // The same row again (a write-all that the device takes as it was) changes nothing.
+        if (stored == entry.row)
+            return {};
         removeFromIndexes(entry);
-        entry.row = fitted(std::move(row));
+        entry.row = std::move(stored);
         addToIndexes(entry);
     } else {
         eraseAt(pos);

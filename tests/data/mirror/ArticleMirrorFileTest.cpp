@@ -244,3 +244,17 @@ TEST_F(ArticleMirrorFileTest, ChangesThatNameNoRowAreADamagedFile)
     EXPECT_TRUE(result.error.contains(QStringLiteral("red 6"))) << result.error.toStdString();
     ASSERT_EQ(loaded.count(), 1);
 }
+
+// A row set again as it was is no change: the save after it writes nothing.
+TEST_F(ArticleMirrorFileTest, ARowSetAsItWasIsNoChange)
+{
+    ArticleMirror m;
+    ASSERT_EQ(m.replaceAll({{"1", 1, {}, "HLEB", 50.0, 0}}), QString());
+    ASSERT_EQ(file.save(m), QString());
+    const QByteArray saved = read();
+    m.first();
+    ASSERT_EQ(m.setCurrent(m.current()), QString());
+    EXPECT_TRUE(m.saveState().changes.empty());
+    ASSERT_EQ(file.save(m), QString());
+    EXPECT_EQ(read(), saved);
+}

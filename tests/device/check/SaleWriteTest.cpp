@@ -99,6 +99,8 @@ TEST_F(SaleWriteTest, ChangedArticleTakesTwoWrites)
     EXPECT_EQ(link.saleChangedArticle, 1);
     EXPECT_EQ(mirror.at(0).KSIFRA, "");
     EXPECT_EQ(mirror.at(0).BARKOD, "");
+    // The file follows the first acknowledgement already.
+    EXPECT_EQ(savedRows(), rowsOf(mirror));
 
     EXPECT_EQ(acknowledge(), QList<QByteArray>{sale(link.TekucaStavka)});
     EXPECT_EQ(link.saleBarcodeRelease, 0);

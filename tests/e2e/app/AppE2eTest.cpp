@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -120,17 +121,32 @@ protected:
             || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             GTEST_SKIP() << "Xvfb or xdotool is not installed";
         ASSERT_TRUE(dir.isValid());
-        // -displayfd: Xvfb picks a free display and writes its number once it serves.
-        xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                            QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                            QStringLiteral("tcp")});
-        QByteArray number;
-        ASSERT_TRUE(waitFor([&] {
-            xvfb.waitForReadyRead(50);
-            number += xvfb.readAllStandardOutput();
-            return number.contains('\n');
-        })) << "Xvfb did not start";
-        display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+        ASSERT_TRUE(startDisplay()) << "Xvfb did not start on a free display: "
+                                    << xvfb.readAllStandardError().toStdString();
+    }
+
+    // A virtual display of this test's own. Other test programs on the machine start theirs
+    // too, from display 0 on: a display number of its own, taken at random far above theirs,
+    // keeps one from taking over another's socket. A number in use is left for another.
+    bool startDisplay()
+    {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const int number = 100 + QRandomGenerator::global()->bounded(900);
+            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))
+                || QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+                continue;
+            display = QStringLiteral(":%1").arg(number);
+            xvfb.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"), QStringLiteral("0"),
+                                                QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                                                QStringLiteral("tcp")});
+            // Until it serves, or ends because the number is another's.
+            const bool up = xvfb.waitForStarted(kDeadlineMs)
+                && waitFor([&] { return XDisplay(display).ok() || xvfb.waitForFinished(10); });
+            if (up && xvfb.state() == QProcess::Running)
+                return true;
+            stop(xvfb);
+        }
+        return false;
     }
 
     void TearDown() override
