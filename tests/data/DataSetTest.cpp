@@ -194,6 +194,18 @@ TEST_P(DataSetTest, NavigationSortLocateAndFilter)
     artikli.setSort("cena DESC, naziv");
     artikli.first();
     EXPECT_EQ(artikli.field("naziv").asString(), "SUNKA");
+    // The same order again puts a row posted since where it belongs.
+    artikli.insert();
+    artikli.field("sifra").setValue("99");
+    artikli.field("naziv").setValue("ZLATO");
+    artikli.field("cena").setValue(5000);
+    artikli.field("stopa").setValue(0);
+    artikli.field("lager").setValue(1);
+    artikli.post();
+    artikli.setSort("cena DESC, naziv");
+    artikli.first();
+    EXPECT_EQ(artikli.field("naziv").asString(), "ZLATO");
+    artikli.remove();
     for (const char* bad : {"NAZIV; DROP TABLE artikli", "nema ASC", "NAZIV UP", "NAZIV ASC DESC"})
         EXPECT_THROW(artikli.setSort(bad), DataError) << bad;
     EXPECT_EQ(artikli.sort(), "cena DESC, naziv");
