@@ -417,8 +417,23 @@ bool DataSet::matches(const DataRow& row, const QVector<Match>& conditions) cons
 bool DataSet::locateRow(const QVector<Match>& conditions)
 {
     const std::optional<QSet<qint64>> stored = storedMatches(conditions);
+    // Few matching rows (a bill by its number) are compared directly, which walks the rows
+    // held far quicker than a look-up in the set for each.
+    std::vector<qint64> few;
+    if (stored && stored->size() <= 8)
+        few.assign(stored->begin(), stored->end());
+    const auto isStoredMatch = [&](qint64 rowid) {
+        if (stored->size() > 8)
+            return stored->contains(rowid);
+        for (const qint64 r : few)
+            if (r == rowid)
+                return true;
+        return false;
+    };
+    if (stored && stored->isEmpty() && std::none_of(rows_.begin(), rows_.end(), [](const DataRow& r) { return r.rowid < 0; }))
+        return false;
     for (int i = 0; i < rows_.size(); ++i) {
-        const bool found = stored && rows_[i].rowid >= 0 ? stored->contains(rows_[i].rowid)
+        const bool found = stored && rows_[i].rowid >= 0 ? isStoredMatch(rows_[i].rowid)
                                                          : matches(rowAt(i), conditions);
         if (found) {
             moveTo(i);
