@@ -57,7 +57,7 @@ void DataSet::defineFields(const QVector<ColumnDef>& defs)
     bool same = int(defs.size()) == fieldCount();
     for (int i = 0; same && i < defs.size(); ++i)
         same = fields_[std::size_t(i)]->name() == defs[i].name && fields_[std::size_t(i)]->type() == defs[i].type;
-    if (same)
+    if (same && fetchedInOrder_)
         return;
     fields_.clear();
     for (int i = 0; i < defs.size(); ++i)
@@ -93,6 +93,7 @@ void DataSet::open()
     rows_ = std::move(rows);
     state_ = DataSetState::Browse;
     modified_ = false;
+    fetchedInOrder_ = fetchesSorted();
     if (!fetchesSorted())
         applySort();
     cur_ = rows_.isEmpty() ? -1 : 0;
@@ -242,6 +243,7 @@ void DataSet::post()
             onPostError(*this, e.message());
         throw;
     }
+    fetchedInOrder_ = false;
     if (state_ == DataSetState::Insert) {
         rows_.append(buffer_);
         cur_ = int(rows_.size()) - 1;
@@ -308,14 +310,19 @@ void DataSet::setSort(const QString& sortText)
 {
     parseSort(sortText);
     checkBrowseMode();
+    const bool same = sortText.trimmed() == sortText_;
     sortText_ = sortText.trimmed();
     if (!active())
+        return;
+    // Rows read in this order and not posted to since are in it already.
+    if (same && fetchedInOrder_)
         return;
     if (fetchesSorted()) {
         const qint64 current = cur_ >= 0 ? rows_[cur_].rowid : -1;
         QVector<DataRow> rows;
         fetch(rows);
         rows_ = std::move(rows);
+        fetchedInOrder_ = true;
         int found = -1;
         for (int i = 0; found < 0 && current >= 0 && i < rows_.size(); ++i)
             if (rows_[i].rowid == current)
@@ -410,8 +417,23 @@ bool DataSet::matches(const DataRow& row, const QVector<Match>& conditions) cons
 bool DataSet::locateRow(const QVector<Match>& conditions)
 {
     const std::optional<QSet<qint64>> stored = storedMatches(conditions);
+    // Few matching rows (a bill by its number) are compared directly, which walks the rows
+    // held far quicker than a look-up in the set for each.
+    std::vector<qint64> few;
+    if (stored && stored->size() <= 8)
+        few.assign(stored->begin(), stored->end());
+    const auto isStoredMatch = [&](qint64 rowid) {
+        if (stored->size() > 8)
+            return stored->contains(rowid);
+        for (const qint64 r : few)
+            if (r == rowid)
+                return true;
+        return false;
+    };
+    if (stored && stored->isEmpty() && std::none_of(rows_.begin(), rows_.end(), [](const DataRow& r) { return r.rowid < 0; }))
+        return false;
     for (int i = 0; i < rows_.size(); ++i) {
-        const bool found = stored && rows_[i].rowid >= 0 ? stored->contains(rows_[i].rowid)
+        const bool found = stored && rows_[i].rowid >= 0 ? isStoredMatch(rows_[i].rowid)
                                                          : matches(rowAt(i), conditions);
         if (found) {
             moveTo(i);

@@ -79,7 +79,8 @@ public:
     bool modified() const { return modified_; }
 
     // Orders the rows by a list like "NAZIV ASC, SIFRA DESC" of this dataset's field names;
-    // anything else is refused with DataError. Empty: the stored order.
+    // anything else is refused with DataError. Empty: the stored order. The order the rows
+    // were read in, asked again before any post, leaves them as they are.
     void setSort(const QString& sortText);
     const QString& sort() const { return sortText_; }
     // Moves to the first row whose field equals the value, text compared ignoring letter case.
@@ -172,6 +173,8 @@ private:
     bool bof_ = true;
     bool modified_ = false;
     QString sortText_;
+    // The rows are as fetch() gave them, in the order of the sort text.
+    bool fetchedInOrder_ = false;
     DataSet* master_ = nullptr;
     QVector<DataSet*> details_;
 };

@@ -200,15 +200,28 @@ void Table::fetch(QVector<DataRow>& rows)
     // a collation, and rows equal in every key keep the order they are stored in.
     std::vector<std::size_t> order(rowids.size());
     std::iota(order.begin(), order.end(), std::size_t(0));
-    if (width > 0)
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            for (std::size_t k = 0; k < width; ++k) {
-                const int c = compareSortValues(values[a * width + k], values[b * width + k]);
-                if (c != 0)
-                    return keys[int(k)].descending ? c > 0 : c < 0;
-            }
-            return false;
-        });
+    const auto before = [&](std::size_t a, std::size_t b) {
+        for (std::size_t k = 0; k < width; ++k) {
+            const int c = compareSortValues(values[a * width + k], values[b * width + k]);
+            if (c != 0)
+                return keys[int(k)].descending ? c > 0 : c < 0;
+        }
+        return false;
+    };
+    // Rows stored in the order asked for, or in exactly its reverse (bills stored oldest first,
+    // listed newest first), need no sorting.
+    const auto inOrder = [&](auto ahead) {
+        for (std::size_t i = 1; i < order.size(); ++i)
+            if (!ahead(i))
+                return false;
+        return true;
+    };
+    if (width > 0 && !inOrder([&](std::size_t i) { return !before(i, i - 1); })) {
+        if (inOrder([&](std::size_t i) { return before(i, i - 1); }))
+            std::reverse(order.begin(), order.end());
+        else
+            std::stable_sort(order.begin(), order.end(), before);
+    }
     rows.reserve(qsizetype(rowids.size()));
     for (const std::size_t i : order)
         rows.append(DataRow{rowids[i], {}, false});

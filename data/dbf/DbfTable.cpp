@@ -211,17 +211,22 @@ struct DbfTable::State {
         for (qint64 r = 1; ordered && r < count; ++r)
             ordered = before(quint32(r - 1), quint32(r));
         if (!ordered) {
-            // Sorted with the first field's key beside the record number, which decides most
-            // comparisons without looking further.
+            // Sorted with the first two fields' keys beside the record number, which decide
+            // most comparisons without looking further.
             struct Entry {
-                quint64 head;
+                quint64 first;
+                quint64 second;
                 quint32 row;
             };
             std::vector<Entry> entries(static_cast<size_t>(count));
             for (qint64 r = 0; r < count; ++r)
-                entries[size_t(r)] = {heads[size_t(r * k)], quint32(r)};
+                entries[size_t(r)] = {heads[size_t(r * k)], k > 1 ? heads[size_t(r * k + 1)] : 0, quint32(r)};
             std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-                return a.head != b.head ? a.head < b.head : before(a.row, b.row);
+                if (a.first != b.first)
+                    return a.first < b.first;
+                if (a.second != b.second && !partial[a.row] && !partial[b.row])
+                    return a.second < b.second;
+                return before(a.row, b.row);
             });
             for (qint64 r = 0; r < count; ++r)
                 (*rows)[size_t(r)] = entries[size_t(r)].row;

@@ -178,6 +178,23 @@ TEST_P(DataSetTest, DeleteAsksItsRuleAndMovesToTheNextRow)
     EXPECT_EQ(count("select count(*) from STOLOVI"), 9);
 }
 
+TEST_P(DataSetTest, RowsStoredInReverseOrTiedComeInTheOrderAskedFor)
+{
+    Table stolovi(db, "STOLOVI");
+    const auto column = [&](const char* name) {
+        QList<qint64> out;
+        for (stolovi.first(); !stolovi.eof(); stolovi.next())
+            out << stolovi.field(name).asInteger();
+        return out;
+    };
+    stolovi.setSort("BRSTOLA DESC");
+    stolovi.open();
+    EXPECT_EQ(column("BRSTOLA"), (QList<qint64>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+    // Every table is free: ties keep the stored order.
+    stolovi.setSort("SIFKONOB DESC");
+    EXPECT_EQ(column("BRSTOLA"), (QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
 TEST_P(DataSetTest, NavigationSortLocateAndFilter)
 {
     Table artikli(db, "artikli");
@@ -194,6 +211,18 @@ TEST_P(DataSetTest, NavigationSortLocateAndFilter)
     artikli.setSort("cena DESC, naziv");
     artikli.first();
     EXPECT_EQ(artikli.field("naziv").asString(), "SUNKA");
+    // The same order again puts a row posted since where it belongs.
+    artikli.insert();
+    artikli.field("sifra").setValue("99");
+    artikli.field("naziv").setValue("ZLATO");
+    artikli.field("cena").setValue(5000);
+    artikli.field("stopa").setValue(0);
+    artikli.field("lager").setValue(1);
+    artikli.post();
+    artikli.setSort("cena DESC, naziv");
+    artikli.first();
+    EXPECT_EQ(artikli.field("naziv").asString(), "ZLATO");
+    artikli.remove();
     for (const char* bad : {"NAZIV; DROP TABLE artikli", "nema ASC", "NAZIV UP", "NAZIV ASC DESC"})
         EXPECT_THROW(artikli.setSort(bad), DataError) << bad;
     EXPECT_EQ(artikli.sort(), "cena DESC, naziv");
