@@ -86,7 +86,7 @@ KasomirProgram& ProgramTest::start(int model, SimOptions options, bool tcp, bool
     ports.reset();
     device = makeSimulator(model, clock, options, textFirmware);
     ports = std::make_unique<SimPorts>(clock, *device, tcp);
-    program = std::make_unique<KasomirProgram>(clock, service, *ports, dir.path());
+    program = std::make_unique<KasomirProgram>(clock, *windowsService, *ports, dir.path());
     return *program;
 }
 

@@ -102,6 +102,9 @@ protected:
     QTemporaryDir dir;
     VirtualScheduler clock{QDateTime(QDate(2025, 3, 5), QTime(14, 7))};
     ScriptedDialogService service;
+    // The service the program shows its windows with: the scripted one unless a test gives
+    // it the real windows before start().
+    DialogService* windowsService = &service;
     std::unique_ptr<Simulator> device;
     std::unique_ptr<SimPorts> ports;
     std::unique_ptr<KasomirProgram> program;
