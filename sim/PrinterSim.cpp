@@ -150,8 +150,12 @@ Simulator::Outcome PrinterSim::signOn(const ParsedBinaryFrame& r)
         return refuse(r, kPaperOut);
     if (state_.dailyReportDue || !(printerState_ == NoOperator || printerState_ == Ready))
         return refuse(r, kWrongState);
-    // Signing the operator on opens the receipt.
-    state_.receipt = SimReceipt{quint8(r.data().at(0)), {}, {}};
+    signedOn_ = quint8(r.data().at(0));
+    if (!options_.signOnOpensReceipt) {
+        printerState_ = Ready;
+        return done(r);
+    }
+    state_.receipt = SimReceipt{signedOn_, {}, {}};
     printerState_ = ReceiptOpen;
     return done(r);
 }
@@ -160,7 +164,8 @@ Simulator::Outcome PrinterSim::saleLine(const ParsedBinaryFrame& r)
 {
     if (state_.paperOut)
         return refuse(r, kPaperOut);
-    if (printerState_ != ReceiptOpen)
+    const bool opensReceipt = !options_.signOnOpensReceipt && printerState_ == Ready && signedOn_ != 0;
+    if (printerState_ != ReceiptOpen && !opensReceipt)
         return refuse(r, kWrongState);
     const QByteArrayView d = r.data();
     const int number = readLE16(d, 0);
@@ -170,9 +175,14 @@ Simulator::Outcome PrinterSim::saleLine(const ParsedBinaryFrame& r)
         return refuse(r, kZeroPriceOrQuantity);
     if (number > kLastArticle)
         return refuse(r, kBadArticleNumber);
-    if (!lineInDeviceRange(*state_.receipt, quantity, lineAmount(price, quantity)))
+    static const SimReceipt noneYet;
+    if (!lineInDeviceRange(opensReceipt ? noneYet : *state_.receipt, quantity, lineAmount(price, quantity)))
         return refuse(r, kAmountTooLarge);
 
+    if (opensReceipt) {
+        state_.receipt = SimReceipt{signedOn_, {}, {}};
+        printerState_ = ReceiptOpen;
+    }
     const auto [sold, flags] = takeArticle(d);
     state_.receipt->lines.append({sold, quantity, lineAmount(price, quantity), QByteArray(d.sliced(2, 7).data(), 7)});
     return {{answer(r, {0xFF, 0, sold, flags})}};

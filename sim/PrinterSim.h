@@ -100,6 +100,7 @@ private:
     QByteArray statusReport(const ParsedBinaryFrame& request) const;
 
     State printerState_ = NoOperator;
+    int signedOn_ = 0; // the operator of the last sign-on
     std::uint8_t busyState_ = 0;
     int busyAnswers_ = 0;
     int readCursor_ = 0;

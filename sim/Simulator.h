@@ -21,6 +21,9 @@ struct SimOptions {
     QString factoryNumber = QStringLiteral("123456");
     bool fiscalised = true;
     int answerDelayMs = 20;
+    // The fiscal printer: its sign-on opens the receipt (true), or only signs the operator on
+    // and the first sale line opens the receipt (false).
+    bool signOnOpensReceipt = true;
 };
 
 // A simulated fiscal device. Bytes the program sends are fed in (in any split); the device

@@ -36,6 +36,14 @@ void PrinterReplies::commandAnswer()
         commandRefused(command);
         return;
     }
+    // A receipt the sign-on opened stays empty until a line, a payment, its end or void, a
+    // report or a free-text document goes to the printer.
+    if (command == SignOnCommand)
+        link_.signOnReceiptOpen = replyByte(link_, PrinterState) == 2;
+    else if (command == SaleCommand || command == VoidLineCommand || command == PaymentCommand || command == EndCommand
+             || command == VoidReceiptCommand || command == ReportCommand
+             || (command >= FreeTextLineCommand && command <= FreeTextBeginCommand))
+        link_.signOnReceiptOpen = false;
 
     if (link_.auxCommandPending) {
         auxiliaryAnswered(command);

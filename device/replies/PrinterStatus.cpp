@@ -46,7 +46,10 @@ void PrinterReplies::status()
         statusRefused();
         return;
     }
-    statusByState(replyByte(link_, printer::PrinterState));
+    const quint8 state = replyByte(link_, printer::PrinterState);
+    if (state != ReceiptOpen)
+        link_.signOnReceiptOpen = false;
+    statusByState(state);
 }
 
 void PrinterReplies::statusByState(quint8 state)
@@ -94,6 +97,12 @@ void PrinterReplies::openReceipt()
 {
     link_.emptyRx();
     const PoslednjiRacun last = poslednjiRacun(*dm_, link_.replyYear());
+    if (link_.signOnReceiptOpen && link_.windows.start->startStatusCheck && !last.nezavrsen()) {
+        // The receipt is the empty one the program's sign-on opened after the last bill: the
+        // screen that opens sells into it, and nothing is left open to deal with.
+        link_.windows.start->startStatusCheck = 0;
+        return;
+    }
     if (restaurant()) {
         inform(QStringLiteral("Upozorenje!"), receiptLeftOpen);
         if (last.nezavrsen())
