@@ -16,6 +16,7 @@ TForm1::TForm1(Scheduler& s, Dialogs& d)
         if (!guard_.busy())
             guard_.run([this] { TimerKasaTimer(); });
     });
+    guard_.setErrorHandler([this](const std::exception& e) { dialogs.service.error(QString::fromUtf8(e.what())); });
 }
 
 void TForm1::attachComPort(Transport* port)

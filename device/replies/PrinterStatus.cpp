@@ -225,15 +225,18 @@ void PrinterReplies::signOnForNewBill()
 
 void PrinterReplies::billFinished(quint32 fiscal)
 {
-    books_->ZavrsetakRacuna(fiscal);
-    // A table bill opens with its own sign-on; the retail screen sells into the receipt
-    // that the operator's sign-on opens, once the drawer and the display are done.
-    if (restaurant())
-        return;
-    if (link_.auxCommandPending)
-        signOnDue_ = true;
-    else
-        link_.PrijavaOperatera(quint8(sales_->BrojOperatera));
+    // The receipt is closed; the bill is finished in the books once its payments are booked.
+    pending_.after([this, fiscal] {
+        books_->ZavrsetakRacuna(fiscal);
+        // A table bill opens with its own sign-on; the retail screen sells into the receipt
+        // that the operator's sign-on opens, once the drawer and the display are done.
+        if (restaurant())
+            return;
+        if (link_.auxCommandPending)
+            signOnDue_ = true;
+        else
+            link_.PrijavaOperatera(quint8(sales_->BrojOperatera));
+    });
 }
 
 void PrinterReplies::statusRefused()
