@@ -42,13 +42,14 @@ std::optional<SimConfig> parseSimCommandLine(const QStringList& arguments, QStri
     const QCommandLineOption keepsArticle(QStringLiteral("refuse-keeps-article"), QStringLiteral("Model 4: a refused sale line still creates or reprices its article (class 0x22 answer)."));
     const QCommandLineOption busy(QStringLiteral("busy"), QStringLiteral("Model 4: the next N status requests (default 1) find the printer busy in STATE 10-13 or 20-22."), QStringLiteral("STATE[:N]"));
     const QCommandLineOption freeTextOpen(QStringLiteral("free-text-open"), QStringLiteral("Model 4: start with a free-text document that must be ended (state 31)."));
+    const QCommandLineOption signOnOnly(QStringLiteral("sign-on-only"), QStringLiteral("Model 4: the sign-on only signs the operator on; the first sale line opens the receipt."));
     const QCommandLineOption terminal(QStringLiteral("terminal"), QStringLiteral("Serve the card terminal on a pseudo-terminal linked at PATH."), QStringLiteral("PATH"));
     const QCommandLineOption scanner(QStringLiteral("scanner"), QStringLiteral("Serve the barcode scanner on a pseudo-terminal linked at PATH."), QStringLiteral("PATH"));
     const QCommandLineOption cardResult(QStringLiteral("card-result"), QStringLiteral("The terminal's result code (default 000, approved)."), QStringLiteral("CODE"));
     const QCommandLineOption control(QStringLiteral("control"), QStringLiteral("Take the commands \"card [CODE]\" and \"scan CODE\" from a named pipe at PATH."), QStringLiteral("PATH"));
     p.addOptions({model, pty, tcp, trace, factory, notFiscalised, textFirmware, delay, silent, lose, refuse, paperOut,
-                  pieces, pieceGap, stray, disconnect, keepsArticle, busy, freeTextOpen, terminal, scanner, cardResult,
-                  control});
+                  pieces, pieceGap, stray, disconnect, keepsArticle, busy, freeTextOpen, signOnOnly, terminal, scanner,
+                  cardResult, control});
     if (usage)
         *usage = p.helpText();
     if (!p.parse(arguments)) {
@@ -116,8 +117,10 @@ std::optional<SimConfig> parseSimCommandLine(const QStringList& arguments, QStri
         c.busyAnswers = int(*n);
     }
     c.freeTextOpen = p.isSet(freeTextOpen);
-    if ((c.busyAnswers > 0 || c.freeTextOpen || c.faults.refusal.keepsArticle) && c.model != 4)
-        return bad(QStringLiteral("--busy, --free-text-open and --refuse-keeps-article are for model 4"));
+    c.options.signOnOpensReceipt = !p.isSet(signOnOnly);
+    if ((c.busyAnswers > 0 || c.freeTextOpen || c.faults.refusal.keepsArticle || !c.options.signOnOpensReceipt)
+        && c.model != 4)
+        return bad(QStringLiteral("--busy, --free-text-open, --sign-on-only and --refuse-keeps-article are for model 4"));
     c.terminalPath = p.value(terminal);
     c.scannerPath = p.value(scanner);
     c.controlPath = p.value(control);
