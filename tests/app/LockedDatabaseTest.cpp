@@ -40,8 +40,11 @@ protected:
         other.reset();
     }
 
-    void expectRefusal()
+    // The Mirast device's bill rows say first, through their table's rule, what they refused.
+    void expectRefusal(bool byTheTablesRule = false)
     {
+        if (byTheTablesRule)
+            service.expect(QStringLiteral("TDialogMain"), ok());
         service.expect(QStringLiteral("TDialogMain"), [](ModalModel& m) {
             auto& box = static_cast<TDialogMain&>(m);
             EXPECT_EQ(box.Naslov.caption(), QStringLiteral("GRESKA"));
@@ -59,7 +62,8 @@ protected:
 TEST_P(LockedDatabaseTest, TheAcknowledgedStepIsBookedOnceTheLockIsGone)
 {
     const quint32 before = device->state().lastReceiptNumber;
-    onRetailScreen([this](TForm2& f) {
+    const bool mirast = GetParam() == 2;
+    onRetailScreen([this, mirast](TForm2& f) {
         clock.advance(1000);
         ASSERT_TRUE(f.edtUnos.enabled());
 
@@ -77,23 +81,27 @@ TEST_P(LockedDatabaseTest, TheAcknowledgedStepIsBookedOnceTheLockIsGone)
         EXPECT_EQ(ports->writes().size(), sent);
 
         lock();
-        expectRefusal();
+        expectRefusal(mirast);
         press(RetailKey::Enter); // Zbir
         clock.advance(1500);
         release();
-        service.expectMessage();
+        // The Mirast device gives no receipt number and shows no box after the bill.
+        if (!mirast)
+            service.expectMessage();
         clock.advance(PendingBooking::RetryMs + 2000);
-    });
+    }, 2000);
     program->frmPocetna.BtnKasomir.click();
     service.verify();
     EXPECT_EQ(device->state().lastReceiptNumber, before + 1);
-    EXPECT_EQ(rows(QStringLiteral("SELECT STATUS, BRFISIS, GOTOVINA FROM RACUNI")),
-              QStringList{QStringLiteral("1|%1|50").arg(before + 1)});
+    EXPECT_EQ(rows(QStringLiteral("SELECT STATUS, GOTOVINA FROM RACUNI")), QStringList{"1|50"});
+    if (!mirast) {
+        EXPECT_EQ(rows(QStringLiteral("SELECT BRFISIS FROM RACUNI")), QStringList{QString::number(before + 1)});
+    }
     EXPECT_EQ(rows(QStringLiteral("SELECT NACIN, IZNOS FROM RATE")), QStringList{"0|50"});
     EXPECT_EQ(rows(QStringLiteral("SELECT SIFRA, PRODATO, IZNOS FROM PRODATO")), QStringList{"1|1|50"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, LockedDatabaseTest, testing::Values(1, 4, 5),
+INSTANTIATE_TEST_SUITE_P(Models, LockedDatabaseTest, testing::Values(1, 2, 4, 5),
                          [](const testing::TestParamInfo<int>& info) { return "Model" + std::to_string(info.param); });
 
 } // namespace

@@ -123,13 +123,14 @@ ScriptedDialogService::Answer ProgramTest::ok()
     };
 }
 
-void ProgramTest::onRetailScreen(const std::function<void(TForm2&)>& work)
+void ProgramTest::onRetailScreen(const std::function<void(TForm2&)>& work, int menuMs)
 {
     service.expect(QStringLiteral("TForm3"), [this](ModalModel&) {
         program->Form3.edtSifra.setText(QStringLiteral("2"));
         program->Form3.BitBtn1.click();
     });
-    service.expect(QStringLiteral("TGlavna"), [this](ModalModel& m) {
+    service.expect(QStringLiteral("TGlavna"), [this, menuMs](ModalModel& m) {
+        clock.advance(menuMs);
         program->Glavna.Kasa.click();
         m.close();
     });
