@@ -1,5 +1,6 @@
 #include "core/bind/HeldKeys.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -25,6 +26,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched == blocker_ && event->type() == QEvent::Hide) {
+            blocker_->removeEventFilter(this);
+            blocker_ = nullptr;
+            QMetaObject::invokeMethod(this, &HeldKeys::replay, Qt::QueuedConnection);
+            return false;
+        }
         if (watched == entry_ && event->type() == QEvent::EnabledChange && entry_->isEnabled() && !held_.empty())
             QMetaObject::invokeMethod(this, &HeldKeys::replay, Qt::QueuedConnection);
         if (replaying_ || !isKey(event) || (entry_->isEnabled() && held_.empty()))
@@ -49,9 +56,27 @@ private:
             || e->type() == QEvent::ShortcutOverride;
     }
 
+    // Another window that holds the user (a question about the step the entry waited for)
+    // keeps the keys until it closes: they belong to what comes after its answer.
+    bool heldByAnotherWindow()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == entry_->window())
+            return false;
+        if (blocker_ != modal) {
+            if (blocker_)
+                blocker_->removeEventFilter(this);
+            blocker_ = modal;
+            modal->installEventFilter(this);
+        }
+        return true;
+    }
+
     void replay()
     {
         const QPointer<QWidget> entry(entry_);
+        if (entry && heldByAnotherWindow())
+            return;
         while (entry && entry->isEnabled() && !held_.empty()) {
             const std::unique_ptr<QKeyEvent> key = std::move(held_.front());
             held_.pop_front();
@@ -62,6 +87,7 @@ private:
     }
 
     QWidget* entry_;
+    QPointer<QWidget> blocker_;
     std::deque<std::unique_ptr<QKeyEvent>> held_;
     bool replaying_ = false;
 };

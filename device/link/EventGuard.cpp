@@ -10,7 +10,18 @@ void EventGuard::run(std::function<void()> event)
         queued_.push_back(std::move(event));
         return;
     }
-    hold([&] { runEvent(event); });
+    hold([&] { runOne(event); });
+}
+
+void EventGuard::runOne(const std::function<void()>& event)
+{
+    try {
+        runEvent(event);
+    } catch (const std::exception& e) {
+        if (!onError_)
+            throw;
+        onError_(e);
+    }
 }
 
 void EventGuard::hold(const std::function<void()>& work)
@@ -38,7 +49,7 @@ void EventGuard::drainAndRelease()
     while (!queued_.empty()) {
         std::function<void()> next = std::move(queued_.front());
         queued_.pop_front();
-        runEvent(next);
+        runOne(next);
     }
 }
 

@@ -55,6 +55,10 @@ struct LinkState {
     quint8 endAcknowledged = 0;
     quint8 saleInProgress = 0;
     quint8 ignoreNextAck = 0;
+    // The fiscal printer holds a receipt that the program's own sign-on opened and nothing has
+    // gone into yet: a sales screen that opens finds no left-open receipt there, and a table
+    // bill goes into it from its first line.
+    bool signOnReceiptOpen = false;
 
     // A sale-time article write of the article check, completed when the device acknowledges it.
     quint8 saleNewArticle = 0;     // the article is written under the next free number

@@ -15,6 +15,8 @@ public:
     virtual bool isVisible() const = 0;
     // Enables the entry field edtUnos.
     virtual void enableEntry() = 0;
+    // Disables it: the bill waits for something other than the device.
+    virtual void disableEntry() = 0;
     virtual void focusEntry() = 0;
 };
 

@@ -72,15 +72,19 @@ void TForm1::billStepTimedOut()
     const bool mirast = ModelKase == 2 || ModelKase == 3;
     if (mirast && dialogs.Dialog.showing())
         dialogs.Dialog.close();
-    windows.retail->enableEntry();
-    if (windows.retail->isVisible())
-        windows.retail->focusEntry();
+    // The entry stays disabled while the dialog asks: keys typed meanwhile wait for the answer,
+    // so the choice acts on the step that went unanswered and not on a line they would start.
     const bool restaurant = windows.start->RezimRestoran != 0;
     dialogs.Dialog.BtnErrStop.setVisible(restaurant || printer);
     dialogs.Dialog.errorChoice = 0;
     showDialog(QStringLiteral("Greska!"),
                QStringLiteral("Doslo je do prekida u kominikaciji.Izaberite neku opciju za nastavak rada."), 1);
     rxFrame.fill(0);
+    const auto giveEntryBack = [this] {
+        windows.retail->enableEntry();
+        if (windows.retail->isVisible())
+            windows.retail->focusEntry();
+    };
 
     switch (dialogs.Dialog.errorChoice) {
     case 1: // "Nastavi": the bill is given up at the step that failed.
@@ -94,8 +98,10 @@ void TForm1::billStepTimedOut()
         }
         else if (TekucaStavka.vrsta == 200)
             windows.bookkeeping->PovuciStavku();
+        giveEntryBack();
         break;
     case 2: // "Zaustavi": nothing more is sent for the bill.
+        giveEntryBack();
         dialogs.Dialog.BtnErrStop.setVisible(false);
         windows.restaurant->enableTablesAndEntry();
         windows.poArtiklima->enableListsAndEntries();
@@ -103,11 +109,13 @@ void TForm1::billStepTimedOut()
         if (restaurant && replies)
             replies->tableBillGivenUp();
         silentAbort();
-    case 3: // "Ponovi": one more try; the count is kept, so silence gives up again at once.
+    case 3: // "Ponovi": one more try, the entry still waiting for it; the count is kept, so
+            // silence gives up again at once.
         TimerKasa.setEnabled(true);
         resend(savedBillFrame, printer);
         break;
     default:
+        giveEntryBack();
         break;
     }
 }

@@ -18,6 +18,7 @@ TForm1::TForm1(Scheduler& s, Dialogs& d)
         if (!guard_.busy() && !resentAnswers_.awaiting())
             guard_.run([this] { TimerKasaTimer(); });
     });
+    guard_.setErrorHandler([this](const std::exception& e) { dialogs.service.error(QString::fromUtf8(e.what())); });
 }
 
 TForm1::~TForm1()

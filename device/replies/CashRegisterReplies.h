@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/link/Racun.h"
+#include "device/replies/PendingBooking.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -66,6 +67,7 @@ private:
     void showPaper();
 
     TForm1& link_;
+    PendingBooking pending_{link_};
     TfrmArtMain* dm_ = nullptr;
     BillBooks* books_ = nullptr;
     ArticleCheck* check_ = nullptr;

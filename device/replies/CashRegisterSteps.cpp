@@ -42,15 +42,21 @@ void CashRegisterReplies::stepAnswered()
         return;
     }
 
-    const racun* done = restaurant() ? record(link_.stepIndex - 1) : &link_.TekucaStavka;
-    if (done && done->vrsta == 300)
-        books_->UpisUplate(*done);
-    else if (done && done->vrsta == 200)
-        books_->UpisStavke(*done);
-    // In retail the screen sends its next line or payment itself.
-    if (restaurant())
-        if (racun* next = record(link_.stepIndex))
-            send(*next);
+    const racun* acknowledged = restaurant() ? record(link_.stepIndex - 1) : &link_.TekucaStavka;
+    const racun done = acknowledged ? *acknowledged : racun{};
+    pending_.book(
+        [this, done] {
+            if (done.vrsta == 300)
+                books_->UpisUplate(done);
+            else if (done.vrsta == 200)
+                books_->UpisStavke(done);
+        },
+        [this] {
+            // In retail the screen sends its next line or payment itself.
+            if (restaurant())
+                if (racun* next = record(link_.stepIndex))
+                    send(*next);
+        });
 }
 
 void CashRegisterReplies::drawerAnswered(bool refused)
@@ -132,12 +138,18 @@ void CashRegisterReplies::receiptClosed()
     link_.frameSequence += 2;
 
     const racun* completing = currentStep();
-    if (completing && completing->vrsta == 300) {
-        bookCompletingPayment(*completing);
-        books_->ZavrsetakRacuna(brojFiskalnog);
-    } else {
-        books_->ZavrsetakRacuna();
-    }
+    const racun payment = completing && completing->vrsta == 300 ? *completing : racun{};
+    pending_.book(
+        [this, payment] {
+            if (payment.vrsta == 300)
+                bookCompletingPayment(payment);
+        },
+        [this, payment, brojFiskalnog] {
+            if (payment.vrsta == 300)
+                books_->ZavrsetakRacuna(brojFiskalnog);
+            else
+                books_->ZavrsetakRacuna();
+        });
 }
 
 void CashRegisterReplies::bookCompletingPayment(const racun& line)

@@ -67,10 +67,13 @@ void MirastBills::stepAnswered()
     const bool retailEndAfterPayment =
         !restaurant() && link_.savedBillFrame[7] == EndCommand && link_.endAcknowledged == 0;
     link_.emptyRx();
-    if (!retailEndAfterPayment)
-        if (const racun* done = stepRecord())
-            book(*done);
+    const racun* acknowledged = retailEndAfterPayment ? nullptr : stepRecord();
+    const racun done = acknowledged ? *acknowledged : racun{};
+    pending_.book([this, done] { book(done); }, [this] { goOnAfterStep(); });
+}
 
+void MirastBills::goOnAfterStep()
+{
     if (restaurant()) {
         if (link_.endSent) {
             link_.endSent = 0;
@@ -123,7 +126,15 @@ bool MirastBills::locateBill()
 void MirastBills::endOfBill()
 {
     link_.endAcknowledged = 0;
-    if (const racun* closing = stepRecord()) {
+    const racun* closingRecord = stepRecord();
+    const std::optional<racun> closing = closingRecord ? std::optional(*closingRecord) : std::nullopt;
+    // The device gives no fiscal receipt number; there is no information box and no drawer.
+    pending_.book([this, closing] { bookClosing(closing); }, [this] { books_->ZavrsetakRacuna(); });
+}
+
+void MirastBills::bookClosing(const std::optional<racun>& closing)
+{
+    if (closing) {
         StepTransaction step(*dm_, {&dm_->racuni});
         Table& r = dm_->racuni;
         const auto add = [&](const char* column) {
@@ -157,8 +168,6 @@ void MirastBills::endOfBill()
             r.post();
         step.commit();
     }
-    // The device gives no fiscal receipt number; there is no information box and no drawer.
-    books_->ZavrsetakRacuna();
 }
 
 void MirastBills::send(racun& step)

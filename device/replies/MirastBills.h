@@ -1,8 +1,11 @@
 #pragma once
 
 #include "device/link/Racun.h"
+#include "device/replies/PendingBooking.h"
 
 #include <QtGlobal>
+
+#include <optional>
 
 namespace kasomir {
 
@@ -48,8 +51,11 @@ private:
     racun* stepRecord();
 
     void book(const racun& step);
+    // After the acknowledged step is booked: the next step, or the end of the bill.
+    void goOnAfterStep();
     void bookPayment(const racun& payment);
     void endOfBill();
+    void bookClosing(const std::optional<racun>& closing);
     // Moves the data module's RACUNI to the bill's row; false when it has none.
     bool locateBill();
 
@@ -64,6 +70,7 @@ private:
     void resendArticleWrite();
 
     TForm1& link_;
+    PendingBooking pending_{link_};
     TfrmArtMain* dm_ = nullptr;
     BillBooks* books_ = nullptr;
     ArticleCheck* check_ = nullptr;

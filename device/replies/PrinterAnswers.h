@@ -31,6 +31,7 @@ constexpr quint8 VoidLineCommand = 0x04;
 constexpr quint8 FreeTextLineCommand = 0x05;
 constexpr quint8 FreeTextEndCommand = 0x06;
 constexpr quint8 FreeTextBeginCommand = 0x07;
+constexpr quint8 ReportCommand = 0x08;
 constexpr quint8 PaymentCommand = 0x09;
 constexpr quint8 EndCommand = 0x0B;
 constexpr quint8 VoidReceiptCommand = 0x0C;

@@ -36,6 +36,14 @@ void PrinterReplies::commandAnswer()
         commandRefused(command);
         return;
     }
+    // A receipt the sign-on opened stays empty until a line, a payment, its end or void, a
+    // report or a free-text document goes to the printer.
+    if (command == SignOnCommand)
+        link_.signOnReceiptOpen = replyByte(link_, PrinterState) == 2;
+    else if (command == SaleCommand || command == VoidLineCommand || command == PaymentCommand || command == EndCommand
+             || command == VoidReceiptCommand || command == ReportCommand
+             || (command >= FreeTextLineCommand && command <= FreeTextBeginCommand))
+        link_.signOnReceiptOpen = false;
 
     if (link_.auxCommandPending) {
         auxiliaryAnswered(command);
@@ -117,7 +125,7 @@ void PrinterReplies::billStepAnswered(quint8 command)
     const racun line = currentLine();
     // A table bill goes on with its next record: the next line through the article check,
     // the next payment, the end.
-    const auto nextRecord = [&]() -> racun* {
+    const auto nextRecord = [this, record]() -> racun* {
         ++link_.stepIndex;
         return record(link_.stepIndex);
     };
@@ -134,28 +142,32 @@ void PrinterReplies::billStepAnswered(quint8 command)
         case VoidLineCommand:
             updateMirror(line);
             link_.emptyRx();
-            if (table)
-                if (racun* next = nextRecord())
-                    check_->Provera(*next);
-            books_->UpisStavke(line);
+            // The next line goes once this one is booked.
+            pending_.book([this, line] { books_->UpisStavke(line); },
+                          [table, nextRecord, this] {
+                              if (table)
+                                  if (racun* next = nextRecord())
+                                      check_->Provera(*next);
+                          });
             break;
         case PaymentCommand:
             link_.emptyRx();
-            // The cash that "Zbir" sent was the bill's last payment: its receipt ends now, also
-            // when the database then refuses to book the payment.
-            if (!table && link_.endSent) {
-                link_.endSent = 0;
-                link_.KrajRacuna();
-            }
-            books_->UpisUplate(line);
-            if (table) {
-                if (racun* next = nextRecord()) {
-                    if (next->vrsta == 300)
-                        link_.Placanje(*next);
-                    else if (next->vrsta == -1)
-                        link_.KrajRacuna();
-                }
-            }
+            pending_.book([this, line] { books_->UpisUplate(line); },
+                          [table, nextRecord, this] {
+                              // The cash that "Zbir" sent was the bill's last payment: its receipt ends now.
+                              if (!table && link_.endSent) {
+                                  link_.endSent = 0;
+                                  link_.KrajRacuna();
+                              }
+                              if (table) {
+                                  if (racun* next = nextRecord()) {
+                                      if (next->vrsta == 300)
+                                          link_.Placanje(*next);
+                                      else if (next->vrsta == -1)
+                                          link_.KrajRacuna();
+                                  }
+                              }
+                          });
             break;
         case EndCommand:
             receiptEnded();
@@ -227,19 +239,23 @@ void PrinterReplies::receiptEnded()
     // A final payment the printer refused must not end the next bill's receipt.
     link_.endSent = 0;
     // The payment sums of the bill; what the payments leave unpaid the printer took as cash.
-    StepTransaction step(*dm_, {&dm_->racuni, &dm_->rate});
-    books_->ObracunGotovine();
-    const double rest = books_->OstatakIznosa(link_.replyYear(), sales_->BrojRacuna);
-    if (rest != 0) {
-        racun cash;
-        cash.vrsta = 300;
-        cash.nacinPlacanja = 0;
-        cash.gotovina = rest;
-        books_->UpisUplate(cash);
-    } else if (dm_->racuni.editing()) {
-        dm_->racuni.post();
-    }
-    step.commit();
+    pending_.book(
+        [this] {
+            StepTransaction step(*dm_, {&dm_->racuni, &dm_->rate});
+            books_->ObracunGotovine();
+            const double rest = books_->OstatakIznosa(link_.replyYear(), sales_->BrojRacuna);
+            if (rest != 0) {
+                racun cash;
+                cash.vrsta = 300;
+                cash.nacinPlacanja = 0;
+                cash.gotovina = rest;
+                books_->UpisUplate(cash);
+            } else if (dm_->racuni.editing()) {
+                dm_->racuni.post();
+            }
+            step.commit();
+        },
+        {});
 }
 
 } // namespace kasomir

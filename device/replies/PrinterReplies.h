@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/replies/PendingBooking.h"
 #include "data/mirror/ArticleMirrorFile.h"
 #include "device/replies/OpenBillDialog.h"
 
@@ -114,6 +115,7 @@ private:
     void inform(const QString& naslov, const QString& tekst);
 
     TForm1& link_;
+    PendingBooking pending_{link_};
     TfrmArtMain* dm_ = nullptr;
     BillBooks* books_ = nullptr;
     ArticleCheck* check_ = nullptr;

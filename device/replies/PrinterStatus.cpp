@@ -46,7 +46,10 @@ void PrinterReplies::status()
         statusRefused();
         return;
     }
-    statusByState(replyByte(link_, printer::PrinterState));
+    const quint8 state = replyByte(link_, printer::PrinterState);
+    if (state != ReceiptOpen)
+        link_.signOnReceiptOpen = false;
+    statusByState(state);
 }
 
 void PrinterReplies::statusByState(quint8 state)
@@ -94,6 +97,12 @@ void PrinterReplies::openReceipt()
 {
     link_.emptyRx();
     const PoslednjiRacun last = poslednjiRacun(*dm_, link_.replyYear());
+    if (link_.signOnReceiptOpen && link_.windows.start->startStatusCheck && !last.nezavrsen()) {
+        // The receipt is the empty one the program's sign-on opened after the last bill: the
+        // screen that opens sells into it, and nothing is left open to deal with.
+        link_.windows.start->startStatusCheck = 0;
+        return;
+    }
     if (restaurant()) {
         // Whatever the receipt holds, the books hold nothing the end would receipt: an
         // interrupted bill's lines are still on their table, and a line whose answer never
@@ -246,15 +255,18 @@ void PrinterReplies::signOnForNewBill()
 
 void PrinterReplies::billFinished(quint32 fiscal)
 {
-    books_->ZavrsetakRacuna(fiscal);
-    // A table bill opens with its own sign-on; the retail screen sells into the receipt
-    // that the operator's sign-on opens, once the drawer and the display are done.
-    if (restaurant())
-        return;
-    if (link_.auxCommandPending)
-        signOnDue_ = true;
-    else
-        link_.PrijavaOperatera(quint8(sales_->BrojOperatera));
+    // The receipt is closed; the bill is finished in the books once its payments are booked.
+    pending_.after([this, fiscal] {
+        books_->ZavrsetakRacuna(fiscal);
+        // A table bill opens with its own sign-on; the retail screen sells into the receipt
+        // that the operator's sign-on opens, once the drawer and the display are done.
+        if (restaurant())
+            return;
+        if (link_.auxCommandPending)
+            signOnDue_ = true;
+        else
+            link_.PrijavaOperatera(quint8(sales_->BrojOperatera));
+    });
 }
 
 void PrinterReplies::statusRefused()

@@ -30,7 +30,6 @@ void TfrmRestoran::FormShow()
     if (model() == 4) {
         // The status answer deals with an unfinished last bill and signs the waiter on.
         ctx_.start.startStatusCheck = 1;
-        prijavaOtvorilaRacun_ = true;
         runEvent([&link] { link.GetStatus(); });
         return;
     }

@@ -84,12 +84,12 @@ void TfrmRestoran::IsprazniSto()
 bool TfrmRestoran::predajRacun(const RedRacuna& queue, bool billSending)
 {
     // The cash registers check every sale line before the bill starts at its opening. The
-    // fiscal printer starts at the opening and checks each line as it goes, unless the
-    // screen's opening sign-on left its receipt open: then the bill starts at its first line.
+    // fiscal printer starts at the opening and checks each line as it goes, unless a sign-on
+    // left its receipt open and empty: then the bill starts at its first line.
     qint32 checkIndex = 1;
     qint32 stepIndex = 0;
     if (model() == 4)
-        checkIndex = stepIndex = std::exchange(prijavaOtvorilaRacun_, false) ? 1 : 0;
+        checkIndex = stepIndex = ctx_.link.signOnReceiptOpen ? 1 : 0;
     try {
         predajRacunStola(ctx_.link, ctx_.check, queue, checkIndex, stepIndex, billSending);
         return true;

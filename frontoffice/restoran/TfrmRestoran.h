@@ -216,9 +216,6 @@ private:
     BooksView booksView_{*this};
     CardView cardView_{*this};
     CardTerminal* terminal_ = nullptr;
-    // The fiscal printer signed the waiter on when the screen opened, which opened its
-    // receipt: the next table bill sells into it without a sign-on of its own.
-    bool prijavaOtvorilaRacun_ = false;
 };
 
 } // namespace kasomir

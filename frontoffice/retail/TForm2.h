@@ -102,6 +102,7 @@ public:
     // RetailScreenLink, RetailStatusLine.
     bool isVisible() const override { return showing(); }
     void enableEntry() override { edtUnos.setEnabled(true); }
+    void disableEntry() override { edtUnos.setEnabled(false); }
     void focusEntry() override { edtUnos.setFocus(); }
     void showStatus(const QString& text) override { edtStatus.setText(text); }
 

@@ -86,7 +86,7 @@ KasomirProgram& ProgramTest::start(int model, SimOptions options, bool tcp, bool
     ports.reset();
     device = makeSimulator(model, clock, options, textFirmware);
     ports = std::make_unique<SimPorts>(clock, *device, tcp);
-    program = std::make_unique<KasomirProgram>(clock, service, *ports, dir.path());
+    program = std::make_unique<KasomirProgram>(clock, *windowsService, *ports, dir.path());
     return *program;
 }
 
@@ -123,13 +123,14 @@ ScriptedDialogService::Answer ProgramTest::ok()
     };
 }
 
-void ProgramTest::onRetailScreen(const std::function<void(TForm2&)>& work)
+void ProgramTest::onRetailScreen(const std::function<void(TForm2&)>& work, int menuMs)
 {
     service.expect(QStringLiteral("TForm3"), [this](ModalModel&) {
         program->Form3.edtSifra.setText(QStringLiteral("2"));
         program->Form3.BitBtn1.click();
     });
-    service.expect(QStringLiteral("TGlavna"), [this](ModalModel& m) {
+    service.expect(QStringLiteral("TGlavna"), [this, menuMs](ModalModel& m) {
+        clock.advance(menuMs);
         program->Glavna.Kasa.click();
         m.close();
     });

@@ -92,8 +92,9 @@ protected:
     // "&KASA", the log-in with the code and the main menu, in which inMenu runs.
     void logIn(const QString& code, const std::function<void()>& inMenu);
     // The log-in with code 2, "&KASOMIR" and the retail screen, where the work runs once the
-    // opening is acknowledged; the screen is closed after it.
-    void onRetailScreen(const std::function<void(TForm2&)>& work);
+    // opening is acknowledged; the screen is closed after it. menuMs: time for what the menu
+    // sends as it shows (the Mirast device's sign-on).
+    void onRetailScreen(const std::function<void(TForm2&)>& work, int menuMs = 0);
 
     static ScriptedDialogService::Answer ok();
     bool kasaEnabled() const { return program->frmPocetna.BtnKasomir.enabled(); }
@@ -102,6 +103,9 @@ protected:
     QTemporaryDir dir;
     VirtualScheduler clock{QDateTime(QDate(2025, 3, 5), QTime(14, 7))};
     ScriptedDialogService service;
+    // The service the program shows its windows with: the scripted one unless a test gives
+    // it the real windows before start().
+    DialogService* windowsService = &service;
     std::unique_ptr<Simulator> device;
     std::unique_ptr<SimPorts> ports;
     std::unique_ptr<KasomirProgram> program;

@@ -243,3 +243,76 @@ TEST_F(RestoranProgramTest, TheScreensWindowsForATableAreThePrograms)
 }
 
 } // namespace kasomir::test
+
+namespace kasomir::test {
+namespace {
+
+// Model 4, whichever way its sign-on behaves (opening the receipt, or only signing the operator
+// on): a retail bill, then the restaurant, then a table bill. Each bill is one receipt; no
+// empty receipt is ended, no warning comes, and the table bill is booked with its number.
+class RetailThenRestaurant : public RestoranProgramTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(RetailThenRestaurant, EachBillIsOneReceiptAndNothingIsLeftOpenBetweenTheScreens)
+{
+    SimOptions options;
+    options.receiptOnFirstLine = !GetParam();
+    writeSettings(settingsFor(4));
+    start(4, options);
+    activate();
+    ASSERT_TRUE(kasaEnabled());
+    const quint32 before = device->state().lastReceiptNumber;
+
+    service.expect(QStringLiteral("TForm3"), [this](ModalModel&) {
+        program->Form3.edtSifra.setText(QStringLiteral("2"));
+        program->Form3.BitBtn1.click();
+    });
+    service.expect(QStringLiteral("TGlavna"), [this](ModalModel& m) {
+        program->Glavna.Kasa.click();
+        program->Glavna.BtnRestoran.click();
+        m.close();
+    });
+    service.expect(QStringLiteral("TForm2"), [this](ModalModel& m) {
+        TForm2& f = program->Form2;
+        clock.advance(1500);
+        ASSERT_TRUE(f.edtUnos.enabled());
+        f.edtUnos.setText(QStringLiteral("1"));
+        for (int enter = 0; enter < 2; ++enter) {
+            f.keyDown(RetailKey::Enter);
+            f.keyUp(RetailKey::Enter);
+            clock.advance(2000);
+        }
+        m.close();
+    });
+    service.expectMessage();
+    service.expect(QStringLiteral("TfrmRestoran"), [this](ModalModel& m) {
+        clock.advance(1500);
+        TfrmRestoran& f = program->frmRestoran;
+        ASSERT_TRUE(f.edtUnosRest.enabled());
+        press(f, {}, RestoranKey::Enter);
+        clock.advance(3000);
+        static_cast<TfrmRestoran&>(m).close();
+    });
+    service.expectMessage();
+    program->frmPocetna.BtnKasomir.click();
+    service.verify();
+
+    QStringList sent;
+    for (const QByteArray& w : ports->writes())
+        sent << device->describe(w);
+    EXPECT_EQ(sent.count(QStringLiteral("end of receipt")), 2) << sent.join(", ").toStdString();
+    EXPECT_EQ(sent.count(QStringLiteral("void receipt")), 0);
+    EXPECT_EQ(device->state().lastReceiptNumber, before + 2);
+    EXPECT_EQ(rows(QStringLiteral("SELECT BROJ, STATUS, BRFISIS, BRSTOLA, GOTOVINA FROM RACUNI ORDER BY BROJ")),
+              (QStringList{QStringLiteral("1|1|%1|0|50").arg(before + 1), QStringLiteral("2|1|%1|3|400").arg(before + 2)}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT BRRAC, SIFRA, PRODATO FROM PRODATO ORDER BY BRRAC, RBR")),
+              (QStringList{"1|1|1", "2|1|2", "2|4|2"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM STOST")), QStringList{"0"});
+}
+
+INSTANTIATE_TEST_SUITE_P(SignOn, RetailThenRestaurant, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "OpensTheReceipt" : "SignsTheOperatorOnOnly";
+                         });
+
+} // namespace
+} // namespace kasomir::test

@@ -53,6 +53,7 @@ public:
         ++entryEnabled;
         log.append(QStringLiteral("retail.enable"));
     }
+    void disableEntry() override { log.append(QStringLiteral("retail.disable")); }
     void focusEntry() override { log.append(QStringLiteral("retail.focus")); }
     void enableTablesAndEntry() override { log.append(QStringLiteral("restaurant.enable")); }
     void enableJobButtons(bool withSync) override

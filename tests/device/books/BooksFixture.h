@@ -46,6 +46,7 @@ struct FakeRetail : PanelControls, RetailBillScreen, RetailScreenLink {
     TextField& edtUnos() override { return unos; }
     bool isVisible() const override { return shown; }
     void enableEntry() override { unos.setEnabled(true); }
+    void disableEntry() override { unos.setEnabled(false); }
     void focusEntry() override { unos.setFocus(); }
 };
 

@@ -118,7 +118,8 @@ TEST_F(BillGiveUpTest, FourthTimeOutOffersTheChoice)
     EXPECT_EQ(shownSinceMark()[0].text, "Doslo je do prekida u kominikaciji.Izaberite neku opciju za nastavak rada.");
     EXPECT_EQ(shownSinceMark()[0].buttons, (QStringList{"Nastavi", "Ponovi"}))
         << "the error choice, and no \"Zaustavi\" on the retail screen of model 1";
-    EXPECT_EQ(windows.log, (QStringList{"retail.enable", "retail.focus", "PovuciStavku"}));
+    EXPECT_EQ(windows.log, (QStringList{"PovuciStavku", "retail.enable", "retail.focus"}))
+        << "the entry is given back only once the choice has acted on the unanswered line";
     EXPECT_EQ(link.saleNewArticle, 0) << "the given-up line's article write completes nothing";
 }
 
@@ -136,7 +137,7 @@ TEST_F(BillGiveUpTest, NastaviOnTheRestaurantScreenKeepsEveryLineOnTheTable)
         clock.advance(3000);
         ASSERT_EQ(shownSinceMark().size(), 1);
         EXPECT_TRUE(shownSinceMark()[0].buttons.contains("Zaustavi"));
-        EXPECT_EQ(windows.log.last(), QStringLiteral("OsveziSto(0,0,0)"));
+        EXPECT_TRUE(windows.log.contains(QStringLiteral("OsveziSto(0,0,0)"))) << windows.log.join(' ').toStdString();
     }
 }
 
@@ -161,6 +162,7 @@ TEST_F(BillGiveUpTest, PonoviResendsOnceAndSilenceBringsTheDialogBackAtOnce)
     stepUnanswered(1);
     service.expect("TDialog", choose(&TDialog::BtnRepeat));
     clock.advance(3000);
+    EXPECT_FALSE(windows.log.contains("retail.enable")) << "the entry waits for the step sent again";
     EXPECT_EQ(times(com).last(), 12000);
     EXPECT_EQ(frames(com).last(), frames(com).first());
     service.expect("TDialog", choose(&TDialog::BtnErrOk));

@@ -47,6 +47,7 @@ struct RetailFake : RetailBillScreen, RetailScreenLink, RetailStatusLine {
     Label& lblUkupno() override { return ukupno; }
     bool isVisible() const override { return true; }
     void enableEntry() override { unos.setEnabled(true); }
+    void disableEntry() override { unos.setEnabled(false); }
     void focusEntry() override { ++focusRequests; }
     void showStatus(const QString& text) override { status.append(text); }
 };
