@@ -1,24 +1,48 @@
-// The database refuses to book a step the device has acknowledged (another program holds its
-// write lock): the program stops the bill, says so, and books the step once the lock is gone.
+// The database refuses to book a step the device has acknowledged (another program holds the
+// SQLite database's write lock; the disk of the DBF tables takes no more bytes): the program
+// stops the bill, says so, and books the step once the database takes it again.
 
 #include "data/Database.h"
 #include "device/replies/PendingBooking.h"
 #include "tests/app/ProgramFixture.h"
 #include "tests/support/StoredRows.h"
+#include "tools/InitDb.h"
+
+#include <QFile>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace kasomir::test {
 namespace {
 
-class LockedDatabaseTest : public ProgramTest, public testing::WithParamInterface<int> {
+struct Case {
+    DatabaseKind kind;
+    int model;
+};
+
+class LockedDatabaseTest : public ProgramTest, public testing::WithParamInterface<Case> {
 protected:
     LockedDatabaseTest()
     {
-        writeSettings(settingsFor(GetParam()));
-        start(GetParam());
+        if (kind() == DatabaseKind::Dbf) {
+            QFile::remove(mdbPath(dir.path()));
+            createDatabase(DatabaseKind::Dbf, dir.path(), true);
+        }
+        SetKonfiguracija s = settingsFor(GetParam().model);
+        s.TipBaze = int(kind());
+        writeSettings(s);
+        start(GetParam().model);
         activate();
     }
+    ~LockedDatabaseTest() override
+    {
+        if (other || full)
+            release();
+    }
 
-    QStringList rows(const QString& sql) const { return stored::rows(int(DatabaseKind::Mdb), dir.path(), sql); }
+    DatabaseKind kind() const { return GetParam().kind; }
+    QStringList rows(const QString& sql) const { return stored::rows(int(kind()), dir.path(), sql); }
 
     void press(RetailKey key)
     {
@@ -27,24 +51,40 @@ protected:
         clock.advance(500);
     }
 
-    // Another program takes the database's write lock until release().
+    // Until release(), another program holds the SQLite database's write lock; for the DBF
+    // tables, no file takes another byte, as on a full disk.
     void lock()
     {
+        if (kind() == DatabaseKind::Dbf) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            setFileSizeLimit(0);
+            full = true;
+            return;
+        }
         other = std::make_unique<Database>();
         other->open(int(DatabaseKind::Mdb), dir.path());
         other->execute("BEGIN EXCLUSIVE");
     }
     void release()
     {
+        if (full) {
+            setFileSizeLimit(RLIM_INFINITY);
+            full = false;
+            return;
+        }
         other->execute("ROLLBACK");
         other.reset();
     }
-
-    // The Mirast device's bill rows say first, through their table's rule, what they refused.
-    void expectRefusal(bool byTheTablesRule = false)
+    static void setFileSizeLimit(rlim_t bytes)
     {
-        if (byTheTablesRule)
-            service.expect(QStringLiteral("TDialogMain"), ok());
+        rlimit limit{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+        limit.rlim_cur = bytes == RLIM_INFINITY ? limit.rlim_max : bytes;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+
+    void expectRefusal()
+    {
         service.expect(QStringLiteral("TDialogMain"), [](ModalModel& m) {
             auto& box = static_cast<TDialogMain&>(m);
             EXPECT_EQ(box.Naslov.caption(), QStringLiteral("GRESKA"));
@@ -55,6 +95,7 @@ protected:
     }
 
     std::unique_ptr<Database> other;
+    bool full = false;
 };
 
 // A line and then the closing payment each meet the lock: nothing more goes to the device
@@ -62,12 +103,15 @@ protected:
 TEST_P(LockedDatabaseTest, TheAcknowledgedStepIsBookedOnceTheLockIsGone)
 {
     const quint32 before = device->state().lastReceiptNumber;
-    const bool mirast = GetParam() == 2;
+    const bool mirast = GetParam().model == 2;
     onRetailScreen([this, mirast](TForm2& f) {
         clock.advance(1000);
         ASSERT_TRUE(f.edtUnos.enabled());
 
         lock();
+        // The Mirast device's line also finds that its article mirror cannot be saved.
+        if (mirast && kind() == DatabaseKind::Dbf)
+            service.expectMessage();
         expectRefusal();
         f.edtUnos.setText(QStringLiteral("1"));
         press(RetailKey::Enter);
@@ -81,7 +125,10 @@ TEST_P(LockedDatabaseTest, TheAcknowledgedStepIsBookedOnceTheLockIsGone)
         EXPECT_EQ(ports->writes().size(), sent);
 
         lock();
-        expectRefusal(mirast);
+        // The Mirast device's bill rows' table rule says first what it refused.
+        if (mirast && kind() == DatabaseKind::Mdb)
+            service.expect(QStringLiteral("TDialogMain"), ok());
+        expectRefusal();
         press(RetailKey::Enter); // Zbir
         clock.advance(1500);
         release();
@@ -101,8 +148,14 @@ TEST_P(LockedDatabaseTest, TheAcknowledgedStepIsBookedOnceTheLockIsGone)
     EXPECT_EQ(rows(QStringLiteral("SELECT SIFRA, PRODATO, IZNOS FROM PRODATO")), QStringList{"1|1|50"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, LockedDatabaseTest, testing::Values(1, 2, 4, 5),
-                         [](const testing::TestParamInfo<int>& info) { return "Model" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Models, LockedDatabaseTest,
+                         testing::Values(Case{DatabaseKind::Mdb, 1}, Case{DatabaseKind::Mdb, 2}, Case{DatabaseKind::Mdb, 4},
+                                         Case{DatabaseKind::Mdb, 5}, Case{DatabaseKind::Dbf, 1}, Case{DatabaseKind::Dbf, 2},
+                                         Case{DatabaseKind::Dbf, 4}, Case{DatabaseKind::Dbf, 5}),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.kind == DatabaseKind::Dbf ? "Dbf" : "Sqlite") + "Model" +
+                                    std::to_string(info.param.model);
+                         });
 
 } // namespace
 } // namespace kasomir::test
