@@ -84,7 +84,7 @@ void Database::openMdb(const QString& putanjaBaza)
     if (!QFileInfo(path).isFile())
         throw DataError(QStringLiteral("The database file %1 does not exist.").arg(path));
     const QByteArray p = path.toUtf8();
-    if (sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
         fail(QStringLiteral("The database file %1 cannot be opened: %2").arg(path, sqliteErrorText(db_, 0)));
     sqlite3_busy_timeout(db_, 5000);
     Statement::keepPrepared(db_);
@@ -114,7 +114,8 @@ void Database::openDbf(const QString& folder)
 {
     if (!QFileInfo(folder).isDir())
         throw DataError(QStringLiteral("The database folder %1 does not exist.").arg(folder));
-    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK)
         fail(QStringLiteral("The in-memory engine cannot be started."));
     Statement::keepPrepared(db_);
     try {

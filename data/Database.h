@@ -23,8 +23,8 @@ QString mdbPath(const QString& putanjaBaza);
 // Statement text for the kind: the DBF kind's truth literals .t. and .f. (outside quotes) become 1 and 0.
 QString dialectText(DatabaseKind kind, const QString& sql);
 
-// The single connection to the store's database, of either kind, behind one SQL engine.
-// It never creates, alters or drops a table: a missing or damaged database is an error.
+// The single connection to the store's database, of either kind, behind one SQL engine, used
+// from the program's one thread only (the engine takes no lock per call). It never creates, alters or drops a table: a missing or damaged database is an error.
 class Database {
 public:
     Database() = default;

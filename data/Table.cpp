@@ -60,11 +60,13 @@ bool isTextType(FieldType t) { return t == FieldType::Text || t == FieldType::Fi
 bool caseless(const QString& text) { return text.toCaseFolded() == text && text.toUpper() == text; }
 
 // A sort key of a row as the rows order by it: null first, then numbers, then text by its
-// case-folded bytes (the order of QString's case-insensitive comparison).
+// case-folded bytes (the order of QString's case-insensitive comparison). Small, as there is one
+// for every key of every row: a text is held beside the keys.
 struct SortValue {
     int rank = 0;
+    // The text's place among the texts held.
+    quint32 text = 0;
     double number = 0;
-    std::string text;
     // The text's first eight bytes as one number, which orders most texts in one comparison.
     quint64 head = 0;
 };
@@ -89,18 +91,17 @@ std::string foldedText(QByteArrayView utf8)
     return out;
 }
 
-SortValue sortValue(const Statement& st, int column)
+SortValue sortValue(const Statement& st, int column, std::vector<std::string>& texts)
 {
     if (st.isNull(column))
         return {};
     if (st.isNumber(column))
-        return {1, st.number(column), {}};
-    SortValue v{2, 0, foldedText(st.utf8(column)), 0};
-    v.head = headOf(v.text);
-    return v;
+        return {1, 0, st.number(column), 0};
+    texts.push_back(foldedText(st.utf8(column)));
+    return {2, quint32(texts.size() - 1), 0, headOf(texts.back())};
 }
 
-int compareSortValues(const SortValue& a, const SortValue& b)
+int compareSortValues(const SortValue& a, const SortValue& b, const std::vector<std::string>& texts)
 {
     if (a.rank != b.rank)
         return a.rank < b.rank ? -1 : 1;
@@ -108,7 +109,51 @@ int compareSortValues(const SortValue& a, const SortValue& b)
         return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
     if (a.head != b.head)
         return a.head < b.head ? -1 : 1;
-    return a.text.compare(b.text);
+    return texts[a.text].compare(texts[b.text]);
+}
+
+// Puts the row numbers in the order `before` gives, rows equal in it keeping theirs. Rows stored
+// mostly in the order asked for or in its reverse (bills stored oldest first and listed newest
+// first, a few stored out of turn) are a few runs in order: those are merged, which reads the
+// rows' keys in turn. Rows in no such order are sorted.
+template <typename Before>
+void sortMostlyOrdered(std::vector<std::size_t>& order, const Before& before)
+{
+    constexpr std::size_t mostRuns = 64;
+    const std::size_t n = order.size();
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < n;) {
+        if (starts.size() == mostRuns) {
+            std::stable_sort(order.begin(), order.end(), before);
+            return;
+        }
+        starts.push_back(i);
+        std::size_t j = i + 1;
+        if (j < n && before(order[j], order[j - 1])) {
+            // Each row strictly before the one ahead of it: reversed, no two of them are equal.
+            while (j < n && before(order[j], order[j - 1]))
+                ++j;
+            std::reverse(order.begin() + std::ptrdiff_t(i), order.begin() + std::ptrdiff_t(j));
+        } else {
+            while (j < n && !before(order[j], order[j - 1]))
+                ++j;
+        }
+        i = j;
+    }
+    starts.push_back(n);
+    // Neighbouring runs merged in pairs until one is left; a run merged with the one after it
+    // keeps its rows ahead of their equals there.
+    while (starts.size() > 2) {
+        std::vector<std::size_t> merged{0};
+        for (std::size_t r = 0; r + 2 < starts.size(); r += 2) {
+            std::inplace_merge(order.begin() + std::ptrdiff_t(starts[r]), order.begin() + std::ptrdiff_t(starts[r + 1]),
+                               order.begin() + std::ptrdiff_t(starts[r + 2]), before);
+            merged.push_back(starts[r + 2]);
+        }
+        if (merged.back() != n)
+            merged.push_back(n);
+        starts = std::move(merged);
+    }
 }
 
 const TableDef& schemaTable(const QString& name)
@@ -190,11 +235,12 @@ void Table::fetch(QVector<DataRow>& rows)
         st.bind(i + 1, binds[i]);
     std::vector<qint64> rowids;
     std::vector<SortValue> values;
+    std::vector<std::string> texts;
     const std::size_t width = std::size_t(keys.size());
     while (st.step()) {
         rowids.push_back(st.value(0).toLongLong());
         for (std::size_t k = 0; k < width; ++k)
-            values.push_back(sortValue(st, int(k) + 1));
+            values.push_back(sortValue(st, int(k) + 1, texts));
     }
     // Sorted here on keys folded once per row: far quicker than the engine's sorting through
     // a collation, and rows equal in every key keep the order they are stored in.
@@ -202,26 +248,14 @@ void Table::fetch(QVector<DataRow>& rows)
     std::iota(order.begin(), order.end(), std::size_t(0));
     const auto before = [&](std::size_t a, std::size_t b) {
         for (std::size_t k = 0; k < width; ++k) {
-            const int c = compareSortValues(values[a * width + k], values[b * width + k]);
+            const int c = compareSortValues(values[a * width + k], values[b * width + k], texts);
             if (c != 0)
                 return keys[int(k)].descending ? c > 0 : c < 0;
         }
         return false;
     };
-    // Rows stored in the order asked for, or in exactly its reverse (bills stored oldest first,
-    // listed newest first), need no sorting.
-    const auto inOrder = [&](auto ahead) {
-        for (std::size_t i = 1; i < order.size(); ++i)
-            if (!ahead(i))
-                return false;
-        return true;
-    };
-    if (width > 0 && !inOrder([&](std::size_t i) { return !before(i, i - 1); })) {
-        if (inOrder([&](std::size_t i) { return before(i, i - 1); }))
-            std::reverse(order.begin(), order.end());
-        else
-            std::stable_sort(order.begin(), order.end(), before);
-    }
+    if (width > 0)
+        sortMostlyOrdered(order, before);
     rows.reserve(qsizetype(rowids.size()));
     for (const std::size_t i : order)
         rows.append(DataRow{rowids[i], {}, false});

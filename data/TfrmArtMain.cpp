@@ -72,12 +72,13 @@ void TfrmArtMain::OtvoriBazu(int tipBaze, const QString& putanjaBaza)
         kasadb.close();
     }
     kasadb.open(tipBaze, putanjaBaza);
+    // Ordered by name before they are opened, they are read once, in that order.
+    for (Table* t : {&artikli, &partner, &mesto})
+        t->setSort(QStringLiteral("NAZIV ASC"));
     for (Table* t : tables())
         t->open();
     if (Podesavanja)
         Podesavanja();
-    for (Table* t : {&artikli, &partner, &mesto})
-        t->setSort(QStringLiteral("NAZIV ASC"));
 }
 
 } // namespace kasomir

@@ -111,9 +111,7 @@ void DelimicniRacun::command(RastavljanjeKey key)
 
 void DelimicniRacun::prikaziRacune()
 {
-    ctx_.dm.racuni.setSort(QStringLiteral("GODINA DESC, BROJ DESC"));
-    if (ctx_.restoran.racuni)
-        ctx_.restoran.racuni->PrikaziRacune();
+    prikaziRacuneNajnovijePrvo(ctx_.dm.racuni, ctx_.restoran.racuni);
 }
 
 void DelimicniRacun::zauzmi(bool busy)

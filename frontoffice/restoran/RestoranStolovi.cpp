@@ -164,9 +164,7 @@ void TfrmRestoran::slobodanTekst()
 
 void TfrmRestoran::prikaziRacune()
 {
-    ctx_.dm.racuni.setSort(QStringLiteral("GODINA DESC, BROJ DESC"));
-    if (racuni)
-        racuni->PrikaziRacune();
+    prikaziRacuneNajnovijePrvo(ctx_.dm.racuni, racuni);
 }
 
 } // namespace kasomir

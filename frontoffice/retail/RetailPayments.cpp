@@ -242,9 +242,7 @@ void TForm2::stornoRacun()
 
 void TForm2::prikaziRacune()
 {
-    ctx_.dm.racuni.setSort(QStringLiteral("GODINA DESC, BROJ DESC"));
-    if (racuni)
-        racuni->PrikaziRacune();
+    prikaziRacuneNajnovijePrvo(ctx_.dm.racuni, racuni);
 }
 
 } // namespace kasomir

@@ -15,12 +15,17 @@ public:
     virtual QString IzaberiSifru() = 0;
 };
 
+class Table;
+
 // The bills list.
 class BillsList {
 public:
     virtual ~BillsList() = default;
-    // Shows the list modally.
+    // Shows the list modally; it reads the bills again as it opens.
     virtual void PrikaziRacune() = 0;
 };
+
+// F9 of the sales screens: the bills (RACUNI) newest first, shown in the list when there is one.
+void prikaziRacuneNajnovijePrvo(Table& racuni, BillsList* list);
 
 } // namespace kasomir

@@ -5,6 +5,8 @@
 #include "data/Table.h"
 #include "tests/data/StoreFixture.h"
 
+#include <algorithm>
+
 namespace kasomir::test {
 
 using namespace Qt::StringLiterals;
@@ -193,6 +195,27 @@ TEST_P(DataSetTest, RowsStoredInReverseOrTiedComeInTheOrderAskedFor)
     // Every table is free: ties keep the stored order.
     stolovi.setSort("SIFKONOB DESC");
     EXPECT_EQ(column("BRSTOLA"), (QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+TEST_P(DataSetTest, RowsStoredInSeveralRunsComeInTheOrderAskedForTiesInTheStoredOrder)
+{
+    // Waiters 3,4,4,1,2,2,5,0,1,3 on tables 1..10: rising, falling and tied runs.
+    const QList<qint64> waiters{3, 4, 4, 1, 2, 2, 5, 0, 1, 3};
+    for (int table = 1; table <= 10; ++table)
+        db.execute("UPDATE STOLOVI SET SIFKONOB=:k WHERE BRSTOLA=:t", {{"k", waiters[table - 1]}, {"t", table}});
+    Table stolovi(db, "STOLOVI");
+    stolovi.open();
+    for (const bool descending : {false, true}) {
+        QList<qint64> expected{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        std::stable_sort(expected.begin(), expected.end(), [&](qint64 a, qint64 b) {
+            return descending ? waiters[a - 1] > waiters[b - 1] : waiters[a - 1] < waiters[b - 1];
+        });
+        stolovi.setSort(descending ? "SIFKONOB DESC" : "SIFKONOB ASC");
+        QList<qint64> tables;
+        for (stolovi.first(); !stolovi.eof(); stolovi.next())
+            tables << stolovi.field("BRSTOLA").asInteger();
+        EXPECT_EQ(tables, expected) << (descending ? "descending" : "ascending");
+    }
 }
 
 TEST_P(DataSetTest, NavigationSortLocateAndFilter)
