@@ -106,7 +106,10 @@ private:
     void deleteOrderLines(qint32 brojStola, const QVector<qint32>& rbr);
     // The order lines of the table that the stored bill's lines were billed from.
     QVector<qint32> orderLinesOfBill(qint32 godina, qint32 broj, qint32 brojStola);
-    int orderLineCount(kasomir::Query& q, const QString& column, qint32 tura = 0);
+    int orderLineCount(kasomir::Query& q, const QString& column, qint32 brojStola, qint32 tura = 0);
+    // The table no longer held by a waiter.
+    void releaseTable(qint32 brojStola);
+    // The table of the bill released; the table under the cursor becomes the current one.
     void freeTable();
     void refreshByRounds(bool finished);
     double scalar(const QString& sql, qint32 godina, qint32 broj);

@@ -91,11 +91,12 @@ void BillBooks::ZavrsiPrekinutiRacun(qint32 godina, qint32 broj, std::optional<q
         dm_.racuni.post();
     }
 
+    const bool withNumber = brojFiskalnog && *brojFiskalnog <= quint32(std::numeric_limits<qint32>::max());
     kasomir::Query& q = dm_.Query;
-    q.setSql(brojFiskalnog && *brojFiskalnog <= quint32(std::numeric_limits<qint32>::max())
+    q.setSql(withNumber
                  ? QStringLiteral("UPDATE RACUNI SET STATUS=1, BRFISIS=:brfisis WHERE GODINA=:god AND BROJ=:broj")
                  : QStringLiteral("UPDATE RACUNI SET STATUS=1 WHERE GODINA=:god AND BROJ=:broj"));
-    if (brojFiskalnog && *brojFiskalnog <= quint32(std::numeric_limits<qint32>::max()))
+    if (withNumber)
         q.setParam(QStringLiteral("brfisis"), qint64(*brojFiskalnog));
     q.setParam(QStringLiteral("god"), godina);
     q.setParam(QStringLiteral("broj"), broj);
@@ -105,18 +106,8 @@ void BillBooks::ZavrsiPrekinutiRacun(qint32 godina, qint32 broj, std::optional<q
         const QVector<qint32> billed = orderLinesOfBill(godina, broj, brojStola);
         if (!billed.isEmpty())
             deleteOrderLines(brojStola, billed);
-        kasomir::Query& left = dm_.Upit;
-        left.close();
-        left.setSql(QStringLiteral("SELECT COUNT(*) AS Rezultat FROM STOST WHERE BRSTOLA=:broj"));
-        left.setParam(QStringLiteral("broj"), brojStola);
-        left.open();
-        const bool empty = left.field("Rezultat").asInteger() == 0;
-        left.close();
-        if (empty) {
-            q.setSql(QStringLiteral("UPDATE STOLOVI SET SIFKONOB=-1 WHERE BRSTOLA=:broj"));
-            q.setParam(QStringLiteral("broj"), brojStola);
-            q.execSql();
-        }
+        if (orderLineCount(dm_.QBroj, QStringLiteral("br"), brojStola) == 0)
+            releaseTable(brojStola);
         dm_.stost.requery();
         dm_.stolovi.requery();
     }

@@ -34,10 +34,10 @@ void BillBooks::deleteOrderLines(qint32 brojStola, const QVector<qint32>& rbr)
     q.execSql();
 }
 
-int BillBooks::orderLineCount(kasomir::Query& q, const QString& column, qint32 tura)
+int BillBooks::orderLineCount(kasomir::Query& q, const QString& column, qint32 brojStola, qint32 tura)
 {
     q.close();
-    q.setParam(QStringLiteral("broj"), state_.BrojStola);
+    q.setParam(QStringLiteral("broj"), brojStola);
     if (tura > 0)
         q.setParam(QStringLiteral("tura"), tura);
     q.open();
@@ -46,12 +46,17 @@ int BillBooks::orderLineCount(kasomir::Query& q, const QString& column, qint32 t
     return n;
 }
 
-void BillBooks::freeTable()
+void BillBooks::releaseTable(qint32 brojStola)
 {
     kasomir::Query& q = dm_.Query;
     q.setSql(QStringLiteral("UPDATE STOLOVI SET SIFKONOB=-1 WHERE BRSTOLA=:broj"));
-    q.setParam(QStringLiteral("broj"), state_.BrojStola);
+    q.setParam(QStringLiteral("broj"), brojStola);
     q.execSql();
+}
+
+void BillBooks::freeTable()
+{
+    releaseTable(state_.BrojStola);
     dm_.stolovi.requery();
     state_.BrojStola = dm_.stolovi.field("BRSTOLA").asInteger();
 }
@@ -82,7 +87,7 @@ void BillBooks::OsveziSto(qint32 sentCount, bool finished, bool wholeTable)
         }
         if (finished) {
             try {
-                free = orderLineCount(dm_.QBroj, QStringLiteral("br")) == 0;
+                free = orderLineCount(dm_.QBroj, QStringLiteral("br"), state_.BrojStola) == 0;
             } catch (const DataError&) {
                 // A table whose lines cannot be counted is not freed.
             }
@@ -137,7 +142,7 @@ void BillBooks::refreshByRounds(bool finished)
         kasomir::Query& q = dm_.Upit;
         q.close();
         q.setSql(QStringLiteral("select count(*) As Rezultat from stost where brstola=:broj and tura=:tura"));
-        roundGone = orderLineCount(q, QStringLiteral("Rezultat"), tura) == 0;
+        roundGone = orderLineCount(q, QStringLiteral("Rezultat"), state_.BrojStola, tura) == 0;
     } catch (const DataError&) {
         roundGone = true;
     }
