@@ -23,6 +23,36 @@ int compareNumbers(const KeyValue& a, const KeyValue& b)
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
+// A number written as [-]digits[.digits] with at most 15 digits, read without the general
+// conversion: the digits as an integer divided by a power of ten, which rounds exactly as reading
+// the decimal text does (both are exact values rounded once). False for any other form.
+bool fixedPoint(const char* from, const char* to, double& out)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = from < to && *from == '-';
+    if (negative)
+        ++from;
+    qint64 digits = 0;
+    int count = 0;
+    int decimals = -1;
+    for (; from < to; ++from) {
+        if (*from == '.' && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (*from < '0' || *from > '9' || ++count > 15)
+            return false;
+        digits = digits * 10 + (*from - '0');
+        if (decimals >= 0)
+            ++decimals;
+    }
+    if (count == 0 || decimals <= 0)
+        return false;
+    const double v = double(digits) / kPowers[decimals];
+    out = negative ? -v : v;
+    return true;
+}
+
 KeyValue numeric(const DbfField& f, const char* p)
 {
     int from = 0;
@@ -33,6 +63,8 @@ KeyValue numeric(const DbfField& f, const char* p)
         --to;
     if (from == to)
         return {};
+    if (double v; fixedPoint(p + from, p + to, v))
+        return KeyValue::ofReal(v);
     if (f.decimals == 0) {
         qint64 v = 0;
         const auto [end, ec] = std::from_chars(p + from, p + to, v);
@@ -97,7 +129,6 @@ int compare(const KeyValue& a, const KeyValue& b)
 
 quint64 headOf(const DbfField& f, const char* p, bool& whole)
 {
-    constexpr quint64 numberMark = quint64(1) << 62;
     constexpr quint64 textMark = quint64(2) << 62;
     whole = true;
     if (f.type == 'D') {
@@ -120,9 +151,11 @@ quint64 headOf(const DbfField& f, const char* p, bool& whole)
         // The double's bits turned so that they order as its value does.
         quint64 u = std::bit_cast<quint64>(d);
         u = (u >> 63) ? ~u : (u | (quint64(1) << 63));
+        // A field holds numbers or no value, never text: the double's bits are the head whole
+        // (only one pattern of no number lies below 1, where no value is).
         const bool exactDouble = !v.isInteger || (v.integer <= (qint64(1) << 53) && v.integer >= -(qint64(1) << 53));
-        whole = exactDouble && (u & 3) == 0;
-        return numberMark | (u >> 2);
+        whole = exactDouble && u != 0;
+        return qMax<quint64>(u, 1);
     }
     case KeyValue::Kind::Text: {
         const std::string& t = v.text;

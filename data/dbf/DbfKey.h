@@ -30,8 +30,8 @@ KeyValue keyOf(const DbfField& f, const char* p);
 
 // A key in eight bytes, for building indexes: keys in one field order as their values do
 // (a before b gives head(a) <= head(b)); `whole` tells whether the head holds the value entirely,
-// so that equal heads mean equal values. Dates, integers to 2^53, most reals and texts of up to
-// seven bytes are held whole; other heads that are equal need the values compared.
+// so that equal heads mean equal values. Dates, integers to 2^53, reals and texts of up to seven
+// bytes are held whole; other heads that are equal need the values compared.
 // `p` is the field's bytes in a record whose null flag the caller has checked.
 quint64 headOf(const DbfField& f, const char* p, bool& whole);
 

@@ -2,6 +2,7 @@
 
 #include "data/dbf/DbfKey.h"
 #include "data/dbf/DbfLayout.h"
+#include "data/dbf/DbfRecordPages.h"
 #include "data/dbf/DbfRecordsCheck.h"
 #include "data/dbf/DbfValue.h"
 
@@ -14,9 +15,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <limits>
-#include <new>
 #include <numeric>
+#include <optional>
+#include <unordered_map>
 
 namespace kasomir {
 
@@ -29,10 +32,6 @@ struct Stamp {
     qint64 nanoseconds = 0;
     bool operator==(const Stamp&) const = default;
 };
-
-// Room reserved behind the records read, so that the rows of a day's work are appended without
-// copying the whole table: a sixty-fourth of it, at least 64 KB.
-qint64 roomToAppend(qint64 length) { return qMax<qint64>(64 * 1024, length / 64); }
 
 // Past this many rows appended by another program, the indexes are built again instead.
 constexpr qint64 kMostRowsAddedToIndexes = 1000;
@@ -56,9 +55,15 @@ struct DbfTable::State {
     QFile file;
     bool writable = false;
     dbf::Layout layout;
-    qint64 count = 0;
+    qint64 count = 0;     // the rows this table shows: the file's and those the transaction appended
+    qint64 fileCount = 0; // the rows of the file, as last read or written
     QDate lastUpdate;
-    QByteArray records; // count * recordLength bytes, as in the file
+    mutable dbf::RecordPages pages; // reading a record fills them
+    // The records the transaction wrote, which the file does not hold yet.
+    std::unordered_map<qint64, QByteArray> pending;
+    // While an index is built: the sum of the file's rows' prints (dbf::recordPrint), which tells
+    // rows another program only appended from rows it changed.
+    std::optional<quint64> print;
     Stamp stamp;
     QVector<Index> indexes;
     bool inTransaction = false;
@@ -74,15 +79,14 @@ struct DbfTable::State {
         return {qint64(st.st_size), qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec)};
     }
 
-    // The bytes at offset; `room` more bytes are reserved behind them for appending.
-    QByteArray readAt(qint64 offset, qint64 length, qint64 room = 0)
+    QByteArray readAt(qint64 offset, qint64 length)
     {
-        QByteArray bytes;
-        bytes.reserve(length + room);
-        bytes.resize(length);
+        QByteArray bytes(length, '\0');
         qint64 done = 0;
         while (done < length) {
             const ssize_t n = ::pread(file.handle(), bytes.data() + done, size_t(length - done), off_t(offset + done));
+            if (n < 0 && errno == EINTR)
+                continue;
             if (n < 0)
                 fail(QStringLiteral("cannot read: ") + QString::fromLocal8Bit(strerror(errno)));
             if (n == 0)
@@ -101,13 +105,16 @@ struct DbfTable::State {
         while (done < bytes.size()) {
             const ssize_t n = ::pwrite(file.handle(), bytes.constData() + done, size_t(bytes.size() - done),
                                        off_t(offset + done));
+            if (n < 0 && errno == EINTR)
+                continue;
             if (n <= 0)
                 fail(QStringLiteral("cannot write: ") + QString::fromLocal8Bit(strerror(errno)));
             done += n;
         }
     }
 
-    // Reads header and records; a changed field list is refused once the table is open.
+    // Reads the header; the records are read when they are used. A changed field list is
+    // refused once the table is open.
     void load(bool first)
     {
         const Stamp now = stampNow();
@@ -116,56 +123,56 @@ struct DbfTable::State {
         if (!first && header.layout.fields != layout.fields)
             fail(QStringLiteral("the table's fields changed on disk"));
         dbf::checkRecordsHeld(file.handle(), header, path);
-        const qint64 length = header.recordCount * header.layout.recordLength;
-        QByteArray data;
-        try {
-            data = readAt(header.layout.headerLength, length, roomToAppend(length));
-        } catch (const std::bad_alloc&) {
-            fail(QStringLiteral("the %1 records (%2 bytes) do not fit in memory").arg(header.recordCount).arg(length));
-        }
-        if (data.size() != length)
-            fail(QStringLiteral("the file is truncated: the records end early"));
-        // Rows another program only appended join the indexes; any other change rebuilds them.
         const qint64 before = count;
-        const bool appended = !first && header.recordCount >= before &&
-                              header.recordCount - before <= kMostRowsAddedToIndexes &&
-                              QByteArrayView(data).first(records.size()) == QByteArrayView(records);
         layout = header.layout;
-        count = header.recordCount;
+        count = fileCount = header.recordCount;
         lastUpdate = header.lastUpdate;
-        records = std::move(data);
         stamp = now;
-        if (!appended) {
+        pages.reset(file.handle(), layout.headerLength, layout.recordLength, path);
+        if (first || !print)
+            return;
+        // Rows another program only appended join the indexes; any other change rebuilds them.
+        if (count < before || count - before > kMostRowsAddedToIndexes || filePrint(0, before) != *print) {
             dropIndexes();
             return;
         }
-        for (Index& ix : indexes)
-            if (ix.rows)
-                for (qint64 row = before; row < count; ++row)
-                    ix.rows->insert(positionOf(ix, row), quint32(row));
+        *print += filePrint(before, count);
+        for (qint64 row = before; row < count; ++row)
+            addToIndexes(row);
+    }
+
+    quint64 filePrint(qint64 from, qint64 to) const
+    {
+        quint64 sum = 0;
+        pages.scan(from, to, [&](qint64 row, const char* p) { sum += dbf::recordPrint(row, p, layout.recordLength); });
+        return sum;
     }
 
     void dropIndexes()
     {
         for (Index& ix : indexes)
             ix.rows.reset();
+        print.reset();
+    }
+
+    bool isNull(const char* record, int field) const
+    {
+        const int bit = layout.nullBits[field];
+        return bit >= 0 && (record[layout.nullFlagsOffset + bit / 8] & (1 << (bit % 8)));
     }
 
     dbf::KeyValue keyAt(qint64 row, int field) const
     {
         const char* record = recordAt(row);
-        const int bit = layout.nullBits[field];
-        if (bit >= 0 && (record[layout.nullFlagsOffset + bit / 8] & (1 << (bit % 8))))
+        if (isNull(record, field))
             return {};
         return dbf::keyOf(layout.fields[field], record + layout.offsets[field]);
     }
 
-    quint64 headAt(qint64 row, int field, bool& whole) const
+    quint64 headIn(const char* record, int field, bool& whole) const
     {
-        const char* record = recordAt(row);
-        const int bit = layout.nullBits[field];
         whole = true;
-        if (bit >= 0 && (record[layout.nullFlagsOffset + bit / 8] & (1 << (bit % 8))))
+        if (isNull(record, field))
             return 0;
         return dbf::headOf(layout.fields[field], record + layout.offsets[field], whole);
     }
@@ -179,20 +186,48 @@ struct DbfTable::State {
         return a < b ? -1 : (a > b ? 1 : 0);
     }
 
-    // Sorts the records by compact keys (dbf::headOf), comparing the values themselves only
-    // where keys that do not hold their values whole are alike.
+    // Calls `each(row, bytes)` for every row as this table shows it, the file read in one pass;
+    // `fileBytes` gets the file's own bytes of each row it holds.
+    void scanRows(const std::function<void(qint64, const char*)>& each,
+                  const std::function<void(qint64, const char*)>& fileBytes)
+    {
+        pages.scan(0, fileCount, [&](qint64 row, const char* p) {
+            fileBytes(row, p);
+            if (!pending.empty())
+                if (const auto it = pending.find(row); it != pending.end())
+                    p = it->second.constData();
+            each(row, p);
+        });
+        for (qint64 row = fileCount; row < count; ++row)
+            each(row, pending.at(row).constData());
+    }
+
+    // Sorts the records by compact keys (dbf::headOf) read from the record bytes in one pass
+    // over the file, comparing the values themselves only where keys that do not hold their
+    // values whole are alike.
     void build(Index& ix)
     {
         const qsizetype k = ix.fields.size();
         std::vector<quint64> heads(size_t(count * k));
         std::vector<bool> partial(size_t(count), false);
-        for (qint64 r = 0; r < count; ++r)
-            for (qsizetype i = 0; i < k; ++i) {
-                bool whole = true;
-                heads[size_t(r * k + i)] = headAt(r, ix.fields[i], whole);
-                if (!whole)
-                    partial[size_t(r)] = true;
-            }
+        // The file's print is taken once, with the first index built.
+        const bool printing = !print;
+        quint64 sum = 0;
+        scanRows(
+            [&](qint64 r, const char* record) {
+                for (qsizetype i = 0; i < k; ++i) {
+                    bool whole = true;
+                    heads[size_t(r * k + i)] = headIn(record, ix.fields[i], whole);
+                    if (!whole)
+                        partial[size_t(r)] = true;
+                }
+            },
+            [&](qint64 r, const char* p) {
+                if (printing)
+                    sum += dbf::recordPrint(r, p, layout.recordLength);
+            });
+        if (printing)
+            print = sum;
         const auto before = [&](quint32 a, quint32 b) {
             for (qsizetype i = 0; i < k; ++i) {
                 const quint64 x = heads[size_t(a * k + i)];
@@ -212,7 +247,8 @@ struct DbfTable::State {
             ordered = before(quint32(r - 1), quint32(r));
         if (!ordered) {
             // Sorted with the first two fields' keys beside the record number, which decide
-            // most comparisons without looking further.
+            // most comparisons without looking further. Rows already in the order of their first
+            // key (appended day by day, by date) are sorted only among those of one first key.
             struct Entry {
                 quint64 first;
                 quint64 second;
@@ -221,13 +257,23 @@ struct DbfTable::State {
             std::vector<Entry> entries(static_cast<size_t>(count));
             for (qint64 r = 0; r < count; ++r)
                 entries[size_t(r)] = {heads[size_t(r * k)], k > 1 ? heads[size_t(r * k + 1)] : 0, quint32(r)};
-            std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+            const auto less = [&](const Entry& a, const Entry& b) {
                 if (a.first != b.first)
                     return a.first < b.first;
                 if (a.second != b.second && !partial[a.row] && !partial[b.row])
                     return a.second < b.second;
                 return before(a.row, b.row);
-            });
+            };
+            bool firstOrdered = true;
+            for (size_t r = 1; firstOrdered && r < entries.size(); ++r)
+                firstOrdered = entries[r - 1].first <= entries[r].first;
+            if (!firstOrdered)
+                std::sort(entries.begin(), entries.end(), less);
+            for (auto from = entries.begin(); firstOrdered && from != entries.end();) {
+                const auto to = std::find_if(from, entries.end(), [&](const Entry& e) { return e.first != from->first; });
+                std::sort(from, to, less);
+                from = to;
+            }
             for (qint64 r = 0; r < count; ++r)
                 (*rows)[size_t(r)] = entries[size_t(r)].row;
         }
@@ -250,6 +296,31 @@ struct DbfTable::State {
                                     [&](quint32 r) { return compareRows(ix, r, row) < 0; });
     }
 
+    void addToIndexes(qint64 row)
+    {
+        for (Index& ix : indexes)
+            if (ix.rows)
+                ix.rows->insert(positionOf(ix, row), quint32(row));
+    }
+
+    // Takes the row out of the indexes it is in where its key says; an index that does not
+    // hold it there is built again when next asked for.
+    void removeFromIndexes(qint64 row, const std::function<bool(const Index&)>& affected, QVector<Index*>* removed)
+    {
+        for (Index& ix : indexes) {
+            if (!ix.rows || !affected(ix))
+                continue;
+            const auto at = positionOf(ix, row);
+            if (at == ix.rows->end() || *at != quint32(row)) {
+                ix.rows.reset();
+                continue;
+            }
+            ix.rows->erase(at);
+            if (removed)
+                removed->append(&ix);
+        }
+    }
+
     // Whether a write of `record` over the row changes the index's key.
     bool keyChanges(const Index& ix, qint64 row, const QByteArray& record) const
     {
@@ -265,33 +336,54 @@ struct DbfTable::State {
         return false;
     }
 
-    // Puts the record's bytes in memory, the indexes following.
+    // Whole records from row `first` on into the file (and the end-of-file mark behind them),
+    // the pages held and the print following.
+    void writeRecords(qint64 first, const QByteArray& records, bool endOfFile = false)
+    {
+        const qint64 length = layout.recordLength;
+        quint64 change = 0;
+        if (print)
+            for (qint64 k = 0; k * length < records.size(); ++k) {
+                const qint64 row = first + k;
+                if (row < fileCount)
+                    change -= dbf::recordPrint(row, pages.record(row, fileCount), int(length));
+                change += dbf::recordPrint(row, records.constData() + k * length, int(length));
+            }
+        try {
+            writeAt(layout.headerLength + first * length, endOfFile ? records + dbf::kEndOfFile : records);
+        } catch (...) {
+            // What the file holds now is not known: read again, indexes built again.
+            dropIndexes();
+            pages.forget();
+            throw;
+        }
+        if (print)
+            *print += change;
+        pages.written(first, records);
+    }
+
+    // The record's new bytes: kept for the transaction, or written to the file.
+    void put(qint64 row, const QByteArray& record)
+    {
+        if (inTransaction)
+            pending[row] = record;
+        else
+            writeRecords(row, record);
+    }
+
+    // Puts the record's bytes in place, the indexes following.
     void replaceRecord(qint64 row, const QByteArray& record)
     {
         QVector<Index*> moved;
-        for (Index& ix : indexes) {
-            if (!ix.rows || !keyChanges(ix, row, record))
-                continue;
-            const auto at = positionOf(ix, row);
-            if (at == ix.rows->end() || *at != quint32(row)) {
-                ix.rows.reset(); // not where its key says: built again when next asked for
-                continue;
-            }
-            ix.rows->erase(at);
-            moved.append(&ix);
+        removeFromIndexes(row, [&](const Index& ix) { return keyChanges(ix, row, record); }, &moved);
+        try {
+            put(row, record);
+        } catch (...) {
+            dropIndexes();
+            throw;
         }
-        records.replace(row * layout.recordLength, record.size(), record);
         for (Index* ix : moved)
             ix->rows->insert(positionOf(*ix, row), quint32(row));
-    }
-
-    void appendRecord(const QByteArray& record)
-    {
-        records.append(record);
-        const qint64 row = count++;
-        for (Index& ix : indexes)
-            if (ix.rows)
-                ix.rows->insert(positionOf(ix, row), quint32(row));
     }
 
     void remember(qint64 row)
@@ -306,7 +398,14 @@ struct DbfTable::State {
             fail(QStringLiteral("there is no record %1 (the table has %2)").arg(row + 1).arg(count));
     }
 
-    const char* recordAt(qint64 row) const { return records.constData() + row * layout.recordLength; }
+    // The record as this table shows it; the pointer stays valid until the next read of a record.
+    const char* recordAt(qint64 row) const
+    {
+        if (!pending.empty())
+            if (const auto it = pending.find(row); it != pending.end())
+                return it->second.constData();
+        return pages.record(row, fileCount);
+    }
 
     // One record's bytes for `values`; every value is checked before anything is written.
     QByteArray encode(const QVector<QVariant>& values, char deletionFlag) const
@@ -337,7 +436,7 @@ struct DbfTable::State {
     {
         const QDate today = QDate::currentDate();
         writeAt(dbf::kDateAndCountOffset, dbf::dateAndCount(quint32(newCount), today));
-        count = newCount;
+        count = fileCount = newCount;
         lastUpdate = today;
         stamp = stampNow();
     }
@@ -444,21 +543,22 @@ qint64 DbfTable::append(const QVector<QVariant>& values)
     if (d->count >= qint64(std::numeric_limits<quint32>::max()))
         d->fail(QStringLiteral("the table is full"));
     const qint64 row = d->count;
-    if (!d->inTransaction)
+    if (d->inTransaction) {
+        d->remember(row);
+        d->pending[row] = record;
+        d->count = row + 1;
+    } else {
         // The record (with the end-of-file mark) lands past the counted ones before the count grows.
-        d->writeAt(d->layout.headerLength + row * d->layout.recordLength, record + dbf::kEndOfFile);
-    d->remember(row);
-    d->appendRecord(record);
-    if (!d->inTransaction) {
+        d->writeRecords(row, record, true);
         try {
-            d->finishWrite(d->count);
+            d->finishWrite(row + 1);
         } catch (...) {
-            d->records.chop(record.size());
-            d->count = row;
             d->dropIndexes();
+            d->pages.forget();
             throw;
         }
     }
+    d->addToIndexes(row);
     return row;
 }
 
@@ -467,8 +567,6 @@ void DbfTable::update(qint64 row, const QVector<QVariant>& values)
     refresh();
     d->checkRow(row);
     const QByteArray record = d->encode(values, *d->recordAt(row));
-    if (!d->inTransaction)
-        d->writeAt(d->layout.headerLength + row * d->layout.recordLength, record);
     d->remember(row);
     d->replaceRecord(row, record);
     if (!d->inTransaction)
@@ -479,10 +577,10 @@ void DbfTable::markDeleted(qint64 row)
 {
     refresh();
     d->checkRow(row);
-    if (!d->inTransaction)
-        d->writeAt(d->layout.headerLength + row * d->layout.recordLength, QByteArray(1, '*'));
+    QByteArray record(d->recordAt(row), d->layout.recordLength);
+    record[0] = '*';
     d->remember(row);
-    d->records[row * d->layout.recordLength] = '*';
+    d->put(row, record);
     if (!d->inTransaction)
         d->finishWrite(d->count);
 }
@@ -565,18 +663,16 @@ int DbfTable::changeCount() const { return int(d->undo.size()); }
 
 void DbfTable::undoTo(int mark)
 {
-    if (mark >= d->undo.size())
-        return;
     while (d->undo.size() > mark) {
         const Undo u = d->undo.takeLast();
         if (u.before.isEmpty()) {
-            d->records.truncate(u.row * d->layout.recordLength);
+            d->removeFromIndexes(u.row, [](const Index&) { return true; }, nullptr);
+            d->pending.erase(u.row);
             d->count = u.row;
         } else {
-            d->records.replace(u.row * d->layout.recordLength, u.before.size(), u.before);
+            d->replaceRecord(u.row, u.before);
         }
     }
-    d->dropIndexes();
 }
 
 DbfChanges DbfTable::changes() const
@@ -591,8 +687,11 @@ DbfChanges DbfTable::changes() const
         qsizetype j = i + 1;
         while (j < rows.size() && rows[j] == rows[j - 1] + 1)
             ++j;
-        out.runs.append({rows[i], QByteArray(d->recordAt(rows[i]), int((j - i) * d->layout.recordLength))});
-        i = j;
+        DbfChanges::Run run{rows[i], {}};
+        run.bytes.reserve((j - i) * d->layout.recordLength);
+        for (; i < j; ++i)
+            run.bytes.append(d->recordAt(rows[i]), d->layout.recordLength);
+        out.runs.append(std::move(run));
     }
     return out;
 }
@@ -610,11 +709,12 @@ void DbfTable::writeChanges(const DbfChanges& changes)
     const QByteArray onDisk = d->readAt(0, dbf::kPrefixLength);
     const qint64 countOnDisk = onDisk.size() == dbf::kPrefixLength ? qFromLittleEndian<quint32>(onDisk.constData() + 4) : 0;
     for (const DbfChanges::Run& run : changes.runs)
-        d->writeAt(d->layout.headerLength + run.first * d->layout.recordLength, run.bytes);
+        d->writeRecords(run.first, run.bytes);
     const qint64 newCount = qMax(countOnDisk, changes.count);
     if (changes.count >= countOnDisk)
         d->writeAt(d->layout.headerLength + newCount * d->layout.recordLength, QByteArray(1, dbf::kEndOfFile));
     d->writeAt(dbf::kDateAndCountOffset, dbf::dateAndCount(quint32(newCount), changes.lastUpdate));
+    d->fileCount = qMax(d->fileCount, changes.count);
     d->lastUpdate = changes.lastUpdate;
     d->stamp = d->stampNow();
 }
@@ -623,11 +723,13 @@ bool DbfTable::holds(const DbfChanges& changes) const
 {
     if (d->count < changes.count)
         return false;
-    for (const DbfChanges::Run& run : changes.runs) {
-        const qint64 at = run.first * d->layout.recordLength;
-        if (at + run.bytes.size() > d->records.size() || QByteArrayView(d->records).sliced(at, run.bytes.size()) != run.bytes)
-            return false;
-    }
+    const int length = d->layout.recordLength;
+    for (const DbfChanges::Run& run : changes.runs)
+        for (qint64 k = 0; k * length < run.bytes.size(); ++k) {
+            const qint64 row = run.first + k;
+            if (row >= d->count || std::memcmp(d->recordAt(row), run.bytes.constData() + k * length, size_t(length)) != 0)
+                return false;
+        }
     return true;
 }
 
@@ -635,6 +737,8 @@ void DbfTable::end()
 {
     d->inTransaction = false;
     d->undo.clear();
+    d->pending.clear();
+    d->count = d->fileCount;
 }
 
 } // namespace kasomir

@@ -75,11 +75,15 @@ struct DbfChanges {
 // and a valid file. Inside one (begin() .. end()) writes change only the records in memory, which
 // every read sees; changes() gives what to write, writeChanges() writes it, undoTo() takes the
 // latest writes back.
-// The records are kept in memory; refresh() rereads them when the file changed on disk.
+// Records are read from the file when they are used, a bounded number of pages of them kept
+// (dbf::RecordPages), so that a table of any size takes little memory; the transaction's writes
+// are kept beside them until they are written. refresh() forgets the pages when the file changed
+// on disk.
 //
-// Indexes over some fields (addIndex) are built from the records the first time they are asked
-// for, kept in step with every write of ours and dropped when the file is reread or writes are
-// taken back.
+// Indexes over some fields (addIndex) are built in one pass over the file the first time they
+// are asked for, and kept in step with every write of ours and with writes taken back. Rows
+// another program appended join them; any other change by another program (told by the file's
+// print, dbf::recordPrint) has them built again when next asked for.
 // All failures throw DbfError with a message that names the file.
 class DbfTable {
 public:

@@ -1,6 +1,8 @@
 // Statements answered from the indexes against the same statements over a full scan of the
 // same file: every row the scan finds, the index must find, in the order asked for.
+#include "data/dbf/DbfKey.h"
 #include "data/dbf/DbfModule.h"
+#include "data/dbf/DbfRecordPages.h"
 #include "data/dbf/DbfTable.h"
 
 #include <QTemporaryDir>
@@ -180,4 +182,105 @@ TEST_F(DbfIndexTest, RowsAnotherProgramWroteAreFoundThroughTheIndexes)
     expectSameAsScan();
     EXPECT_EQ(run(QStringLiteral("SELECT count(*) FROM k WHERE godina = 2024 AND brrac = 40 AND sifra = 'Ћ-8'"), {}),
               QStringList{QStringLiteral("1")});
+}
+
+namespace {
+
+// A table many times larger than the pages a table keeps of its records.
+constexpr int kBigRows = 25000;
+
+QVector<DbfField> bigFields()
+{
+    return {{QStringLiteral("BROJ"), 'I', 4, 0, false},
+            {QStringLiteral("NAZIV"), 'C', 200, 0, false},
+            {QStringLiteral("IZNOS"), 'N', 10, 2, false}};
+}
+
+Row bigRow(int i) { return {qint64(qint64(i) * 7919 % kBigRows), QStringLiteral("N%1").arg(i), (i % 1000) * 0.25}; }
+
+std::vector<qint64> rowsNumbered(DbfTable& table, int index, qint64 broj)
+{
+    const DbfKeyRange range = table.keyRange(index, {dbf::KeyValue::ofInteger(broj)}, nullptr, nullptr);
+    std::vector<qint64> rows;
+    for (qint64 p = range.begin; p < range.end; ++p)
+        if (!table.isDeleted((*range.rows)[size_t(p)]))
+            rows.push_back((*range.rows)[size_t(p)]);
+    return rows;
+}
+
+} // namespace
+
+TEST(DbfBigTable, RowsOnManyPagesAreReadWrittenAndIndexedAsTheFileHoldsThem)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("velika.dbf"));
+    {
+        DbfTable t = DbfTable::create(path, bigFields());
+        t.begin();
+        for (int i = 0; i < kBigRows; ++i)
+            t.append(bigRow(i));
+        t.writeChanges(t.changes());
+        t.end();
+    }
+    DbfTable mine = DbfTable::open(path);
+    ASSERT_GT(qint64(kBigRows) * mine.recordLength(), dbf::RecordPages::kMostPages * dbf::RecordPages::kPageBytes);
+    ASSERT_EQ(mine.recordCount(), kBigRows);
+    // Read all over the file, so that pages are read, dropped and read again.
+    for (qint64 k = 0; k < kBigRows; ++k) {
+        const qint64 row = k * 7 % kBigRows;
+        ASSERT_EQ(mine.value(row, 1).toString(), bigRow(int(row))[1].toString()) << "row " << row;
+    }
+    const int byNumber = mine.addIndex({0});
+    EXPECT_EQ(rowsNumbered(mine, byNumber, 7919 % kBigRows), std::vector<qint64>{1});
+
+    // Our writes straight to the file, on pages far apart, and one appended row.
+    mine.update(3, {qint64(50001), QStringLiteral("TRI"), 1.5});
+    mine.update(24000, {qint64(50002), QStringLiteral("DVADESETCETIRI"), 2.5});
+    mine.markDeleted(12345);
+    const qint64 added = mine.append({qint64(50003), QStringLiteral("NOVI"), 3.5});
+    EXPECT_EQ(rowsNumbered(mine, byNumber, 50002), std::vector<qint64>{24000});
+    {
+        DbfTable fresh = DbfTable::open(path);
+        EXPECT_EQ(fresh.value(3, 1).toString(), QStringLiteral("TRI"));
+        EXPECT_EQ(fresh.value(24000, 1).toString(), QStringLiteral("DVADESETCETIRI"));
+        EXPECT_TRUE(fresh.isDeleted(12345));
+        EXPECT_EQ(fresh.value(added, 1).toString(), QStringLiteral("NOVI"));
+        EXPECT_EQ(fresh.value(24001, 1).toString(), bigRow(24001)[1].toString());
+    }
+
+    // A transaction's writes are read back before they are written, and taken back whole.
+    mine.begin();
+    mine.update(100, {qint64(60000), QStringLiteral("STO"), 0.0});
+    mine.append({qint64(60001), QStringLiteral("U TOKU"), 0.0});
+    for (qint64 k = 0; k < kBigRows; k += 97)
+        mine.value(k, 1);
+    EXPECT_EQ(mine.value(100, 1).toString(), QStringLiteral("STO"));
+    EXPECT_EQ(rowsNumbered(mine, byNumber, 60000), std::vector<qint64>{100});
+    EXPECT_EQ(rowsNumbered(mine, byNumber, 60001), std::vector<qint64>{added + 1});
+    mine.undoTo(0);
+    mine.end();
+    EXPECT_EQ(mine.recordCount(), added + 1);
+    EXPECT_EQ(mine.value(100, 1).toString(), bigRow(100)[1].toString());
+    EXPECT_TRUE(rowsNumbered(mine, byNumber, 60000).empty());
+    EXPECT_EQ(rowsNumbered(mine, byNumber, bigRow(100)[0].toLongLong()), std::vector<qint64>{100});
+
+    // Another program: rows only appended join the index; a row changed in place is found by
+    // its new number and no longer by its old one.
+    const qint64 oldNumber = bigRow(20000)[0].toLongLong();
+    {
+        DbfTable other = DbfTable::open(path);
+        other.append({qint64(70000), QStringLiteral("DRUGI"), 1.0});
+    }
+    mine.refresh();
+    EXPECT_EQ(rowsNumbered(mine, byNumber, 70000), std::vector<qint64>{added + 1});
+    {
+        DbfTable other = DbfTable::open(path);
+        other.update(20000, {qint64(70001), QStringLiteral("PROMENJEN"), 1.0});
+        other.append({qint64(70002), QStringLiteral("JOS JEDAN"), 1.0});
+    }
+    mine.refresh();
+    EXPECT_EQ(rowsNumbered(mine, byNumber, 70001), std::vector<qint64>{20000});
+    EXPECT_EQ(rowsNumbered(mine, byNumber, 70002), std::vector<qint64>{added + 2});
+    EXPECT_TRUE(rowsNumbered(mine, byNumber, oldNumber).empty());
+    EXPECT_EQ(mine.value(20000, 1).toString(), QStringLiteral("PROMENJEN"));
 }

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace kasomir::dbf {
+
+// The records of a table file, read when they are asked for: pages of whole records are read
+// with pread and a bounded number of them kept, so that a table of any size holds at most
+// kMostPages * kPageBytes of its records in memory. The file is never mapped: another program
+// that shortens it makes a read fail with a DbfError, never the process.
+class RecordPages {
+public:
+    static constexpr qint64 kPageBytes = 64 * 1024;
+    static constexpr int kMostPages = 64;
+
+    // The file's records begin at `firstByte`, `recordLength` bytes each; every page is forgotten.
+    void reset(int fd, qint64 firstByte, int recordLength, const QString& path);
+
+    // The bytes of record `row`, which must be one of the file's first `rowsInFile`. The pointer
+    // stays valid until the next call of record(), forget() or written().
+    const char* record(qint64 row, qint64 rowsInFile);
+
+    // Records written to the file from row `first` on: the pages held take their new bytes.
+    void written(qint64 first, QByteArrayView records);
+
+    // Forgets every page (the file changed under them).
+    void forget();
+
+    // Calls `each(row, bytes)` for the rows from..to-1 in order, reading the file in large
+    // chunks past the pages kept (a scan of every row leaves the pages as they were).
+    void scan(qint64 from, qint64 to, const std::function<void(qint64, const char*)>& each) const;
+
+private:
+    struct Page {
+        qint64 number = -1;
+        qint64 rows = 0;
+        quint64 lastUse = 0;
+        QByteArray bytes;
+    };
+
+    // Reads `rows` records from row `first` into `into`; a short read is a truncated file.
+    void read(qint64 first, qint64 rows, QByteArray& into) const;
+    [[noreturn]] void fail(const QString& problem) const;
+
+    int fd_ = -1;
+    qint64 firstByte_ = 0;
+    int recordLength_ = 1;
+    qint64 rowsPerPage_ = 1;
+    QString path_;
+    std::vector<Page> pages_;
+    QHash<qint64, int> slotOf_; // page number -> index in pages_
+    int last_ = -1;             // the slot of the latest record(), tried first
+    quint64 uses_ = 0;
+};
+
+// A record's print: a hash of its bytes and its row. The sum of the prints of a table's rows
+// changes when any row's bytes change (up to hash collisions), and follows a write of one row
+// by taking its old print out and its new one in.
+quint64 recordPrint(qint64 row, const char* bytes, int length);
+
+} // namespace kasomir::dbf
