@@ -33,6 +33,8 @@ void RecordPages::forget()
     pages_.clear();
     slotOf_.clear();
     last_ = -1;
+    hand_ = 0;
+    nextInSequence_ = -1;
 }
 
 void RecordPages::fail(const QString& problem) const { throw DbfError(path_ + QStringLiteral(": ") + problem); }
@@ -55,49 +57,75 @@ void RecordPages::read(qint64 first, qint64 rows, QByteArray& into) const
     }
 }
 
+int RecordPages::freeSlot()
+{
+    if (pages_.size() < size_t(kMostPages)) {
+        pages_.emplace_back();
+        return int(pages_.size()) - 1;
+    }
+    for (;;) {
+        Page& page = pages_[size_t(hand_)];
+        const int slot = hand_;
+        hand_ = (hand_ + 1) % int(pages_.size());
+        if (page.used && page.number >= 0) {
+            page.used = false;
+            continue;
+        }
+        if (page.number >= 0)
+            slotOf_.remove(page.number);
+        page.number = -1;
+        if (last_ == slot)
+            last_ = -1;
+        return slot;
+    }
+}
+
+int RecordPages::load(qint64 number, qint64 rowsInFile)
+{
+    const qint64 first = number * rowsPerPage_;
+    if (first >= rowsInFile)
+        fail(QStringLiteral("there is no record %1 in the file (it holds %2)").arg(first + 1).arg(rowsInFile));
+    const qint64 pagesLeft = (rowsInFile - first + rowsPerPage_ - 1) / rowsPerPage_;
+    const qint64 count = std::min<qint64>(number == nextInSequence_ ? kReadAhead : 1, pagesLeft);
+    const qint64 rows = std::min(count * rowsPerPage_, rowsInFile - first);
+    nextInSequence_ = -1;
+    read(first, rows, run_);
+    nextInSequence_ = number + count;
+    int wanted = -1;
+    for (qint64 k = 0; k < count; ++k) {
+        const qint64 n = number + k;
+        int slot = slotOf_.value(n, -1);
+        if (slot < 0) {
+            slot = freeSlot();
+            slotOf_.insert(n, slot);
+        }
+        Page& page = pages_[size_t(slot)];
+        page.number = n;
+        page.rows = std::min(rowsPerPage_, rows - k * rowsPerPage_);
+        page.used = k == 0;
+        page.bytes.resize(page.rows * recordLength_);
+        std::memcpy(page.bytes.data(), run_.constData() + k * rowsPerPage_ * recordLength_, size_t(page.bytes.size()));
+        if (k == 0)
+            wanted = slot;
+    }
+    return wanted;
+}
+
 const char* RecordPages::record(qint64 row, qint64 rowsInFile)
 {
     const qint64 number = row / rowsPerPage_;
     const qint64 within = row - number * rowsPerPage_;
-    if (last_ >= 0 && pages_[size_t(last_)].number == number && within < pages_[size_t(last_)].rows) {
-        Page& page = pages_[size_t(last_)];
-        page.lastUse = ++uses_;
-        return page.bytes.constData() + within * recordLength_;
-    }
-    int slot = slotOf_.value(number, -1);
-    if (slot < 0 || within >= pages_[size_t(slot)].rows) {
-        if (slot < 0) {
-            if (pages_.size() < size_t(kMostPages)) {
-                pages_.emplace_back();
-                slot = int(pages_.size()) - 1;
-            } else {
-                slot = int(std::min_element(pages_.begin(), pages_.end(),
-                                            [](const Page& a, const Page& b) { return a.lastUse < b.lastUse; }) -
-                           pages_.begin());
-                slotOf_.remove(pages_[size_t(slot)].number);
-            }
-        }
-        Page& page = pages_[size_t(slot)];
-        page.number = -1;
-        const qint64 first = number * rowsPerPage_;
-        const qint64 rows = std::min(rowsPerPage_, rowsInFile - first);
-        if (within >= rows) {
-            slotOf_.remove(number);
+    int slot = last_;
+    if (slot < 0 || pages_[size_t(slot)].number != number || within >= pages_[size_t(slot)].rows) {
+        slot = slotOf_.value(number, -1);
+        if (slot < 0 || within >= pages_[size_t(slot)].rows)
+            slot = load(number, rowsInFile);
+        if (within >= pages_[size_t(slot)].rows)
             fail(QStringLiteral("there is no record %1 in the file (it holds %2)").arg(row + 1).arg(rowsInFile));
-        }
-        try {
-            read(first, rows, page.bytes);
-        } catch (...) {
-            slotOf_.remove(number);
-            throw;
-        }
-        page.number = number;
-        page.rows = rows;
-        slotOf_.insert(number, slot);
     }
     last_ = slot;
     Page& page = pages_[size_t(slot)];
-    page.lastUse = ++uses_;
+    page.used = true;
     return page.bytes.constData() + within * recordLength_;
 }
 

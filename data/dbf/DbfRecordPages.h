@@ -10,14 +10,17 @@
 
 namespace kasomir::dbf {
 
-// The records of a table file, read when they are asked for: pages of whole records are read
-// with pread and a bounded number of them kept, so that a table of any size holds at most
-// kMostPages * kPageBytes of its records in memory. The file is never mapped: another program
-// that shortens it makes a read fail with a DbfError, never the process.
+// The records of a table file, read when they are asked for: small pages of whole records are
+// read with pread and a bounded number of them kept, so that a table of any size holds at most
+// kMostPages * kPageBytes of its records in memory. Rows looked up here and there cost a small
+// page each; pages asked for one after the other are read kReadAhead at a time. The file is
+// never mapped: another program that shortens it makes a read fail with a DbfError, never the
+// process.
 class RecordPages {
 public:
-    static constexpr qint64 kPageBytes = 64 * 1024;
-    static constexpr int kMostPages = 64;
+    static constexpr qint64 kPageBytes = 4 * 1024;
+    static constexpr int kMostPages = 1024;
+    static constexpr int kReadAhead = 16;
 
     // The file's records begin at `firstByte`, `recordLength` bytes each; every page is forgotten.
     void reset(int fd, qint64 firstByte, int recordLength, const QString& path);
@@ -40,12 +43,17 @@ private:
     struct Page {
         qint64 number = -1;
         qint64 rows = 0;
-        quint64 lastUse = 0;
+        bool used = false; // asked for since the clock hand last passed
         QByteArray bytes;
     };
 
     // Reads `rows` records from row `first` into `into`; a short read is a truncated file.
     void read(qint64 first, qint64 rows, QByteArray& into) const;
+    // Reads pages from `number` on (kReadAhead of them when the pages before were read one after
+    // the other) and returns the slot of page `number`.
+    int load(qint64 number, qint64 rowsInFile);
+    // A slot for a page: a free one, or the first the clock hand finds not used since it passed.
+    int freeSlot();
     [[noreturn]] void fail(const QString& problem) const;
 
     int fd_ = -1;
@@ -56,7 +64,9 @@ private:
     std::vector<Page> pages_;
     QHash<qint64, int> slotOf_; // page number -> index in pages_
     int last_ = -1;             // the slot of the latest record(), tried first
-    quint64 uses_ = 0;
+    int hand_ = 0;
+    qint64 nextInSequence_ = -1; // the page after those read last
+    QByteArray run_;             // pages read at once, before they are shared out to their slots
 };
 
 // A record's print: a hash of its bytes and its row. The sum of the prints of a table's rows
