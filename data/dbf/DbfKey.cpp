@@ -53,14 +53,34 @@ bool fixedPoint(const char* from, const char* to, double& out)
     return true;
 }
 
-KeyValue numeric(const DbfField& f, const char* p)
+// A number's head: the double's bits turned so that they order as its value does. A field holds
+// numbers or no value, never text, so the bits are the head whole (only one pattern of no number
+// lies below 1, where no value is); `exact` tells whether the double is the value itself.
+quint64 numberHead(double d, bool exact, bool& whole)
 {
-    int from = 0;
-    int to = f.length;
+    if (d == 0)
+        d = 0; // -0 is 0
+    quint64 u = std::bit_cast<quint64>(d);
+    u = (u >> 63) ? ~u : (u | (quint64(1) << 63));
+    whole = exact && u != 0;
+    return qMax<quint64>(u, 1);
+}
+
+// A number field's text without the blanks on either side: its bytes from..to-1.
+void unpadded(const DbfField& f, const char* p, int& from, int& to)
+{
+    from = 0;
+    to = f.length;
     while (from < to && p[from] == ' ')
         ++from;
     while (to > from && p[to - 1] == ' ')
         --to;
+}
+
+KeyValue numeric(const DbfField& f, const char* p)
+{
+    int from, to;
+    unpadded(f, p, from, to);
     if (from == to)
         return {};
     if (double v; fixedPoint(p + from, p + to, v))
@@ -141,22 +161,22 @@ quint64 headOf(const DbfField& f, const char* p, bool& whole)
         }
         return textMark | digits;
     }
-    const KeyValue v = f.type == 'I' ? KeyValue::ofInteger(qFromLittleEndian<qint32>(p)) : keyOf(f, p);
+    // Integers and numbers with a decimal point, the most common keys, without a KeyValue.
+    if (f.type == 'I')
+        return numberHead(qFromLittleEndian<qint32>(p), true, whole);
+    if (f.type == 'N' && f.decimals > 0) {
+        int from, to;
+        unpadded(f, p, from, to);
+        if (double d; fixedPoint(p + from, p + to, d))
+            return numberHead(d, true, whole);
+    }
+    const KeyValue v = keyOf(f, p);
     switch (v.kind) {
     case KeyValue::Kind::Null: return 0;
-    case KeyValue::Kind::Number: {
-        double d = v.isInteger ? double(v.integer) : v.real;
-        if (d == 0)
-            d = 0; // -0 is 0
-        // The double's bits turned so that they order as its value does.
-        quint64 u = std::bit_cast<quint64>(d);
-        u = (u >> 63) ? ~u : (u | (quint64(1) << 63));
-        // A field holds numbers or no value, never text: the double's bits are the head whole
-        // (only one pattern of no number lies below 1, where no value is).
-        const bool exactDouble = !v.isInteger || (v.integer <= (qint64(1) << 53) && v.integer >= -(qint64(1) << 53));
-        whole = exactDouble && u != 0;
-        return qMax<quint64>(u, 1);
-    }
+    case KeyValue::Kind::Number:
+        if (v.isInteger)
+            return numberHead(double(v.integer), v.integer <= (qint64(1) << 53) && v.integer >= -(qint64(1) << 53), whole);
+        return numberHead(v.real, true, whole);
     case KeyValue::Kind::Text: {
         const std::string& t = v.text;
         quint64 head = 0;

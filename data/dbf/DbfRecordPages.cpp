@@ -11,13 +11,6 @@
 
 namespace kasomir::dbf {
 
-namespace {
-
-// What a scan reads at once.
-constexpr qint64 kScanBytes = 1024 * 1024;
-
-} // namespace
-
 void RecordPages::reset(int fd, qint64 firstByte, int recordLength, const QString& path)
 {
     fd_ = fd;
@@ -152,18 +145,6 @@ void RecordPages::written(qint64 first, QByteArrayView records)
         std::memcpy(page.bytes.data() + (from - pageFirst) * recordLength_,
                     records.data() + (from - first) * recordLength_, size_t((to - from) * recordLength_));
         ++it;
-    }
-}
-
-void RecordPages::scan(qint64 from, qint64 to, const std::function<void(qint64, const char*)>& each) const
-{
-    const qint64 rowsPerChunk = std::max<qint64>(1, kScanBytes / recordLength_);
-    QByteArray chunk;
-    for (qint64 first = from; first < to; first += rowsPerChunk) {
-        const qint64 rows = std::min(rowsPerChunk, to - first);
-        read(first, rows, chunk);
-        for (qint64 k = 0; k < rows; ++k)
-            each(first + k, chunk.constData() + k * recordLength_);
     }
 }
 

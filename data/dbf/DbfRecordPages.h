@@ -5,7 +5,7 @@
 #include <QHash>
 #include <QString>
 
-#include <functional>
+#include <algorithm>
 #include <vector>
 
 namespace kasomir::dbf {
@@ -21,6 +21,7 @@ public:
     static constexpr qint64 kPageBytes = 4 * 1024;
     static constexpr int kMostPages = 1024;
     static constexpr int kReadAhead = 16;
+    static constexpr qint64 kScanBytes = 1024 * 1024; // what a scan reads at once
 
     // The file's records begin at `firstByte`, `recordLength` bytes each; every page is forgotten.
     void reset(int fd, qint64 firstByte, int recordLength, const QString& path);
@@ -37,7 +38,18 @@ public:
 
     // Calls `each(row, bytes)` for the rows from..to-1 in order, reading the file in large
     // chunks past the pages kept (a scan of every row leaves the pages as they were).
-    void scan(qint64 from, qint64 to, const std::function<void(qint64, const char*)>& each) const;
+    template <class Each>
+    void scan(qint64 from, qint64 to, Each&& each) const
+    {
+        const qint64 rowsPerChunk = std::max<qint64>(1, kScanBytes / recordLength_);
+        QByteArray chunk;
+        for (qint64 first = from; first < to; first += rowsPerChunk) {
+            const qint64 rows = std::min(rowsPerChunk, to - first);
+            read(first, rows, chunk);
+            for (qint64 k = 0; k < rows; ++k)
+                each(first + k, chunk.constData() + k * recordLength_);
+        }
+    }
 
 private:
     struct Page {

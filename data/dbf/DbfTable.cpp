@@ -188,8 +188,8 @@ struct DbfTable::State {
 
     // Calls `each(row, bytes)` for every row as this table shows it, the file read in one pass;
     // `fileBytes` gets the file's own bytes of each row it holds.
-    void scanRows(const std::function<void(qint64, const char*)>& each,
-                  const std::function<void(qint64, const char*)>& fileBytes)
+    template <class Each, class FileBytes>
+    void scanRows(Each&& each, FileBytes&& fileBytes)
     {
         pages.scan(0, fileCount, [&](qint64 row, const char* p) {
             fileBytes(row, p);
