@@ -175,6 +175,8 @@ void Table::setFilter(const QVector<FilterTerm>& terms)
 {
     for (const FilterTerm& t : terms)
         field(t.field);
+    if (terms == filter_)
+        return;
     filter_ = terms;
     if (active())
         requery();

@@ -18,6 +18,7 @@ struct FilterTerm {
     QString field;
     QVariant value;
     Match match = Match::Equal;
+    bool operator==(const FilterTerm&) const = default;
 };
 
 // A store table: its rows (only those of the master's current row and the filter) in memory,
@@ -36,7 +37,8 @@ public:
     const TableDef& definition() const { return def_; }
     const QString& tableName() const { return def_.name; }
 
-    // Every term must hold; the rows are read again when the table is open.
+    // Every term must hold; the rows are read again when the table is open and the terms are
+    // not those in force already.
     void setFilter(const QVector<FilterTerm>& terms);
     void clearFilter() { setFilter({}); }
     bool filtered() const { return !filter_.isEmpty(); }
