@@ -245,12 +245,25 @@ bool Table::fetchPlaces(QVector<DataRow>& rows, const Selection& selection)
         return false;
     const QString from = QStringLiteral(" FROM ") + quoted(def_.name);
     const QString where = selection.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + selection.where;
-    Statement count(database().handle(), QStringLiteral("SELECT count(*)") + from + where);
+    // The highest id of the rows counted: rows stored after it are not among them. SQLite counts
+    // a table and finds its highest id without reading its rows; a DBF table is read for either,
+    // so both come from one reading there.
+    const bool oneReading = database().kind() == DatabaseKind::Dbf;
+    Statement count(database().handle(),
+                    QStringLiteral("SELECT count(*)") + (oneReading ? QStringLiteral(",max(rowid)") : QString()) + from + where);
     for (int i = 0; i < selection.binds.size(); ++i)
         count.bind(i + 1, selection.binds[i]);
-    const qint64 n = count.step() ? count.value(0).toLongLong() : 0;
+    if (!count.step())
+        return false;
+    const qint64 n = count.value(0).toLongLong();
     if (n < manyRows)
         return false;
+    if (oneReading) {
+        lastCountedRowid_ = count.value(1).toLongLong();
+    } else {
+        Statement last(database().handle(), QStringLiteral("SELECT max(rowid)") + from);
+        lastCountedRowid_ = last.step() ? last.value(0).toLongLong() : 0;
+    }
     QString sql = QStringLiteral("SELECT rowid");
     for (const ColumnDef& c : def_.columns)
         sql += u',' + quoted(c.name);
@@ -264,8 +277,6 @@ bool Table::fetchPlaces(QVector<DataRow>& rows, const Selection& selection)
     while (plan.step())
         if (plan.value(3).toString().contains(QLatin1String("TEMP B-TREE")))
             return false;
-    Statement last(database().handle(), QStringLiteral("SELECT max(rowid)") + from);
-    lastCountedRowid_ = last.step() ? last.value(0).toLongLong() : 0;
     placesSql_ = sql;
     placesSelection_ = selection;
     // Room for the rows posted after, without moving these.
