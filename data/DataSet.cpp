@@ -426,7 +426,7 @@ bool DataSet::matches(const DataRow& row, const QVector<Match>& conditions) cons
 // The store answers which of its rows match, so that rows not read yet need not be.
 bool DataSet::locateRow(const QVector<Match>& conditions)
 {
-    std::optional<QSet<qint64>> stored = storedMatches(conditions);
+    const std::optional<QSet<qint64>> stored = storedMatches(conditions);
     if (paged()) {
         // The few matching rows are found in the order through the store, without reading the
         // places before them; anything else needs every place.
