@@ -90,7 +90,7 @@ void DataSet::open()
         return;
     QVector<DataRow> rows;
     fetch(rows);
-    rows_ = std::move(rows);
+    rowsFetched(std::move(rows));
     state_ = DataSetState::Browse;
     modified_ = false;
     fetchedInOrder_ = fetchesSorted();
@@ -107,7 +107,7 @@ void DataSet::close()
 {
     if (!active())
         return;
-    rows_.clear();
+    rowsFetched({});
     buffer_ = {};
     state_ = DataSetState::Inactive;
     cur_ = -1;
@@ -115,6 +115,15 @@ void DataSet::close()
     modified_ = false;
     emit rowsReset();
     scrolled();
+}
+
+void DataSet::rowsFetched(QVector<DataRow>&& rows)
+{
+    rows_ = std::move(rows);
+    fetchedRows_ = int(rows_.size());
+    unplaced_ = int(std::count_if(rows_.cbegin(), rows_.cend(), [](const DataRow& r) { return !r.placed(); }));
+    placedFrom_ = placedTo_ = -1;
+    placedRun_ = 0;
 }
 
 void DataSet::requery()
@@ -283,6 +292,10 @@ void DataSet::remove()
     cancel();
     writeDelete(rowAt(cur_));
     rows_.remove(cur_);
+    // The store's order lost the row at the same place.
+    if (cur_ < fetchedRows_)
+        --fetchedRows_;
+    placedFrom_ = placedTo_ = -1;
     if (cur_ >= rows_.size())
         cur_ = int(rows_.size()) - 1;
     eof_ = rows_.isEmpty();
@@ -321,12 +334,9 @@ void DataSet::setSort(const QString& sortText)
         const qint64 current = cur_ >= 0 ? rows_[cur_].rowid : -1;
         QVector<DataRow> rows;
         fetch(rows);
-        rows_ = std::move(rows);
+        rowsFetched(std::move(rows));
         fetchedInOrder_ = true;
-        int found = -1;
-        for (int i = 0; found < 0 && current >= 0 && i < rows_.size(); ++i)
-            if (rows_[i].rowid == current)
-                found = i;
+        const int found = positionOf(current);
         const int before = cur_;
         if (found >= 0) {
             cur_ = found;
@@ -417,6 +427,24 @@ bool DataSet::matches(const DataRow& row, const QVector<Match>& conditions) cons
 bool DataSet::locateRow(const QVector<Match>& conditions)
 {
     const std::optional<QSet<qint64>> stored = storedMatches(conditions);
+    if (paged()) {
+        // The few matching rows are found in the order through the store, without reading the
+        // places before them; anything else needs every place.
+        if (stored && stored->size() <= 8) {
+            int best = -1;
+            for (const qint64 rowid : std::as_const(*stored)) {
+                const int at = positionOf(rowid);
+                if (at >= 0 && (best < 0 || at < best))
+                    best = at;
+            }
+            if (best < 0)
+                return false;
+            moveTo(best);
+            eof_ = bof_ = false;
+            return true;
+        }
+        placeAll();
+    }
     // Few matching rows (a bill by its number) are compared directly, which walks the rows
     // held far quicker than a look-up in the set for each.
     std::vector<qint64> few;
@@ -444,9 +472,78 @@ bool DataSet::locateRow(const QVector<Match>& conditions)
     return false;
 }
 
+int DataSet::positionOf(qint64 rowid)
+{
+    if (rowid < 0)
+        return -1;
+    if (paged()) {
+        // Rows equal in every sort key follow one another: the row is among the first of them.
+        const int before = storedRowsBefore(rowid);
+        for (int i = std::max(before, 0); before >= 0 && i < fetchedRows_; ++i)
+            if (rowAt(i).rowid == rowid)
+                return i;
+        for (int i = fetchedRows_; i < rows_.size(); ++i)
+            if (rows_[i].rowid == rowid)
+                return i;
+        return -1;
+    }
+    for (int i = 0; i < rows_.size(); ++i)
+        if (rows_[i].rowid == rowid)
+            return i;
+    return -1;
+}
+
+void DataSet::placeAll()
+{
+    for (int i = 0; i < fetchedRows_ && paged();) {
+        if (rows_[i].placed()) {
+            ++i;
+            continue;
+        }
+        QVector<DataRow*> run;
+        const int first = i;
+        for (; i < fetchedRows_ && !rows_[i].placed(); ++i)
+            run.append(&rows_[i]);
+        readPlaces(first, run, false);
+        unplaced_ -= int(run.size());
+    }
+    placedFrom_ = placedTo_ = -1;
+}
+
+// Reads the unplaced rows around the index: a batch, and twice as many each time the rows are
+// walked on from the last read (forwards or backwards), so that walking them all takes a few
+// reads instead of one for every batch.
+void DataSet::placeAround(int index)
+{
+    constexpr int mostAtOnce = 1 << 16;
+    if (index == placedTo_ || index == placedFrom_ - 1)
+        placedRun_ = std::min(placedRun_ * 2, mostAtOnce);
+    else
+        placedRun_ = readBatch();
+    const bool backwards = index == placedFrom_ - 1 || (index + 1 < fetchedRows_ && rows_[index + 1].placed());
+    int from = index;
+    int to = index + 1;
+    if (backwards) {
+        while (from > 0 && index - from + 1 < placedRun_ && !rows_[from - 1].placed())
+            --from;
+    } else {
+        while (to < fetchedRows_ && to - index < placedRun_ && !rows_[to].placed())
+            ++to;
+    }
+    QVector<DataRow*> run;
+    for (int i = from; i < to; ++i)
+        run.append(&rows_[i]);
+    readPlaces(from, run, true);
+    unplaced_ -= int(run.size());
+    placedFrom_ = from;
+    placedTo_ = to;
+}
+
 const DataRow& DataSet::rowAt(int index) const
 {
     DataRow& row = rows_[index];
+    if (!row.placed())
+        const_cast<DataSet*>(this)->placeAround(index);
     if (!row.read) {
         // The unread rows after it and, when they are few (moving backwards), before it.
         const int reach = 4 * readBatch();

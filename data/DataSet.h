@@ -21,10 +21,13 @@ enum class DataSetState { Inactive, Browse, Edit, Insert };
 
 // One stored row: its engine row id and its values in field order.
 struct DataRow {
+    // The id of a row whose place in the order is known but which is not read yet.
+    static constexpr qint64 unplaced = -2;
     qint64 rowid = -1;
     QVector<QVariant> values;
     // False while only the row id is known: the values are read when they are first needed.
     bool read = true;
+    bool placed() const { return rowid != unplaced; }
 };
 
 // Rows of a table or query held in memory with a current row, the browse/edit/insert states,
@@ -130,6 +133,17 @@ protected:
     // readBatch() rows at once.
     virtual void readValues(const QVector<DataRow*>&) {}
     static constexpr int readBatch() { return 64; }
+    // Reads the rows that fetch() left unplaced at these consecutive places of the order, from
+    // `first`: their ids and, when asked, their values. A place the store no longer fills (a row
+    // another writer removed) is left as an empty row.
+    virtual void readPlaces(int /*first*/, const QVector<DataRow*>& /*rows*/, bool /*withValues*/) {}
+    // How many rows of the order come before the stored row with that id (its place, or that of
+    // the first row equal to it in every sort key); -1 when it is not among the rows fetch() gave.
+    virtual int storedRowsBefore(qint64 /*rowid*/) const { return -1; }
+    // Some rows' places are not read yet.
+    bool paged() const { return unplaced_ > 0; }
+    // Reads the ids of every row not placed yet: before a write that moves a row in the order.
+    void placeAll();
 
     // One condition of a locate: the field's value equals the value (already of the field's
     // type), or its text begins with the value's text; letter case ignored.
@@ -157,6 +171,10 @@ private:
     void applySort();
     // The row at that index with its values read.
     const DataRow& rowAt(int index) const;
+    void placeAround(int index);
+    // The row's index, found through the store when its place is not read yet; -1 if none.
+    int positionOf(qint64 rowid);
+    void rowsFetched(QVector<DataRow>&& rows);
     bool matches(const DataRow& row, const QVector<Match>& conditions) const;
     bool locateRow(const QVector<Match>& conditions);
     void moveTo(int index);
@@ -177,6 +195,14 @@ private:
     bool fetchedInOrder_ = false;
     DataSet* master_ = nullptr;
     QVector<DataSet*> details_;
+    // The rows fetch() gave whose places are not read yet, and how many of the rows held come
+    // from fetch() (rows posted since come after them).
+    int unplaced_ = 0;
+    int fetchedRows_ = 0;
+    // The places the last read of places covered, and how many it read.
+    int placedFrom_ = -1;
+    int placedTo_ = -1;
+    int placedRun_ = 0;
 };
 
 } // namespace kasomir

@@ -175,6 +175,8 @@ void Table::setFilter(const QVector<FilterTerm>& terms)
 {
     for (const FilterTerm& t : terms)
         field(t.field);
+    if (terms == filter_)
+        return;
     filter_ = terms;
     if (active())
         requery();
@@ -207,32 +209,98 @@ void Table::masterChanged()
     requery();
 }
 
-void Table::fetch(QVector<DataRow>& rows)
+Table::Selection Table::selection()
 {
-    const QVector<SortKey> keys = sortKeys();
-    QString sql = QStringLiteral("SELECT rowid");
-    for (const SortKey& k : keys)
-        sql += u',' + quoted(field(k.column).name());
-    sql += QStringLiteral(" FROM ") + quoted(def_.name);
     QStringList where;
-    QVector<QVariant> binds;
+    Selection s;
     if (master_) {
         loadedMasterValues_ = masterValues();
         for (int i = 0; i < links_.size(); ++i) {
             where << quoted(field(links_[i].first).name()) + QStringLiteral("=?");
-            binds << field(links_[i].first).normalize(field(links_[i].first).convert(loadedMasterValues_[i]));
+            s.binds << field(links_[i].first).normalize(field(links_[i].first).convert(loadedMasterValues_[i]));
         }
     }
     for (const FilterTerm& t : filter_) {
         Field& f = field(t.field);
         where << quoted(f.name()) + condition(t);
-        binds << boundValue(t, f);
+        s.binds << boundValue(t, f);
     }
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    s.where = where.join(QStringLiteral(" AND "));
+    return s;
+}
+
+bool Table::fetchPlaces(QVector<DataRow>& rows, const Selection& selection)
+{
+    const QVector<SortKey> keys = sortKeys();
+    QStringList order;
+    for (const SortKey& k : keys) {
+        // Text orders by its case-folded letters, which the rows sorted here do far quicker.
+        if (isTextType(field(k.column).type()))
+            return false;
+        order << quoted(field(k.column).name()) + (k.descending ? QStringLiteral(" DESC") : QString());
+    }
+    // With no sort the rows come in the order they are stored in, which is that of their ids
+    // only when nothing but the ids narrows them.
+    if (order.isEmpty() && !selection.where.isEmpty())
+        return false;
+    const QString from = QStringLiteral(" FROM ") + quoted(def_.name);
+    const QString where = selection.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + selection.where;
+    // The highest id of the rows counted: rows stored after it are not among them. SQLite counts
+    // a table and finds its highest id without reading its rows; a DBF table is read for either,
+    // so both come from one reading there.
+    const bool oneReading = database().kind() == DatabaseKind::Dbf;
+    Statement count(database().handle(),
+                    QStringLiteral("SELECT count(*)") + (oneReading ? QStringLiteral(",max(rowid)") : QString()) + from + where);
+    for (int i = 0; i < selection.binds.size(); ++i)
+        count.bind(i + 1, selection.binds[i]);
+    if (!count.step())
+        return false;
+    const qint64 n = count.value(0).toLongLong();
+    if (n < manyRows)
+        return false;
+    if (oneReading) {
+        lastCountedRowid_ = count.value(1).toLongLong();
+    } else {
+        Statement last(database().handle(), QStringLiteral("SELECT max(rowid)") + from);
+        lastCountedRowid_ = last.step() ? last.value(0).toLongLong() : 0;
+    }
+    QString sql = QStringLiteral("SELECT rowid");
+    for (const ColumnDef& c : def_.columns)
+        sql += u',' + quoted(c.name);
+    sql += from + QStringLiteral(" WHERE ") + (selection.where.isEmpty() ? QString() : selection.where + QStringLiteral(" AND ")) +
+           QStringLiteral("rowid<=?") + (order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order.join(u',')) +
+           QStringLiteral(" LIMIT ? OFFSET ?");
+    // Places are read again and again: only an order an index gives (no sorting of the whole
+    // selection for each read) is worth it, and only that gives rows equal in every key in one
+    // order every time.
+    Statement plan(database().handle(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+    while (plan.step())
+        if (plan.value(3).toString().contains(QLatin1String("TEMP B-TREE")))
+            return false;
+    placesSql_ = sql;
+    placesSelection_ = selection;
+    // Room for the rows posted after, without moving these.
+    rows.reserve(qsizetype(n) + 1024);
+    rows.resize(qsizetype(n), DataRow{DataRow::unplaced, {}, false});
+    return true;
+}
+
+void Table::fetch(QVector<DataRow>& rows)
+{
+    placesSql_.clear();
+    const Selection selected = selection();
+    if (fetchPlaces(rows, selected))
+        return;
+    const QVector<SortKey> keys = sortKeys();
+    QString sql = QStringLiteral("SELECT rowid");
+    for (const SortKey& k : keys)
+        sql += u',' + quoted(field(k.column).name());
+    sql += QStringLiteral(" FROM ") + quoted(def_.name);
+    if (!selected.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + selected.where;
     Statement st(database().handle(), sql);
-    for (int i = 0; i < binds.size(); ++i)
-        st.bind(i + 1, binds[i]);
+    for (int i = 0; i < selected.binds.size(); ++i)
+        st.bind(i + 1, selected.binds[i]);
     std::vector<qint64> rowids;
     std::vector<SortValue> values;
     std::vector<std::string> texts;
@@ -279,18 +347,8 @@ void Table::readValues(const QVector<DataRow*>& rows)
     }
     while (st.step()) {
         DataRow* row = byRowid.value(st.value(0).toLongLong());
-        if (!row)
-            continue;
-        row->values.reserve(fieldCount());
-        for (int c = 0; c < fieldCount(); ++c) {
-            const QVariant raw = st.value(c + 1);
-            try {
-                row->values.append(field(c).normalize(field(c).convert(raw)));
-            } catch (const DataError&) {
-                row->values.append(raw);
-            }
-        }
-        row->read = true;
+        if (row)
+            readRow(st, *row);
     }
     // A row another writer removed since the rows were read shows empty.
     for (DataRow* row : rows)
@@ -298,6 +356,121 @@ void Table::readValues(const QVector<DataRow*>& rows)
             row->values = QVector<QVariant>(fieldCount());
             row->read = true;
         }
+}
+
+void Table::readRow(const Statement& st, DataRow& row) const
+{
+    row.values.clear();
+    row.values.reserve(fieldCount());
+    for (int c = 0; c < fieldCount(); ++c) {
+        const QVariant raw = st.value(c + 1);
+        try {
+            row.values.append(field(c).normalize(field(c).convert(raw)));
+        } catch (const DataError&) {
+            row.values.append(raw);
+        }
+    }
+    row.read = true;
+}
+
+void Table::readPlaces(int first, const QVector<DataRow*>& rows, bool withValues)
+{
+    Statement st(database().handle(), placesSql_);
+    int bound = 0;
+    for (const QVariant& v : std::as_const(placesSelection_.binds))
+        st.bind(++bound, v);
+    st.bind(++bound, lastCountedRowid_);
+    st.bind(++bound, qint64(rows.size()));
+    st.bind(++bound, qint64(first));
+    int i = 0;
+    for (; i < rows.size() && st.step(); ++i) {
+        DataRow& row = *rows[i];
+        row.rowid = st.value(0).toLongLong();
+        if (withValues)
+            readRow(st, row);
+    }
+    // Places no row fills any more: another writer removed rows since they were counted.
+    for (; i < rows.size(); ++i)
+        *rows[i] = DataRow{-1, QVector<QVariant>(fieldCount()), true};
+}
+
+int Table::storedRowsBefore(qint64 rowid) const
+{
+    if (placesSql_.isEmpty() || rowid > lastCountedRowid_)
+        return -1;
+    const QVector<SortKey> keys = sortKeys();
+    const QString from = QStringLiteral(" FROM ") + quoted(def_.name) + QStringLiteral(" WHERE ") +
+                         (placesSelection_.where.isEmpty() ? QString() : placesSelection_.where + QStringLiteral(" AND "));
+    QString columns = QStringLiteral("rowid");
+    for (const SortKey& k : keys)
+        columns += u',' + quoted(field(k.column).name());
+    Statement own(database().handle(), QStringLiteral("SELECT ") + columns + from + QStringLiteral("rowid=?"));
+    int bound = 0;
+    for (const QVariant& v : std::as_const(placesSelection_.binds))
+        own.bind(++bound, v);
+    own.bind(++bound, rowid);
+    if (!own.step())
+        return -1;
+    // Rows before it: those whose first differing key comes first in the order (nulls first
+    // going up, last going down); with no sort, those stored before it.
+    QStringList before;
+    QVector<QVariant> binds;
+    QStringList equalSoFar;
+    QVector<QVariant> equalBinds;
+    for (int k = 0; k < keys.size(); ++k) {
+        const QString column = quoted(field(keys[k].column).name());
+        const QVariant value = own.value(k + 1);
+        QString comes;
+        QVector<QVariant> comesBinds;
+        if (value.isNull()) {
+            if (keys[k].descending)
+                comes = column + QStringLiteral(" IS NOT NULL");
+        } else {
+            comes = keys[k].descending ? column + QStringLiteral(">?") : u'(' + column + QStringLiteral(" IS NULL OR ") + column + QStringLiteral("<?)");
+            comesBinds << value;
+        }
+        if (!comes.isEmpty()) {
+            before << u'(' + (equalSoFar + QStringList{comes}).join(QStringLiteral(" AND ")) + u')';
+            binds << equalBinds << comesBinds;
+        }
+        equalSoFar << (value.isNull() ? column + QStringLiteral(" IS NULL") : column + QStringLiteral("=?"));
+        if (!value.isNull())
+            equalBinds << value;
+    }
+    if (keys.isEmpty()) {
+        before << QStringLiteral("rowid<?");
+        binds << rowid;
+    }
+    if (before.isEmpty())
+        return 0;
+    Statement count(database().handle(), QStringLiteral("SELECT count(*)") + from + QStringLiteral("rowid<=? AND (") +
+                                             before.join(QStringLiteral(" OR ")) + u')');
+    bound = 0;
+    for (const QVariant& v : std::as_const(placesSelection_.binds))
+        count.bind(++bound, v);
+    count.bind(++bound, lastCountedRowid_);
+    for (const QVariant& v : std::as_const(binds))
+        count.bind(++bound, v);
+    return count.step() ? int(count.value(0).toLongLong()) : -1;
+}
+
+bool Table::movesInOrder(const DataRow& before, const DataRow& after) const
+{
+    const auto changed = [&](int column) {
+        const QVariant& a = after.values.value(column);
+        const QVariant& b = before.values.value(column);
+        return a.isNull() != b.isNull() || a != b;
+    };
+    for (const SortKey& k : sortKeys())
+        if (changed(k.column))
+            return true;
+    for (const auto& link : links_)
+        if (changed(link.first))
+            return true;
+    for (const FilterTerm& t : filter_)
+        if (changed(field(t.field).index()))
+            return true;
+    return false;
 }
 
 std::optional<QSet<qint64>> Table::storedMatches(const QVector<Match>& conditions) const
@@ -375,6 +548,9 @@ void Table::writeUpdate(const DataRow& before, const DataRow& after)
     if (sets.isEmpty())
         return;
     database().checkRow(def_, after.values, after.rowid);
+    // The places not read yet are read as the rows stand now, before this one moves.
+    if (paged() && movesInOrder(before, after))
+        placeAll();
     Statement st(database().handle(),
                  QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(quoted(def_.name), sets.join(u',')));
     for (int i = 0; i < binds.size(); ++i)

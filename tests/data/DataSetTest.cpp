@@ -263,6 +263,19 @@ TEST_P(DataSetTest, NavigationSortLocateAndFilter)
     artikli.setFilter({{"naziv", "s%", FilterTerm::Match::Like}});
     EXPECT_EQ(artikli.recordCount(), 3);
     EXPECT_THROW(artikli.setFilter({{"nema", "1"}}), DataError);
+
+    // Switching a filter off that is off already reads nothing again (the place stays).
+    artikli.clearFilter();
+    const int all = artikli.recordCount();
+    artikli.setRecNo(3);
+    db.execute("DELETE FROM artikli WHERE sifra='7'");
+    artikli.clearFilter();
+    EXPECT_EQ(artikli.recordCount(), all);
+    EXPECT_EQ(artikli.recNo(), 3);
+    artikli.setFilter({{"naziv", "s%", FilterTerm::Match::Like}});
+    EXPECT_EQ(artikli.recordCount(), 3);
+    artikli.clearFilter();
+    EXPECT_EQ(artikli.recordCount(), all - 1);
 }
 
 TEST_P(DataSetTest, DetailFollowsItsMastersKeyAndFillsItOnInsert)
