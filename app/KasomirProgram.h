@@ -125,6 +125,11 @@ public:
     // Opens the scanner, card-terminal and device ports or the TCP link; false when start-up
     // must stop (the instructions window has been shown).
     bool OtvoriPortove();
+    // Connects the database; false when it cannot be opened.
+    bool otvoriBazuPodataka(qint32 tipBaze, const QString& putanjaBaza);
+    // Books what the device acknowledged and a program that ended before the database took it
+    // kept; false, after telling the user, when the database still refuses it.
+    bool knjiziSacuvaneKorake();
     // The grid layouts and model-dependent controls after every database connection.
     void Podesavanja();
     // The main menu's "&KASOMIR": the retail screen's tables opened afresh, then the screen.

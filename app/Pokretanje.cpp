@@ -2,6 +2,7 @@
 
 #include "app/Naslov.h"
 #include "data/DataError.h"
+#include "device/books/KeptStepsAtStart.h"
 #include "device/link/StartupCheck.h"
 #include "device/link/TcpTransport.h"
 #include "settings/VlasnikFile.h"
@@ -47,10 +48,12 @@ void KasomirProgram::pokretanje()
     FrmKonf.prikaziPodesavanja(settings);
     kopirajULink(settings);
 
-    if (!OtvoriBazu(settings.TipBaze, settings.putanjaBaza)) {
+    if (!otvoriBazuPodataka(settings.TipBaze, settings.putanjaBaza)) {
         link.PrikaziUputstvo();
         return;
     }
+    if (!knjiziSacuvaneKorake())
+        return;
     if (!OtvoriPortove())
         return;
     PocetnaProvera();
@@ -114,6 +117,20 @@ void KasomirProgram::kopirajULink(const SetKonfiguracija& record)
 }
 
 bool KasomirProgram::OtvoriBazu(qint32 tipBaze, const QString& putanjaBaza)
+{
+    return otvoriBazuPodataka(tipBaze, putanjaBaza) && knjiziSacuvaneKorake();
+}
+
+bool KasomirProgram::knjiziSacuvaneKorake()
+{
+    const QString greska = kasomir::knjiziSacuvaneKorake(books, data.putanjaBaze());
+    if (greska.isEmpty())
+        return true;
+    dialogs.showMessage(QStringLiteral("GRESKA"), greska);
+    return false;
+}
+
+bool KasomirProgram::otvoriBazuPodataka(qint32 tipBaze, const QString& putanjaBaza)
 {
     try {
         data.OtvoriBazu(tipBaze, putanjaBaza);

@@ -1,5 +1,6 @@
 #include "data/TfrmArtMain.h"
 
+#include "core/DatabaseFolder.h"
 #include "core/Numbers.h"
 #include "data/DataError.h"
 #include "data/TableRules.h"
@@ -72,6 +73,7 @@ void TfrmArtMain::OtvoriBazu(int tipBaze, const QString& putanjaBaza)
         kasadb.close();
     }
     kasadb.open(tipBaze, putanjaBaza);
+    putanjaBaze_ = databaseFolder(putanjaBaza);
     // Ordered by name before they are opened, they are read once, in that order.
     for (Table* t : {&artikli, &partner, &mesto})
         t->setSort(QStringLiteral("NAZIV ASC"));

@@ -26,6 +26,8 @@ public:
     // Connects kasadb to the database of the kind (TipBaze) in the folder (putanjaBaza) and opens
     // the tables. The first failure is thrown (DataError); tables opened before it stay open.
     void OtvoriBazu(int tipBaze, const QString& putanjaBaza);
+    // The folder of the database OtvoriBazu last connected to.
+    const QString& putanjaBaze() const { return putanjaBaze_; }
 
     // Filled by the start window: grid layouts and model-dependent controls.
     std::function<void()> Podesavanja;
@@ -161,6 +163,7 @@ private:
     void closeAll();
 
     std::unique_ptr<TableRules> rules_;
+    QString putanjaBaze_;
 };
 
 } // namespace kasomir

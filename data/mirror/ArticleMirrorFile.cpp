@@ -1,8 +1,8 @@
 #include "data/mirror/ArticleMirrorFile.h"
 
+#include "core/CheckedLine.h"
 #include "core/FileLimits.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -25,41 +25,6 @@ constexpr auto kColumnsLine = "KSIFRA\tSIFRA\tBARKOD\tNAZIV\tCENA\tPORESKA_GRUPA
 constexpr auto kChangesMarker = "\nKASOMIR IZMENE 1\n";
 // Changes are added to the file until they are as large as its rows, and at least this large.
 constexpr qint64 kLeastChangesBytes = 64 * 1024;
-
-void appendEscaped(QString& out, const QString& text)
-{
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '\t': out += QLatin1String("\\t"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        default: out += c;
-        }
-    }
-}
-
-std::optional<QString> unescaped(QStringView text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != QLatin1Char('\\')) {
-            out += text[i];
-            continue;
-        }
-        if (++i == text.size())
-            return std::nullopt;
-        switch (text[i].unicode()) {
-        case '\\': out += QLatin1Char('\\'); break;
-        case 't': out += QLatin1Char('\t'); break;
-        case 'n': out += QLatin1Char('\n'); break;
-        case 'r': out += QLatin1Char('\r'); break;
-        default: return std::nullopt;
-        }
-    }
-    return out;
-}
 
 // Reads the six fields of a row; returns the problem, empty when the row was read.
 QString readRow(std::span<const QStringView> fields, MirrorRow& row)
@@ -100,11 +65,6 @@ void appendRow(QString& out, const MirrorRow& row)
     out += QString::number(row.PORESKA_GRUPA);
 }
 
-QByteArray check(const QByteArray& bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(16);
-}
-
 // One line of changes, with its line feed.
 QByteArray changesLine(const std::vector<MirrorChange>& changes)
 {
@@ -124,22 +84,7 @@ QByteArray changesLine(const std::vector<MirrorChange>& changes)
         case MirrorChange::Kind::Delete: text += QStringLiteral("D\t%1").arg(change.position); break;
         }
     }
-    QByteArray line = text.toUtf8();
-    line += '\t' + check(line) + '\n';
-    return line;
-}
-
-// What a line of changes holds before its check; nullopt when the check is wrong, as it is in
-// a line that a save cut short.
-std::optional<QString> checked(const QByteArray& line)
-{
-    const qsizetype lastTab = line.lastIndexOf('\t');
-    if (lastTab < 0)
-        return std::nullopt;
-    const QByteArray text = line.first(lastTab);
-    if (line.mid(lastTab + 1) != check(text))
-        return std::nullopt;
-    return QString::fromUtf8(text);
+    return checkedLine(text);
 }
 
 // The changes of one checked line; nullopt when they do not follow the format.

@@ -10,7 +10,22 @@ namespace kasomir {
 
 BillBooks::BillBooks(TfrmArtMain& dm, TForm1& link, SalesState& state) : dm_(dm), link_(link), state_(state) {}
 
-int BillBooks::year() const { return link_.replyYear(); }
+int BillBooks::year() const { return booking_ ? booking_->godina : link_.replyYear(); }
+
+qint32 BillBooks::broj() const { return booking_ ? booking_->broj : state_.BrojRacuna; }
+
+QDateTime BillBooks::now() const { return booking_ ? booking_->vreme : link_.scheduler.currentDateTime(); }
+
+StepBill BillBooks::currentBill() const
+{
+    const bool table = restaurantMode();
+    return StepBill{state_.BrojRacuna,
+                    link_.replyYear(),
+                    link_.scheduler.currentDateTime(),
+                    table,
+                    table ? qint32(link_.StavkeRacuna[0].operater) : state_.BrojOperatera,
+                    table ? state_.BrojStola : 0};
+}
 
 bool BillBooks::restaurantMode() const { return link_.windows.start && link_.windows.start->RezimRestoran != 0; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/books/BillScreens.h"
+#include "device/books/KeptStep.h"
 #include "device/books/SalesState.h"
 #include "device/link/LinkWindows.h"
 #include "device/link/Racun.h"
@@ -37,6 +38,24 @@ public:
     std::function<bool()> fiokaPovezana = [] { return false; };
     // Starts the fiscal printer's customer display (after a bill when no drawer is connected).
     std::function<void()> PokreniDisplej;
+
+    // The bill being sold now, at the clock's time: what a step acknowledged now belongs to.
+    StepBill currentBill() const;
+    // A step of the bill being sold that the device acknowledged now, with its record when it has one.
+    KeptStep keptStep(KeptStep::Kind kind, const racun* line) const;
+    // Books an acknowledged step into its bill, dated when the device acknowledged it, by the
+    // rules of its device model; a step that finishes the bill marks it finished. All of it
+    // lands in one step or none of it; database errors and table refusals go on to the caller.
+    void bookStep(const KeptStep& step);
+    // A step kept by a program that ended before the database took it: booked as bookStep
+    // books it, and a table bill it finishes leaves its table as the device billed it (the
+    // bill's order lines go, the table is freed when nothing is left on it).
+    void bookKeptStep(const KeptStep& step);
+    // False while another program holds the database's write lock: a booking tried now would be
+    // refused (and a table's rule would say so once more).
+    bool takesWrites();
+    // STATUS 1 and, when given, BRFISIS of the bill (number, year); database errors go on to the caller.
+    void oznaciZavrsen(qint32 godina, qint32 broj, std::optional<quint32> brojFiskalnog);
 
     // An acknowledged sale or void line: the bill's RACUNI row at its first line, the PRODATO
     // row, and the stock of the article and of its bill-of-materials components.
@@ -90,7 +109,19 @@ public:
     quint32 PoslednjiFiskalni();
 
 private:
+    // The year, number and clock of the bill being booked: the kept step's while bookStep
+    // books one, else the bill being sold now.
     int year() const;
+    qint32 broj() const;
+    QDateTime now() const;
+    // Runs booking with the operations working on that bill at its time.
+    void asBill(const StepBill& bill, const std::function<void()>& booking);
+    // bookStep's work, on the step's bill.
+    void bookInto(const KeptStep& step);
+    void bookPayment(const racun& payment, int model);
+    void bookCompletingPayment(const racun& payment);
+    void bookClosing(const std::optional<racun>& closing, bool table);
+    void bookPrinterRest();
     bool restaurantMode() const;
     // Moves the data module's RACUNI to the bill's row; false when the bill has none.
     bool locateBill(qint32 godina, qint32 broj);
@@ -117,6 +148,7 @@ private:
     TfrmArtMain& dm_;
     TForm1& link_;
     SalesState& state_;
+    std::optional<StepBill> booking_;
 };
 
 } // namespace kasomir

@@ -24,22 +24,26 @@ qint32 BillBooks::SledeciBrojRacuna()
     }
 }
 
-void BillBooks::ZavrsetakRacuna(std::optional<quint32> brojFiskalnog)
+void BillBooks::oznaciZavrsen(qint32 godina, qint32 broj, std::optional<quint32> brojFiskalnog)
 {
-    const qint32 godina = year();
     // BRFISIS holds a signed 32-bit number; one beyond it is not stored, the bill is finished all the same.
     if (brojFiskalnog && *brojFiskalnog > quint32(std::numeric_limits<qint32>::max()))
         brojFiskalnog.reset();
+    kasomir::Query& q = dm_.Query;
+    q.setSql(brojFiskalnog
+                 ? QStringLiteral("UPDATE RACUNI SET STATUS=1, BRFISIS=:brfisis WHERE GODINA=:god AND BROJ=:broj")
+                 : QStringLiteral("UPDATE RACUNI SET STATUS=1 WHERE GODINA=:god AND BROJ=:broj"));
+    if (brojFiskalnog)
+        q.setParam(QStringLiteral("brfisis"), qint64(*brojFiskalnog));
+    q.setParam(QStringLiteral("god"), godina);
+    q.setParam(QStringLiteral("broj"), broj);
+    q.execSql();
+}
+
+void BillBooks::ZavrsetakRacuna(std::optional<quint32> brojFiskalnog)
+{
     try {
-        kasomir::Query& q = dm_.Query;
-        q.setSql(brojFiskalnog
-                     ? QStringLiteral("UPDATE RACUNI SET STATUS=1, BRFISIS=:brfisis WHERE GODINA=:god AND BROJ=:broj")
-                     : QStringLiteral("UPDATE RACUNI SET STATUS=1 WHERE GODINA=:god AND BROJ=:broj"));
-        if (brojFiskalnog)
-            q.setParam(QStringLiteral("brfisis"), qint64(*brojFiskalnog));
-        q.setParam(QStringLiteral("god"), godina);
-        q.setParam(QStringLiteral("broj"), state_.BrojRacuna);
-        q.execSql();
+        oznaciZavrsen(year(), state_.BrojRacuna, brojFiskalnog);
     } catch (const DataError&) {
         // The bill stays unfinished in the database; the sale goes on with the next bill.
     }

@@ -18,14 +18,14 @@ double fourDecimals(double v) { return roundToScale(v, 4); }
 void BillBooks::UpisStavke(const racun& line)
 {
     StepTransaction step(dm_, {&dm_.racuni, &dm_.prodato, &dm_.artikli});
-    if (!locateBill(year(), state_.BrojRacuna))
+    if (!locateBill(year(), broj()))
         insertBill();
 
     Table& p = dm_.prodato;
     p.insert();
-    p.field("brrac").setValue(state_.BrojRacuna);
+    p.field("brrac").setValue(broj());
     p.field("godina").setValue(year());
-    p.field("datum").setValue(link_.scheduler.currentDateTime().date());
+    p.field("datum").setValue(now().date());
     p.field("sifra").setValue(line.sifra);
     p.field("barkod").setValue(line.barkod);
     p.field("naziv").setValue(line.naziv);
@@ -42,16 +42,17 @@ void BillBooks::UpisStavke(const racun& line)
 
 void BillBooks::insertBill()
 {
-    const QDateTime now = link_.scheduler.currentDateTime();
+    const QDateTime vreme = now();
     Table& r = dm_.racuni;
     r.insert();
-    r.field("DATUM").setValue(now.date());
-    r.field("VREME").setValue(now.time().toString(QStringLiteral("HH:mm:ss")));
+    r.field("DATUM").setValue(vreme.date());
+    r.field("VREME").setValue(vreme.time().toString(QStringLiteral("HH:mm:ss")));
     r.field("OSLPROM").setValue(QStringLiteral("NE"));
-    r.field("SIFOPER").setValue(restaurantMode() ? qint32(link_.StavkeRacuna[0].operater) : state_.BrojOperatera);
-    r.field("BRSTOLA").setValue(restaurantMode() ? state_.BrojStola : 0);
-    r.field("BROJ").setValue(state_.BrojRacuna);
-    r.field("BROJ_DOK").setValue(QString::number(state_.BrojRacuna));
+    const StepBill bill = booking_ ? *booking_ : currentBill();
+    r.field("SIFOPER").setValue(bill.sifoper);
+    r.field("BRSTOLA").setValue(bill.brstola);
+    r.field("BROJ").setValue(broj());
+    r.field("BROJ_DOK").setValue(QString::number(broj()));
     r.field("GODINA").setValue(year());
     r.field("CEK").setValue(0);
     r.field("KARTICA").setValue(0);
@@ -98,7 +99,7 @@ void BillBooks::UpisUplate(const racun& line)
 {
     StepTransaction step(dm_, {&dm_.racuni, &dm_.rate});
     // A bill row the caller already has in editing (ObracunGotovine) is kept in editing.
-    const bool hasBill = locateBill(year(), state_.BrojRacuna);
+    const bool hasBill = locateBill(year(), broj());
     if (hasBill)
         dm_.racuni.edit();
     addPayment(line, hasBill);
@@ -136,7 +137,7 @@ void BillBooks::addPayment(const racun& line, bool hasBill)
     Query& q = dm_.QBrRate;
     try {
         q.close();
-        q.setParam(QStringLiteral("broj"), state_.BrojRacuna);
+        q.setParam(QStringLiteral("broj"), broj());
         q.setParam(QStringLiteral("god"), year());
         q.open();
         if (!q.field("Broj").isNull())
@@ -148,10 +149,10 @@ void BillBooks::addPayment(const racun& line, bool hasBill)
 
     Table& t = dm_.rate;
     t.insert();
-    t.field("BROJ").setValue(state_.BrojRacuna);
+    t.field("BROJ").setValue(broj());
     t.field("GODINA").setValue(year());
     t.field("RBR").setValue(rbr);
-    t.field("DATUM").setValue(QDateTime(link_.scheduler.currentDateTime().date(), QTime(0, 0)));
+    t.field("DATUM").setValue(QDateTime(now().date(), QTime(0, 0)));
     t.field("IZNOS").setValue(iznos);
     t.field("NACIN").setValue(line.nacinPlacanja);
     if (line.nacinPlacanja == 2) {
@@ -164,12 +165,12 @@ void BillBooks::addPayment(const racun& line, bool hasBill)
 
 void BillBooks::ObracunGotovine()
 {
-    if (!locateBill(year(), state_.BrojRacuna))
+    if (!locateBill(year(), broj()))
         return;
     Query& q = dm_.QSumaStavke;
     q.close();
     q.setSql(QStringLiteral("select sum(iznos) AS SUMA from prodato where brrac=:broj and godina=:god"));
-    q.setParam(QStringLiteral("broj"), state_.BrojRacuna);
+    q.setParam(QStringLiteral("broj"), broj());
     q.setParam(QStringLiteral("god"), year());
     q.open();
     const double suma = q.field("SUMA").asFloat();

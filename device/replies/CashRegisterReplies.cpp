@@ -1,5 +1,6 @@
 #include "device/replies/CashRegisterReplies.h"
 
+#include "data/TfrmArtMain.h"
 #include "device/check/ArticleCheck.h"
 #include "device/link/TForm1.h"
 #include "device/replies/ArticleJobs.h"
@@ -29,6 +30,7 @@ void CashRegisterReplies::connectBills(TfrmArtMain& dm, BillBooks& books, Articl
     dm_ = &dm;
     books_ = &books;
     check_ = &check;
+    pending_.connect(books, [&dm] { return dm.putanjaBaze(); });
 }
 
 void CashRegisterReplies::connectJobs(TableReads& tables, ArticleJobs& articles)

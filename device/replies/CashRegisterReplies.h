@@ -56,7 +56,6 @@ private:
     void stepRefused(quint8 cause);
     // 0x1C, the completing payment closed the receipt.
     void receiptClosed();
-    void bookCompletingPayment(const racun& line);
     // Whether a reply to a single command (0x75, 0x6B, 0x73, 0x74) has its handler here.
     bool commandReplyHandled(quint8 code) const;
     // 0x75, 0x6B, 0x73 and 0x74: an entry of a device table read, an article written.

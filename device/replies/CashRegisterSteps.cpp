@@ -3,7 +3,6 @@
 #include "data/TfrmArtMain.h"
 #include "device/books/BillBooks.h"
 #include "device/books/PoslednjiRacun.h"
-#include "device/books/StepTransaction.h"
 #include "device/link/TForm1.h"
 #include "device/replies/RefusalTexts.h"
 #include "device/replies/ReplyFrames.h"
@@ -43,20 +42,12 @@ void CashRegisterReplies::stepAnswered()
     }
 
     const racun* acknowledged = restaurant() ? record(link_.stepIndex - 1) : &link_.TekucaStavka;
-    const racun done = acknowledged ? *acknowledged : racun{};
-    pending_.book(
-        [this, done] {
-            if (done.vrsta == 300)
-                books_->UpisUplate(done);
-            else if (done.vrsta == 200)
-                books_->UpisStavke(done);
-        },
-        [this] {
-            // In retail the screen sends its next line or payment itself.
-            if (restaurant())
-                if (racun* next = record(link_.stepIndex))
-                    send(*next);
-        });
+    pending_.book(books_->keptStep(KeptStep::Kind::Record, acknowledged), [this] {
+        // In retail the screen sends its next line or payment itself.
+        if (restaurant())
+            if (racun* next = record(link_.stepIndex))
+                send(*next);
+    });
 }
 
 void CashRegisterReplies::drawerAnswered(bool refused)
@@ -138,38 +129,13 @@ void CashRegisterReplies::receiptClosed()
     link_.frameSequence += 2;
 
     const racun* completing = currentStep();
-    const racun payment = completing && completing->vrsta == 300 ? *completing : racun{};
-    pending_.book(
-        [this, payment] {
-            if (payment.vrsta == 300)
-                bookCompletingPayment(payment);
-        },
-        [this, payment, brojFiskalnog] {
-            if (payment.vrsta == 300)
-                books_->ZavrsetakRacuna(brojFiskalnog);
-            else
-                books_->ZavrsetakRacuna();
-        });
-}
-
-void CashRegisterReplies::bookCompletingPayment(const racun& line)
-{
-    if (line.nacinPlacanja != 0) {
-        books_->UpisUplate(line);
+    if (!completing || completing->vrsta != 300) {
+        pending_.after([this] { books_->ZavrsetakRacuna(); });
         return;
     }
-    // Cash: the bill's cash total is what the lines leave after cheque and card, not what
-    // was handed over; its RATE row carries the cash part of the bill, and none when that is 0.
-    StepTransaction step(*dm_, {&dm_->racuni, &dm_->rate});
-    books_->ObracunGotovine();
-    if (line.gotovina != 0) {
-        racun cash = line;
-        cash.iznosPlacanja = 0;
-        books_->UpisUplate(cash);
-    } else if (dm_->racuni.editing()) {
-        dm_->racuni.post();
-    }
-    step.commit();
+    KeptStep step = books_->keptStep(KeptStep::Kind::CompletingPayment, completing);
+    step.brojFiskalnog = brojFiskalnog;
+    pending_.book(std::move(step), [this, brojFiskalnog] { books_->ZavrsetakRacuna(brojFiskalnog); });
 }
 
 void CashRegisterReplies::showPaper()

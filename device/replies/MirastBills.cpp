@@ -4,7 +4,6 @@
 #include "device/books/BillBooks.h"
 #include "device/books/PoslednjiRacun.h"
 #include "device/check/ArticleCheck.h"
-#include "device/books/StepTransaction.h"
 #include "device/link/TForm1.h"
 #include "device/replies/ReplyFrames.h"
 #include "device/replies/StepChoices.h"
@@ -25,6 +24,7 @@ void MirastBills::connect(TfrmArtMain& dm, BillBooks& books, ArticleCheck& check
     dm_ = &dm;
     books_ = &books;
     check_ = &check;
+    pending_.connect(books, [&dm] { return dm.putanjaBaze(); });
 }
 
 bool MirastBills::restaurant() const { return link_.windows.start && link_.windows.start->RezimRestoran; }
@@ -62,14 +62,20 @@ void MirastBills::stepAnswered()
         stepRefused();
         return;
     }
+    const bool retailEnd = !restaurant() && link_.savedBillFrame[7] == EndCommand;
+    link_.emptyRx();
+    if (retailEnd && link_.endAcknowledged) {
+        // The end command that took the bill's last payment with it: the payment and the end
+        // of the bill are booked as one step.
+        link_.endAcknowledged = 0;
+        pending_.book(books_->keptStep(KeptStep::Kind::ClosingWithPayment, stepRecord()),
+                      [this] { books_->ZavrsetakRacuna(); });
+        return;
+    }
     // The retail end command that the final payment's acknowledgement sent: that payment
     // was booked and the bill closed then, so its answer books nothing.
-    const bool retailEndAfterPayment =
-        !restaurant() && link_.savedBillFrame[7] == EndCommand && link_.endAcknowledged == 0;
-    link_.emptyRx();
-    const racun* acknowledged = retailEndAfterPayment ? nullptr : stepRecord();
-    const racun done = acknowledged ? *acknowledged : racun{};
-    pending_.book([this, done] { book(done); }, [this] { goOnAfterStep(); });
+    pending_.book(books_->keptStep(KeptStep::Kind::Record, retailEnd ? nullptr : stepRecord()),
+                  [this] { goOnAfterStep(); });
 }
 
 void MirastBills::goOnAfterStep()
@@ -91,83 +97,11 @@ void MirastBills::goOnAfterStep()
         endOfBill();
 }
 
-void MirastBills::book(const racun& step)
-{
-    if (step.vrsta == 300)
-        bookPayment(step);
-    else if (step.vrsta == 200)
-        books_->UpisStavke(step);
-}
-
-void MirastBills::bookPayment(const racun& payment)
-{
-    // Code 3 writes no cash RATE row for a payment that carries no cash part of the bill;
-    // the cash handed over still counts in RACUNI.GOTOVINA.
-    if (link_.ModelKase != 3 || payment.nacinPlacanja != 0 || payment.gotovina != 0) {
-        books_->UpisUplate(payment);
-        return;
-    }
-    StepTransaction step(*dm_, {&dm_->racuni});
-    if (locateBill()) {
-        Table& r = dm_->racuni;
-        r.edit();
-        r.field("GOTOVINA").setValue(r.field("GOTOVINA").asFloat() + payment.iznosPlacanja);
-        r.post();
-    }
-    step.commit();
-}
-
-bool MirastBills::locateBill()
-{
-    return dm_->racuni.locate(QStringList{QStringLiteral("BROJ"), QStringLiteral("GODINA")},
-                              QVariantList{books_->sales().BrojRacuna, link_.replyYear()});
-}
-
 void MirastBills::endOfBill()
 {
     link_.endAcknowledged = 0;
-    const racun* closingRecord = stepRecord();
-    const std::optional<racun> closing = closingRecord ? std::optional(*closingRecord) : std::nullopt;
     // The device gives no fiscal receipt number; there is no information box and no drawer.
-    pending_.book([this, closing] { bookClosing(closing); }, [this] { books_->ZavrsetakRacuna(); });
-}
-
-void MirastBills::bookClosing(const std::optional<racun>& closing)
-{
-    if (closing) {
-        StepTransaction step(*dm_, {&dm_->racuni});
-        Table& r = dm_->racuni;
-        const auto add = [&](const char* column) {
-            if (!locateBill())
-                return;
-            r.edit();
-            r.field(column).setValue(r.field(column).asFloat() + closing->iznosPlacanja);
-        };
-        switch (closing->nacinPlacanja) {
-        case 0:
-            // The cash part is what the lines leave after cheque and card. A table bill's end
-            // record carries it, and it is booked as a payment like every other.
-            books_->ObracunGotovine();
-            if (restaurant() && closing->gotovina != 0) {
-                racun cash = *closing;
-                cash.vrsta = 300;
-                cash.iznosPlacanja = 0;
-                books_->UpisUplate(cash);
-            }
-            break;
-        case 1:
-            add("CEK");
-            break;
-        case 2:
-            add("KARTICA");
-            break;
-        default:
-            break;
-        }
-        if (r.editing())
-            r.post();
-        step.commit();
-    }
+    pending_.book(books_->keptStep(KeptStep::Kind::Closing, stepRecord()), [this] { books_->ZavrsetakRacuna(); });
 }
 
 void MirastBills::send(racun& step)

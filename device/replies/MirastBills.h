@@ -50,14 +50,9 @@ private:
     // The record the reply answers: at a table element stepIndex - 1, in retail TekucaStavka.
     racun* stepRecord();
 
-    void book(const racun& step);
     // After the acknowledged step is booked: the next step, or the end of the bill.
     void goOnAfterStep();
-    void bookPayment(const racun& payment);
     void endOfBill();
-    void bookClosing(const std::optional<racun>& closing);
-    // Moves the data module's RACUNI to the bill's row; false when it has none.
-    bool locateBill();
 
     void stepRefused();
     // Code 3 gives a whole table up: all its order lines go, the table is free again.

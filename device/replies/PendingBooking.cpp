@@ -2,6 +2,8 @@
 
 #include "core/SilentAbort.h"
 #include "data/DataError.h"
+#include "device/books/BillBooks.h"
+#include "device/books/KeptStepsFile.h"
 #include "device/link/TForm1.h"
 
 namespace kasomir {
@@ -12,6 +14,12 @@ PendingBooking::~PendingBooking()
         link_.scheduler.cancel(retry_);
 }
 
+void PendingBooking::connect(BillBooks& books, std::function<QString()> databaseFolder)
+{
+    books_ = &books;
+    databaseFolder_ = std::move(databaseFolder);
+}
+
 QString PendingBooking::refusedText(const QString& reason)
 {
     return QStringLiteral("Baza podataka ne prihvata upis%1. Kasa je prihvatila poslednju stavku racuna, a ona jos nije "
@@ -19,15 +27,16 @@ QString PendingBooking::refusedText(const QString& reason)
         .arg(reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason));
 }
 
-void PendingBooking::book(std::function<void()> booking, std::function<void()> then)
+void PendingBooking::book(KeptStep step, std::function<void()> then)
 {
     if (pending()) {
-        after([this, booking = std::move(booking), then = std::move(then)] { book(booking, then); });
+        after([this, step = std::move(step), then = std::move(then)] { book(step, then); });
         return;
     }
-    booking_ = std::move(booking);
+    step_ = std::move(step);
     then_ = std::move(then);
     if (const std::optional<QString> refused = attempt()) {
+        keep();
         link_.windows.retail->disableEntry();
         link_.dialogs.showMessage(QStringLiteral("GRESKA"), refusedText(*refused));
         retryLater();
@@ -49,10 +58,23 @@ void PendingBooking::after(std::function<void()> next)
     };
 }
 
+void PendingBooking::finishesWith(quint32 brojFiskalnog)
+{
+    if (!pending() || step_->kind != KeptStep::Kind::PrinterRest)
+        return;
+    step_->brojFiskalnog = brojFiskalnog;
+    if (!kept_)
+        return;
+    const KeptStepsFile file(databaseFolder_());
+    if (const QString why = file.keepOnly({*step_}); !why.isEmpty())
+        qWarning("The fiscal receipt number %u of bill %d cannot be kept in \"%s\": %s", brojFiskalnog, step_->bill.broj,
+                 qUtf8Printable(file.path()), qUtf8Printable(why));
+}
+
 std::optional<QString> PendingBooking::attempt()
 {
     try {
-        booking_();
+        books_->bookStep(*step_);
         return std::nullopt;
     } catch (const DataError& e) {
         return e.message();
@@ -62,9 +84,26 @@ std::optional<QString> PendingBooking::attempt()
     }
 }
 
+void PendingBooking::keep()
+{
+    const KeptStepsFile file(databaseFolder_());
+    if (const QString why = file.append(*step_); !why.isEmpty()) {
+        qWarning("An acknowledged step of bill %d cannot be kept in \"%s\" for the next start: %s", step_->bill.broj,
+                 qUtf8Printable(file.path()), qUtf8Printable(why));
+        return;
+    }
+    kept_ = true;
+}
+
 void PendingBooking::goOn()
 {
-    booking_ = nullptr;
+    step_.reset();
+    if (std::exchange(kept_, false)) {
+        const KeptStepsFile file(databaseFolder_());
+        if (const QString why = file.keepOnly({}); !why.isEmpty())
+            qWarning("\"%s\" cannot be removed after its step was booked: %s", qUtf8Printable(file.path()),
+                     qUtf8Printable(why));
+    }
     if (const std::function<void()> next = std::exchange(then_, nullptr))
         next();
 }
@@ -74,9 +113,9 @@ void PendingBooking::retryLater()
     retry_ = link_.scheduler.singleShot(RetryMs, [this] {
         retry_ = 0;
         link_.runLinkEvent([this] {
-            if (!booking_)
+            if (!step_)
                 return;
-            if (attempt()) {
+            if (!books_->takesWrites() || attempt()) {
                 retryLater();
                 return;
             }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/books/KeptStep.h"
+
 #include <QString>
 
 #include <functional>
@@ -7,12 +9,14 @@
 
 namespace kasomir {
 
+class BillBooks;
 class TForm1;
 
 // A bill step the device has acknowledged must end up in the books. When the database refuses
-// to book it (locked, read-only, full), the bill stops there: the cashier is told, nothing more
-// is sent for it, and the booking is tried again on the link's clock; once it lands the bill
-// goes on where it stopped.
+// to book it (locked, read-only, full), the bill stops there: the step is kept in the database
+// folder's KeptStepsFile, the cashier is told, nothing more is sent for the bill, and the booking
+// is tried again on the link's clock; once it lands the kept step is dropped and the bill goes on
+// where it stopped. A program that ends before then leaves the step kept for the next start.
 class PendingBooking {
 public:
     static constexpr int RetryMs = 2000;
@@ -22,12 +26,18 @@ public:
     PendingBooking(const PendingBooking&) = delete;
     PendingBooking& operator=(const PendingBooking&) = delete;
 
+    // The bookkeeping that books the steps, and the database folder the kept steps go to.
+    void connect(BillBooks& books, std::function<QString()> databaseFolder);
+
     // Books the step and goes on with then; when the database refuses, goes on only once a
     // later try has booked it.
-    void book(std::function<void()> booking, std::function<void()> then);
-    bool pending() const { return static_cast<bool>(booking_); }
+    void book(KeptStep step, std::function<void()> then);
+    bool pending() const { return step_.has_value(); }
     // Runs next at once, or after what waits for the booking when one is pending.
     void after(std::function<void()> next);
+    // The device closed the receipt of the step waiting for its booking under that fiscal
+    // number: the step, and the one kept for the next start, finish the bill with it too.
+    void finishesWith(quint32 brojFiskalnog);
 
     // What the cashier is told; the database's reason when it gave one.
     static QString refusedText(const QString& reason);
@@ -35,11 +45,15 @@ public:
 private:
     // The database's reason when it refused the booking.
     std::optional<QString> attempt();
+    void keep();
     void goOn();
     void retryLater();
 
     TForm1& link_;
-    std::function<void()> booking_;
+    BillBooks* books_ = nullptr;
+    std::function<QString()> databaseFolder_;
+    std::optional<KeptStep> step_;
+    bool kept_ = false;
     std::function<void()> then_;
     quint64 retry_ = 0;
 };

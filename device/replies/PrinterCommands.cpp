@@ -4,7 +4,6 @@
 #include "data/TfrmArtMain.h"
 #include "data/mirror/ArticleMirror.h"
 #include "device/books/BillBooks.h"
-#include "device/books/StepTransaction.h"
 #include "device/check/ArticleCheck.h"
 #include "device/link/TForm1.h"
 #include "device/replies/PrinterAnswers.h"
@@ -143,7 +142,7 @@ void PrinterReplies::billStepAnswered(quint8 command)
             updateMirror(line);
             link_.emptyRx();
             // The next line goes once this one is booked.
-            pending_.book([this, line] { books_->UpisStavke(line); },
+            pending_.book(books_->keptStep(KeptStep::Kind::Record, &line),
                           [table, nextRecord, this] {
                               if (table)
                                   if (racun* next = nextRecord())
@@ -152,7 +151,7 @@ void PrinterReplies::billStepAnswered(quint8 command)
             break;
         case PaymentCommand:
             link_.emptyRx();
-            pending_.book([this, line] { books_->UpisUplate(line); },
+            pending_.book(books_->keptStep(KeptStep::Kind::Record, &line),
                           [table, nextRecord, this] {
                               // The cash that "Zbir" sent was the bill's last payment: its receipt ends now.
                               if (!table && link_.endSent) {
@@ -239,23 +238,7 @@ void PrinterReplies::receiptEnded()
     // A final payment the printer refused must not end the next bill's receipt.
     link_.endSent = 0;
     // The payment sums of the bill; what the payments leave unpaid the printer took as cash.
-    pending_.book(
-        [this] {
-            StepTransaction step(*dm_, {&dm_->racuni, &dm_->rate});
-            books_->ObracunGotovine();
-            const double rest = books_->OstatakIznosa(link_.replyYear(), sales_->BrojRacuna);
-            if (rest != 0) {
-                racun cash;
-                cash.vrsta = 300;
-                cash.nacinPlacanja = 0;
-                cash.gotovina = rest;
-                books_->UpisUplate(cash);
-            } else if (dm_->racuni.editing()) {
-                dm_->racuni.post();
-            }
-            step.commit();
-        },
-        {});
+    pending_.book(books_->keptStep(KeptStep::Kind::PrinterRest, nullptr), {});
 }
 
 } // namespace kasomir

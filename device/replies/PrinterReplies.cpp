@@ -18,6 +18,7 @@ void PrinterReplies::connectBills(TfrmArtMain& dm, BillBooks& books, ArticleChec
     dm_ = &dm;
     books_ = &books;
     check_ = &check;
+    pending_.connect(books, [&dm] { return dm.putanjaBaze(); });
 }
 
 void PrinterReplies::connectSales(SalesState& sales, OpenBillDialog openBill)
@@ -83,7 +84,8 @@ void PrinterReplies::OslobodiArtikle() { articlejob::releaseWindow(link_, true);
 void PrinterReplies::focusRetailEntry()
 {
     RetailScreenLink* retail = link_.windows.retail;
-    if (!retail)
+    // A bill waiting for its booking keeps the entry until the booking lands.
+    if (!retail || pending_.pending())
         return;
     retail->enableEntry();
     if (retail->isVisible())

@@ -256,6 +256,7 @@ void PrinterReplies::signOnForNewBill()
 void PrinterReplies::billFinished(quint32 fiscal)
 {
     // The receipt is closed; the bill is finished in the books once its payments are booked.
+    pending_.finishesWith(fiscal);
     pending_.after([this, fiscal] {
         books_->ZavrsetakRacuna(fiscal);
         // A table bill opens with its own sign-on; the retail screen sells into the receipt
