@@ -1,5 +1,6 @@
 #include "tests/e2e/rastavljanje/SplitFixture.h"
 
+#include "device/books/AmountText.h"
 #include "frontoffice/rastavljanje/StavkeStola.h"
 
 #include <QRandomGenerator>
@@ -32,7 +33,19 @@ protected:
             EXPECT_EQ(window.edtStatusRest.text(), "STORNO MORA NA RACUN SA STAVKOM KOJU PONISTAVA");
             return;
         }
+        payByChequeOrCard(window.panel, [&](bool card) { press(window, card ? K::F4 : K::F3, window.edtUnosRest.text()); });
         sendBill([&] { press(window, key); }, &window);
+    }
+    // Now and then part of the bill (50,00) or all of it goes by cheque or card, typed into the
+    // panel of the window that bills before its ZBIR. The Mirast devices' table bills are paid
+    // in cash: given up after a payment, such a bill still leaves the device a closed receipt
+    // of nothing, paid by cheque or card, while the books drop the payment.
+    void payByChequeOrCard(PlatniPanel& panel, const std::function<void(bool card)>& pressKey)
+    {
+        if (model() == 2 || model() == 3 || pick(3) != 0 || amountOf(panel.lblUkupno.caption()) <= 0)
+            return;
+        panel.edtUnosRest.setText(pick(2) ? QString() : QStringLiteral("50"));
+        pressKey(pick(2) == 0);
     }
     // A bill sent by `send` (its key pressed in the window that bills, the restaurant screen
     // when `window` is null) and answered by the device.
@@ -45,15 +58,17 @@ protected:
         // A long bill on the printer takes its pauses.
         e->settle(BillMs);
     }
-    // False once the window that bills should be left at once (the program was killed).
+    // False once the window that bills should be left at once.
     virtual bool windowGoesOn() const { return true; }
+    // True once the program was killed with the window open.
+    virtual bool programKilled() const { return false; }
     // The waiter closes the partial-bill window; a program killed with it open just ends it.
     void leave(DelimicniRacun& window)
     {
-        if (windowGoesOn())
-            window.close();
-        else
+        if (programKilled())
             window.ModalModel::close();
+        else
+            window.close();
     }
     int pick(int n) { return int(random.bounded(quint32(n))); }
     QVector<int> heldTables() const
@@ -163,6 +178,7 @@ protected:
     void wholeTable(int table)
     {
         select(table);
+        payByChequeOrCard(e->screen.panel, [this](bool card) { key(e->screen.edtUnosRest.text(), card ? Key::F4 : Key::F3); });
         sendBill([this] { key({}, Key::Enter); }, nullptr);
     }
     void openTable()
@@ -316,16 +332,27 @@ protected:
     static bool kills(Fault f) { return f == Fault::Killed || f == Fault::KilledExecuted; }
 
     // The steps after the opening of the bill the link is sending: its lines and payments, and
-    // the end command on the models that have one.
+    // the end command on the models that have one. On the cash registers the payment that
+    // completes the receipt is the last step.
     int billSteps() const
     {
+        const bool endsByPayment = model() == 1 || model() == 5;
         int steps = 0;
+        double due = 0;
         for (std::size_t i = 1; i < e->link.StavkeRacuna.size(); ++i) {
             const racun& r = e->link.StavkeRacuna[i];
             if (r.vrsta == -1)
-                return steps + (model() == 1 || model() == 5 ? 0 : 1);
-            if (r.vrsta == 200 || r.vrsta == 300)
-                ++steps;
+                return steps + 1;
+            if (r.vrsta == 200) {
+                due += r.iznos;
+            } else if (r.vrsta == 300) {
+                due -= r.iznosPlacanja;
+                if (endsByPayment && due < 0.005)
+                    return steps + 1;
+            } else {
+                continue;
+            }
+            ++steps;
         }
         return steps;
     }
@@ -392,6 +419,9 @@ protected:
     {
         voidedBills = true;
         const bool nastavi = fault == Fault::RefusedNastavi || fault == Fault::SilentNastavi;
+        // A waiter who stopped a partial bill leaves its window: the amounts typed for the bill
+        // stay in its panel and would go with the next bill of other lines.
+        stoppedInWindow = !nastavi && billingWindow;
         service.expect("TDialog", [this, nastavi](ModalModel& m) {
             // The entry is given back once the question is answered, not before.
             EXPECT_FALSE((billingWindow ? billingWindow->edtUnosRest : e->screen.edtUnosRest).enabled())
@@ -420,6 +450,7 @@ protected:
     {
         fault = pickFault();
         billingWindow = window;
+        stoppedInWindow = false;
         arm();
         if (fault == Fault::None || fault == Fault::LostAnswer) {
             if (informs())
@@ -442,7 +473,8 @@ protected:
         e->wire->beforeDevice = {};
         billingWindow = nullptr;
     }
-    bool windowGoesOn() const override { return !killed; }
+    bool windowGoesOn() const override { return !killed && !stoppedInWindow; }
+    bool programKilled() const override { return killed; }
 
     // The program killed while a bill was with the device, started again on the same database
     // and device (which may have dropped its open receipt), and the restaurant opened again.
@@ -470,6 +502,7 @@ protected:
     bool faultCame = false;
     DelimicniRacun* billingWindow = nullptr;
     bool killed = false;
+    bool stoppedInWindow = false;
     std::string lastFault = "none";
     std::map<Fault, int> faultCount;
     int faultsSeen = 0;

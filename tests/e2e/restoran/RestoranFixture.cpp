@@ -91,9 +91,13 @@ double amountText(QString text) { return text.remove(u'.').replace(u',', u'.').t
 void RestoranTest::expectBooksAsReceipted(const std::string& where) const
 {
     std::map<int, double> receipted;
-    for (const SimClosedReceipt& closed : e->device->state().journal)
+    std::map<int, double> paid;
+    for (const SimClosedReceipt& closed : e->device->state().journal) {
         for (const SimReceiptLine& line : closed.receipt.lines)
             receipted[line.article] += double(line.quantity) / 1000;
+        for (const SimPayment& payment : closed.receipt.payments)
+            paid[payment.type] += double(payment.amount) / 100;
+    }
     const double total = receiptedTotal(e->device->state());
     const QString finished = QStringLiteral("FROM prodato p, RACUNI r WHERE p.brrac=r.BROJ AND p.godina=r.GODINA "
                                             "AND r.STATUS=1");
@@ -107,6 +111,12 @@ void RestoranTest::expectBooksAsReceipted(const std::string& where) const
     ASSERT_NEAR(turnover, total, 0.005) << "the day's turnover against the device's total, " << where;
     ASSERT_NEAR(stored("SELECT COALESCE(SUM(IZNOS), 0) FROM RATE").toDouble(), total, 0.005)
         << "the payments against the receipts' total, " << where;
+    // Cheque and card as the device took them (its cash may include change given back).
+    for (const int nacin : {1, 2}) {
+        ASSERT_NEAR(stored("SELECT COALESCE(SUM(IZNOS), 0) FROM RATE WHERE NACIN=:n", {{"n", nacin}}).toDouble(), paid[nacin],
+                    0.005)
+            << (nacin == 1 ? "cheques" : "cards") << " booked against the device's, " << where;
+    }
 }
 
 void RestoranTest::expectReportAsReceipted(const std::string& where) const
