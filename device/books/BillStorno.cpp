@@ -18,6 +18,39 @@ namespace {
 // Quantities are compared as stored, to their three decimals.
 bool sameQuantity(double a, double b) { return qRound64(a * 1000) == qRound64(b * 1000); }
 
+// Takes the void line's quantity and amount off the first lines to cancel of its article; a
+// line wholly taken back leaves the list. A void line of more than those lines sell is left
+// as it is.
+void takeOff(QVector<racun>& cancel, const racun& voidLine)
+{
+    qint64 left = qRound64(-voidLine.kolicina * 1000);
+    qint64 centsLeft = qRound64(-voidLine.iznos * 100);
+    qint64 sold = 0;
+    for (const racun& line : std::as_const(cancel))
+        if (line.sifra == voidLine.sifra)
+            sold += std::max<qint64>(0, qRound64(line.kolicina * 1000));
+    if (left <= 0 || sold < left)
+        return;
+    for (auto it = cancel.begin(); it != cancel.end() && left > 0;) {
+        const qint64 quantity = qRound64(it->kolicina * 1000);
+        if (it->sifra != voidLine.sifra || quantity <= 0) {
+            ++it;
+            continue;
+        }
+        const qint64 taken = std::min(left, quantity);
+        const qint64 cents = taken == left ? centsLeft : qRound64(double(centsLeft) * double(taken) / double(left));
+        left -= taken;
+        centsLeft -= cents;
+        if (taken == quantity) {
+            it = cancel.erase(it);
+            continue;
+        }
+        it->kolicina = double(quantity - taken) / 1000;
+        it->iznos = double(qRound64(it->iznos * 100) - cents) / 100;
+        ++it;
+    }
+}
+
 } // namespace
 
 qint32 BillBooks::BrojStavki(const std::array<racun, 256>& lines)
@@ -62,6 +95,11 @@ QVector<racun> BillBooks::StavkeZaStorno(qint32 godina, qint32 broj)
         else
             cancel.append(sale);
     }
+    // A void line of no sale line's quantity (a cancellation billed with a larger line of its
+    // article) is taken off the article's lines to cancel, so that the voided bill sells
+    // nothing: what is cancelled is what the bill still sells.
+    for (const racun& v : std::as_const(voids))
+        takeOff(cancel, v);
     return cancel;
 }
 

@@ -61,6 +61,28 @@ TEST_P(BillStornoTest, EachVoidLineCancelsOneSaleLineOfItsArticleAndQuantity)
               "1:-1 2:-1");
 }
 
+// A table's cancellation billed with a larger order line of its article pairs with no sale
+// line: the bill voided sells nothing, in quantity and amount.
+TEST_P(BillStornoTest, AVoidLineOfNoSaleLinesQuantityIsTakenOffTheLinesCancelled)
+{
+    state.BrojRacuna = 7;
+    books.UpisStavke(sale("1", 2, 50));
+    books.UpisStavke(sale("7", 1, 800));
+    books.UpisStavke(sale("1", 3, 50));
+    books.UpisStavke(voidOf(sale("1", 1, 50)));
+    const double hleb = lager("1");
+
+    books.Storniraj(2025, 7);
+
+    EXPECT_EQ(stored("SELECT group_concat(sifra||':'||printf('%g %g', prodato, iznos), ' ') FROM (SELECT * FROM prodato "
+                     "WHERE rbr>4 ORDER BY rbr)")
+                  .toString(),
+              "1:-1 -50 7:-1 -800 1:-3 -150");
+    EXPECT_DOUBLE_EQ(stored("SELECT SUM(prodato) FROM prodato WHERE sifra='1'").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(lager("1"), hleb + 4);
+    EXPECT_DOUBLE_EQ(books.OstatakIznosa(2025, 7), 0);
+}
+
 TEST_P(BillStornoTest, ABillOfMoreThan255LinesIsVoidedWhole)
 {
     for (int i = 1; i <= 300; ++i)

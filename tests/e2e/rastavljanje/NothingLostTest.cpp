@@ -1,5 +1,6 @@
 #include "tests/e2e/rastavljanje/SplitFixture.h"
 
+#include "device/books/AmountText.h"
 #include "frontoffice/rastavljanje/StavkeStola.h"
 
 #include <QRandomGenerator>
@@ -27,15 +28,47 @@ protected:
         QVector<StavkaStola> ostale;
         for (const StavkaStola& s : stavkeStola(e->dm, e->front.sales.BrojStola))
             (chosen.valueOf(QString::number(s.rbr)).isEmpty() ? ostale : izabrane).append(s);
-        const bool goes = storniSaStavkama(izabrane, ostale);
-        if (goes && informs())
+        if (!storniSaStavkama(izabrane, ostale)) {
+            press(window, key);
+            EXPECT_EQ(window.edtStatusRest.text(), "STORNO MORA NA RACUN SA STAVKOM KOJU PONISTAVA");
+            return;
+        }
+        payByChequeOrCard(window.panel, [&](bool card) { press(window, card ? K::F4 : K::F3, window.edtUnosRest.text()); });
+        sendBill([&] { press(window, key); }, &window);
+    }
+    // Now and then part of the bill (50,00) or all of it goes by cheque or card, typed into the
+    // panel of the window that bills before its ZBIR. The Mirast devices' table bills are paid
+    // in cash: given up after a payment, such a bill still leaves the device a closed receipt
+    // of nothing, paid by cheque or card, while the books drop the payment.
+    void payByChequeOrCard(PlatniPanel& panel, const std::function<void(bool card)>& pressKey)
+    {
+        if (model() == 2 || model() == 3 || pick(3) != 0 || amountOf(panel.lblUkupno.caption()) <= 0)
+            return;
+        panel.edtUnosRest.setText(pick(2) ? QString() : QStringLiteral("50"));
+        pressKey(pick(2) == 0);
+    }
+    // A bill sent by `send` (its key pressed in the window that bills, the restaurant screen
+    // when `window` is null) and answered by the device.
+    virtual void sendBill(const std::function<void()>& send, DelimicniRacun* window)
+    {
+        (void)window;
+        if (informs())
             service.expectMessage();
-        press(window, key);
+        send();
         // A long bill on the printer takes its pauses.
         e->settle(BillMs);
-        if (!goes) {
-            EXPECT_EQ(window.edtStatusRest.text(), "STORNO MORA NA RACUN SA STAVKOM KOJU PONISTAVA");
-        }
+    }
+    // False once the window that bills should be left at once.
+    virtual bool windowGoesOn() const { return true; }
+    // True once the program was killed with the window open.
+    virtual bool programKilled() const { return false; }
+    // The waiter closes the partial-bill window; a program killed with it open just ends it.
+    void leave(DelimicniRacun& window)
+    {
+        if (programKilled())
+            window.ModalModel::close();
+        else
+            window.close();
     }
     int pick(int n) { return int(random.bounded(quint32(n))); }
     QVector<int> heldTables() const
@@ -117,8 +150,10 @@ protected:
                     a.BtnNazad.click();
                 }
                 bill(a, a.ListArtStampa, K::Enter);
+                if (!windowGoesOn())
+                    break;
             }
-            a.close();
+            leave(a);
         });
         e->screen.BtnRastavljanje.click();
     }
@@ -133,18 +168,18 @@ protected:
                 if (t.ListTuraStampa.count() == 0)
                     continue;
                 bill(t, t.ListTuraStampa, K::F12);
+                if (!windowGoesOn())
+                    break;
             }
-            t.close();
+            leave(t);
         });
         e->screen.BtnRastavljanje.click();
     }
     void wholeTable(int table)
     {
         select(table);
-        if (informs())
-            service.expectMessage();
-        key({}, Key::Enter);
-        e->settle(BillMs);
+        payByChequeOrCard(e->screen.panel, [this](bool card) { key(e->screen.edtUnosRest.text(), card ? Key::F4 : Key::F3); });
+        sendBill([this] { key({}, Key::Enter); }, nullptr);
     }
     void openTable()
     {
@@ -241,26 +276,37 @@ TEST_P(NothingLostOrDoubled, AWaitersShiftAtRandom)
 KASOMIR_RESTORAN_CASES(NothingLostOrDoubled, 1, 4);
 
 // The same waiter's shift of at least 300 bills on every model, with faults at random steps of
-// the whole-table bills: an answer lost (the step is sent again), a refusal or a silence given
-// up with "Nastavi" or "Zaustavi", the program killed and started again on the same database
-// and device (the device dropping its open receipt half of the time). After every step, every
-// restart and at the end, nothing ordered is lost or doubled and the finished bills hold what
-// the device's closed receipts hold. KASOMIR_SHIFT_SEED runs another seed.
+// every bill, whole-table and partial: an answer lost (the step is sent again), a refusal or a
+// silence given up with "Nastavi" or "Zaustavi" while the waiter goes on pressing keys, the
+// program killed and started again on the same database and device before or after the device
+// executed the step (the device dropping its open receipt half of the time). After every bill,
+// every fault and every restart, nothing ordered is lost or doubled and the finished bills and
+// the day's turnover report hold what the device's closed receipts hold. KASOMIR_SHIFT_SEED runs
+// another seed.
 class ShiftWithFaults : public NothingLostOrDoubled {
 protected:
-    enum class Fault { None, LostAnswer, RefusedNastavi, RefusedZaustavi, SilentNastavi, SilentZaustavi, Killed };
+    enum class Fault {
+        None,
+        LostAnswer,
+        RefusedNastavi,
+        RefusedZaustavi,
+        SilentNastavi,
+        SilentZaustavi,
+        Killed,
+        KilledExecuted
+    };
 
     Fault pickFault()
     {
         static constexpr Fault faults[] = {Fault::LostAnswer,    Fault::RefusedNastavi, Fault::RefusedZaustavi,
                                            Fault::SilentNastavi, Fault::SilentZaustavi, Fault::Killed,
-                                           Fault::Killed};
+                                           Fault::KilledExecuted};
         const int r = pick(16);
         if (r >= int(std::size(faults)))
             return Fault::None;
         const Fault f = faults[r];
         // The fiscal printer's refusals and give-ups offer other choices; it gets the rest.
-        if (model() == 4 && f != Fault::Killed)
+        if (model() == 4 && f != Fault::Killed && f != Fault::KilledExecuted)
             return Fault::LostAnswer;
         return f;
     }
@@ -274,26 +320,85 @@ protected:
         case Fault::SilentNastavi: return "silence, Nastavi";
         case Fault::SilentZaustavi: return "silence, Zaustavi";
         case Fault::Killed: return "killed";
+        case Fault::KilledExecuted: return "killed, the step executed";
         }
         return "";
     }
-
-    // The whole table billed with a fault at its first or second step after the opening.
-    void faultyWholeTable(int table, int step)
+    static bool givesUp(Fault f)
     {
-        select(table);
-        const Fault fault = pickFault();
-        const int at = 1 + pick(2);
-        lastFault = name(fault);
-        if (fault != Fault::None) {
+        return f == Fault::RefusedNastavi || f == Fault::RefusedZaustavi || f == Fault::SilentNastavi
+               || f == Fault::SilentZaustavi;
+    }
+    static bool kills(Fault f) { return f == Fault::Killed || f == Fault::KilledExecuted; }
+
+    // The steps after the opening of the bill the link is sending: its lines and payments, and
+    // the end command on the models that have one. On the cash registers the payment that
+    // completes the receipt is the last step.
+    int billSteps() const
+    {
+        const bool endsByPayment = model() == 1 || model() == 5;
+        int steps = 0;
+        double due = 0;
+        for (std::size_t i = 1; i < e->link.StavkeRacuna.size(); ++i) {
+            const racun& r = e->link.StavkeRacuna[i];
+            if (r.vrsta == -1)
+                return steps + 1;
+            if (r.vrsta == 200) {
+                due += r.iznos;
+            } else if (r.vrsta == 300) {
+                due -= r.iznosPlacanja;
+                if (endsByPayment && due < 0.005)
+                    return steps + 1;
+            } else {
+                continue;
+            }
+            ++steps;
+        }
+        return steps;
+    }
+    // A step whose execution the device cannot tell once its answer died with the program: the
+    // Mirast devices' lines and end (their answers carry no more than accepted), the cash
+    // registers' completing payment (no command tells whether a receipt was closed or dropped).
+    bool untellable(const QByteArray& frame) const
+    {
+        const quint8 command = quint8(frame[7]);
+        switch (model()) {
+        case 1: return command == 0x15;
+        case 5: return command == 0x13;
+        case 2:
+        case 3: return true;
+        default: return false;
+        }
+    }
+
+    // The fault of this bill, scripted into the device at a step chosen at random once the bill's
+    // first step after the opening goes out.
+    void arm()
+    {
+        stepsSent = 0;
+        faultAt = 0;
+        faultCame = false;
+        e->wire->beforeDevice = [this](const QByteArray& frame) {
+            if (!afterOpening(model(), frame))
+                return;
+            if (faultAt == 0)
+                faultAt = 1 + pick(std::max(1, billSteps()));
+            ++stepsSent;
+            FaultScript& f = e->device->faults();
+            if (stepsSent > faultAt) {
+                // The step executed and the program killed: the device hears nothing more.
+                if (fault == Fault::KilledExecuted)
+                    f.silentRequests = 1000;
+                return;
+            }
+            if (stepsSent != faultAt)
+                return;
+            if (fault == Fault::KilledExecuted && untellable(frame))
+                fault = Fault::Killed;
+            faultCame = true;
+            lastFault = name(fault) + std::string(" at step ") + std::to_string(faultAt);
             ++faultsSeen;
             ++faultCount[fault];
-        }
-        int steps = 0;
-        e->wire->beforeDevice = [this, fault, at, steps](const QByteArray& frame) mutable {
-            if (!afterOpening(model(), frame) || ++steps != at)
-                return;
-            FaultScript& f = e->device->faults();
             switch (fault) {
             case Fault::LostAnswer: f.lostAnswers = 1; break;
             case Fault::RefusedNastavi:
@@ -301,40 +406,103 @@ protected:
             case Fault::SilentNastavi:
             case Fault::SilentZaustavi: f.silentRequests = 4; break;
             case Fault::Killed: f.silentRequests = 1000; break;
+            case Fault::KilledExecuted: f.lostAnswers = 1; break;
             case Fault::None: break;
             }
+            if (givesUp(fault))
+                expectGiveUp();
         };
+    }
+    // The give-up question, answered as the fault says while the waiter presses keys at the
+    // screen that waits: they start nothing.
+    void expectGiveUp()
+    {
+        voidedBills = true;
         const bool nastavi = fault == Fault::RefusedNastavi || fault == Fault::SilentNastavi;
-        switch (fault) {
-        case Fault::None:
-        case Fault::LostAnswer:
+        // A waiter who stopped a partial bill leaves its window: the amounts typed for the bill
+        // stay in its panel and would go with the next bill of other lines.
+        stoppedInWindow = !nastavi && billingWindow;
+        service.expect("TDialog", [this, nastavi](ModalModel& m) {
+            // The entry is given back once the question is answered, not before.
+            EXPECT_FALSE((billingWindow ? billingWindow->edtUnosRest : e->screen.edtUnosRest).enabled())
+                << "the entry during the question after " << lastFault;
+            pressKeysWhileWaiting();
+            ScriptedDialogService::press(nastavi ? &TDialog::BtnErrOk : &TDialog::BtnErrStop)(m);
+        });
+    }
+    // Keys pressed while a bill is with the device, at the screen or window it was sent from.
+    void pressKeysWhileWaiting()
+    {
+        if (billingWindow && !billingWindow->edtUnosRest.enabled()) {
+            for (const K k : {K::Enter, K::F12, K::KeypadPlus}) {
+                billingWindow->keyDown(k);
+                billingWindow->keyUp(k);
+            }
+        } else if (!billingWindow && !e->screen.edtUnosRest.enabled()) {
+            for (const Key k : {Key::Enter, Key::KeypadPlus, Key::F8}) {
+                e->screen.keyDown(k);
+                e->screen.keyUp(k);
+            }
+        }
+    }
+
+    void sendBill(const std::function<void()>& send, DelimicniRacun* window) override
+    {
+        fault = pickFault();
+        billingWindow = window;
+        stoppedInWindow = false;
+        arm();
+        if (fault == Fault::None || fault == Fault::LostAnswer) {
             if (informs())
                 service.expectMessage();
-            break;
-        case Fault::Killed: break;
-        default:
-            voidedBills = true;
-            service.expect("TDialog", ScriptedDialogService::press(nastavi ? &TDialog::BtnErrOk : &TDialog::BtnErrStop));
-            break;
         }
-        key({}, Key::Enter);
-        if (fault == Fault::Killed) {
+        send();
+        pressKeysWhileWaiting();
+        if (kills(fault)) {
+            // The program dies once the device has heard the step it dies at (and executed it
+            // or not): nothing the device answered is in flight then.
+            for (int waited = 0; !faultCame && waited < BillMs; waited += 100)
+                e->settle(100);
+            EXPECT_TRUE(faultCame) << "the bill's step " << faultAt << " was sent";
             e->wire->beforeDevice = {};
-            voidedBills = true;
-            const bool drops = model() != 4 && pick(2) == 0;
-            killAndRestartAll();
-            if (drops)
-                e->device->state().receipt.reset();
-            if (stored("SELECT COUNT(*) FROM RACUNI WHERE STATUS=0").toInt() > 0)
-                service.expect("TDialog", ScriptedDialogService::press(&TDialog::BtnOK));
-            open();
-            ASSERT_NO_FATAL_FAILURE(expectBooksAsReceipted("restarted at step " + std::to_string(step)));
+            billingWindow = nullptr;
+            killed = true;
             return;
         }
         e->settle(5 * TForm1::ReplyTimeoutMs + BillMs);
         e->wire->beforeDevice = {};
+        billingWindow = nullptr;
+    }
+    bool windowGoesOn() const override { return !killed && !stoppedInWindow; }
+    bool programKilled() const override { return killed; }
+
+    // The program killed while a bill was with the device, started again on the same database
+    // and device (which may have dropped its open receipt), and the restaurant opened again.
+    void restartAfterKill(int step)
+    {
+        killed = false;
+        voidedBills = true;
+        const bool drops = model() != 4 && pick(2) == 0;
+        killAndRestartAll();
+        if (drops)
+            e->device->state().receipt.reset();
+        if (stored("SELECT COUNT(*) FROM RACUNI WHERE STATUS=0").toInt() > 0)
+            service.expect("TDialog", ScriptedDialogService::press(&TDialog::BtnOK));
+        open();
+        // A long receipt is voided line by line.
+        e->settle(BillMs);
+        const std::string where = "restarted at step " + std::to_string(step);
+        ASSERT_NO_FATAL_FAILURE(expectBooksAsReceipted(where));
+        ASSERT_NO_FATAL_FAILURE(expectReportAsReceipted(where));
     }
 
+    Fault fault = Fault::None;
+    int stepsSent = 0;
+    int faultAt = 0;
+    bool faultCame = false;
+    DelimicniRacun* billingWindow = nullptr;
+    bool killed = false;
+    bool stoppedInWindow = false;
     std::string lastFault = "none";
     std::map<Fault, int> faultCount;
     int faultsSeen = 0;
@@ -353,7 +521,9 @@ TEST_P(ShiftWithFaults, BooksEqualTheDevicesReceipts)
     constexpr int Bills = 300;
     int step = 0;
     for (; step < 4000 && e->device->state().journal.size() < Bills; ++step) {
-        randomStep([this, step](int table) { faultyWholeTable(table, step); });
+        randomStep([this](int table) { wholeTable(table); });
+        if (killed && !HasFatalFailure())
+            restartAfterKill(step);
         if (HasFatalFailure()) {
             ADD_FAILURE() << "the last fault: " << lastFault;
             return;
@@ -372,10 +542,14 @@ TEST_P(ShiftWithFaults, BooksEqualTheDevicesReceipts)
         ASSERT_NO_FATAL_FAILURE(expectBooksAsReceipted("step " + std::to_string(step) + ", the last fault " + lastFault));
     }
     expectNothingLost(step);
+    ASSERT_NO_FATAL_FAILURE(expectReportAsReceipted("at the end of the shift"));
     EXPECT_GE(e->device->state().journal.size(), Bills) << "after " << step << " steps";
     // Every fault the model is given came at least once.
     for (const Fault f : {Fault::LostAnswer, Fault::Killed})
         EXPECT_GT(faultCount[f], 0) << name(f);
+    if (model() != 2 && model() != 3) {
+        EXPECT_GT(faultCount[Fault::KilledExecuted], 0) << name(Fault::KilledExecuted);
+    }
     if (model() != 4) {
         for (const Fault f : {Fault::RefusedNastavi, Fault::RefusedZaustavi, Fault::SilentNastavi, Fault::SilentZaustavi})
             EXPECT_GT(faultCount[f], 0) << name(f);

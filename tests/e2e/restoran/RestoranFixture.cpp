@@ -3,6 +3,9 @@
 #include "tests/support/StoredRows.h"
 
 #include "data/TfrmArtMain.h"
+#include "reports/Izvestaji.h"
+#include "reports/engine/RegionalDate.h"
+#include "reports/engine/Report.h"
 
 #include <QProcess>
 
@@ -57,15 +60,45 @@ void RestoranTest::key(const QString& text, Key k)
     e->press(k);
 }
 
+namespace {
+
+// The device's total: what its closed receipts sold.
+double receiptedTotal(const DeviceState& device)
+{
+    double total = 0;
+    for (const SimClosedReceipt& closed : device.journal)
+        for (const SimReceiptLine& line : closed.receipt.lines)
+            total += double(line.amount) / 100;
+    return total;
+}
+
+// The report preview: the report as generated for it.
+struct GeneratedReport : report::ReportViewer {
+    report::ReportDocument last;
+    int previews = 0;
+    void preview(report::Report& r) override
+    {
+        last = r.generate();
+        ++previews;
+    }
+};
+
+// "4.265,00" as a number.
+double amountText(QString text) { return text.remove(u'.').replace(u',', u'.').toDouble(); }
+
+} // namespace
+
 void RestoranTest::expectBooksAsReceipted(const std::string& where) const
 {
     std::map<int, double> receipted;
-    double total = 0;
-    for (const SimClosedReceipt& closed : e->device->state().journal)
-        for (const SimReceiptLine& line : closed.receipt.lines) {
+    std::map<int, double> paid;
+    for (const SimClosedReceipt& closed : e->device->state().journal) {
+        for (const SimReceiptLine& line : closed.receipt.lines)
             receipted[line.article] += double(line.quantity) / 1000;
-            total += double(line.amount) / 100;
-        }
+        for (const SimPayment& payment : closed.receipt.payments)
+            paid[payment.type] += double(payment.amount) / 100;
+    }
+    const double total = receiptedTotal(e->device->state());
     const QString finished = QStringLiteral("FROM prodato p, RACUNI r WHERE p.brrac=r.BROJ AND p.godina=r.GODINA "
                                             "AND r.STATUS=1");
     for (const int article : {1, 7}) {
@@ -78,6 +111,34 @@ void RestoranTest::expectBooksAsReceipted(const std::string& where) const
     ASSERT_NEAR(turnover, total, 0.005) << "the day's turnover against the device's total, " << where;
     ASSERT_NEAR(stored("SELECT COALESCE(SUM(IZNOS), 0) FROM RATE").toDouble(), total, 0.005)
         << "the payments against the receipts' total, " << where;
+    // Cheque and card as the device took them (its cash may include change given back).
+    for (const int nacin : {1, 2}) {
+        ASSERT_NEAR(stored("SELECT COALESCE(SUM(IZNOS), 0) FROM RATE WHERE NACIN=:n", {{"n", nacin}}).toDouble(), paid[nacin],
+                    0.005)
+            << (nacin == 1 ? "cheques" : "cards") << " booked against the device's, " << where;
+    }
+}
+
+void RestoranTest::expectReportAsReceipted(const std::string& where) const
+{
+    GeneratedReport viewer;
+    Izvestaji izvestaji{e->dm, e->dialogs, e->link, e->clock};
+    izvestaji.setViewer(&viewer);
+    izvestaji.frmIzvestaji.TipIzvestaja = 1;
+    double reported = 0;
+    const QDate today = clock.currentDateTime().date();
+    for (QDate day = shiftStart.date(); day <= today; day = day.addDays(1)) {
+        TfrmPromet& p = izvestaji.frmPromet;
+        p.onShow();
+        p.edtDatumPrometa.setText(report::regionalDateText(day));
+        p.BtnStampajPromet.click();
+        const QVector<const report::PlacedBand*> summary = viewer.last.bands(report::BandKind::Summary);
+        ASSERT_EQ(viewer.previews, shiftStart.date().daysTo(day) + 1) << "the turnover report of " << day.toString().toStdString();
+        ASSERT_EQ(summary.size(), 1) << "the turnover report's total of " << day.toString().toStdString();
+        reported += amountText(summary.front()->text(QStringLiteral("ukupno")));
+    }
+    ASSERT_NEAR(reported, receiptedTotal(e->device->state()), 0.005)
+        << "the day's turnover report against the device's total, " << where;
 }
 
 QVariant RestoranTest::stored(const QString& sql, const QVariantMap& params) const

@@ -45,6 +45,9 @@ protected:
     // The device's closed receipts against the finished bills: per article (1 and 7) the
     // quantities, the day's turnover and the payments. What differs is named with `where`.
     void expectBooksAsReceipted(const std::string& where) const;
+    // The day's turnover report ("UKUPAN DNEVNI PROMET") of every day from the shift's first to
+    // the clock's, as the reports window prints it, against the device's closed receipts.
+    void expectReportAsReceipted(const std::string& where) const;
 
     QVariant stored(const QString& sql, const QVariantMap& params = {}) const;
     QStringList rows(const QString& sql) const;
@@ -56,7 +59,8 @@ protected:
 
     QTemporaryDir dir;
     ScriptedDialogService service;
-    VirtualScheduler clock{QDateTime(QDate(2025, 3, 5), QTime(14, 7))};
+    const QDateTime shiftStart{QDate(2025, 3, 5), QTime(14, 7)};
+    VirtualScheduler clock{shiftStart};
     std::unique_ptr<RestoranEngine> e;
 };
 
