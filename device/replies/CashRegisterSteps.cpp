@@ -11,6 +11,8 @@
 
 #include <QtEndian>
 
+#include <utility>
+
 namespace kasomir {
 
 namespace {
@@ -37,6 +39,8 @@ void CashRegisterReplies::stepAnswered()
         drawerAnswered(refused);
         return;
     }
+    if (interruptedStepAnswered(!refused, std::nullopt))
+        return;
     if (refused) {
         stepRefused(cause);
         return;
@@ -129,6 +133,15 @@ void CashRegisterReplies::voidGivenUpBill()
         knjiziPrekinutiRacun(link_, *books_, godina, last.broj, false);
 }
 
+bool CashRegisterReplies::interruptedStepAnswered(bool accepted, std::optional<quint32> brojFiskalnog)
+{
+    if (!link_.interruptedStep)
+        return false;
+    const auto answered = std::exchange(link_.interruptedStep, {});
+    answered(accepted, brojFiskalnog);
+    return true;
+}
+
 void CashRegisterReplies::receiptClosed()
 {
     closeDialogIfShowing(link_);
@@ -136,6 +149,8 @@ void CashRegisterReplies::receiptClosed()
     const quint32 brojFiskalnog = qFromBigEndian<quint32>(link_.rxFrame.data() + 11);
     link_.emptyRx();
     link_.frameSequence += 2;
+    if (interruptedStepAnswered(true, brojFiskalnog))
+        return;
 
     const racun* completing = currentStep();
     const racun payment = completing && completing->vrsta == 300 ? *completing : racun{};

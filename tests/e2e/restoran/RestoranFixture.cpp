@@ -1,12 +1,11 @@
 #include "tests/e2e/restoran/RestoranFixture.h"
+#include "tests/support/BooksAsReceipted.h"
 #include "tests/support/Deadlines.h"
 #include "tests/support/StoredRows.h"
 
 #include "data/TfrmArtMain.h"
 
 #include <QProcess>
-
-#include <map>
 
 namespace kasomir::test {
 
@@ -59,25 +58,7 @@ void RestoranTest::key(const QString& text, Key k)
 
 void RestoranTest::expectBooksAsReceipted(const std::string& where) const
 {
-    std::map<int, double> receipted;
-    double total = 0;
-    for (const SimClosedReceipt& closed : e->device->state().journal)
-        for (const SimReceiptLine& line : closed.receipt.lines) {
-            receipted[line.article] += double(line.quantity) / 1000;
-            total += double(line.amount) / 100;
-        }
-    const QString finished = QStringLiteral("FROM prodato p, RACUNI r WHERE p.brrac=r.BROJ AND p.godina=r.GODINA "
-                                            "AND r.STATUS=1");
-    for (const int article : {1, 7}) {
-        const double booked =
-            stored("SELECT COALESCE(SUM(p.prodato), 0) " + finished + " AND p.sifra=:s", {{"s", QString::number(article)}})
-                .toDouble();
-        ASSERT_NEAR(booked, receipted[article], 1e-6) << "article " << article << " booked against receipted, " << where;
-    }
-    const double turnover = stored("SELECT COALESCE(SUM(p.iznos), 0) " + finished).toDouble();
-    ASSERT_NEAR(turnover, total, 0.005) << "the day's turnover against the device's total, " << where;
-    ASSERT_NEAR(stored("SELECT COALESCE(SUM(IZNOS), 0) FROM RATE").toDouble(), total, 0.005)
-        << "the payments against the receipts' total, " << where;
+    kasomir::test::expectBooksAsReceipted(int(kind()), dir.path(), e->device->state().journal, where);
 }
 
 QVariant RestoranTest::stored(const QString& sql, const QVariantMap& params) const
