@@ -15,7 +15,8 @@ namespace kasomir::test {
 
 // The finished bills of the books in the folder hold what the device's closed receipts hold:
 // per article (the article's code is its device number) the quantities, the day's turnover,
-// and the payment rows add up to the receipts' total. `where` names the moment in a failure.
+// the payment rows add up to the receipts' total, and the cheque and card rows to their
+// cheques and cards. `where` names the moment in a failure.
 inline void expectBooksAsReceipted(int tipBaze, const QString& folder, const QList<SimClosedReceipt>& journal,
                                    const std::string& where)
 {
@@ -40,6 +41,18 @@ inline void expectBooksAsReceipted(int tipBaze, const QString& folder, const QLi
     ASSERT_NEAR(turnover, total, 0.005) << "the day's turnover against the device's total, " << where;
     ASSERT_NEAR(stored::value(tipBaze, folder, "SELECT COALESCE(SUM(IZNOS), 0) FROM RATE").toDouble(), total, 0.005)
         << "the payments against the receipts' total, " << where;
+    // Cheques and cards are booked as the device took them; cash is the rest.
+    for (const int nacin : {1, 2}) {
+        double paid = 0;
+        for (const SimClosedReceipt& closed : journal)
+            for (const SimPayment& payment : closed.receipt.payments)
+                if (payment.type == nacin)
+                    paid += double(payment.amount) / 100;
+        ASSERT_NEAR(stored::value(tipBaze, folder, QStringLiteral("SELECT COALESCE(SUM(IZNOS), 0) FROM RATE WHERE NACIN=%1").arg(nacin))
+                        .toDouble(),
+                    paid, 0.005)
+            << (nacin == 1 ? "cheques" : "cards") << " booked against the receipts', " << where;
+    }
 }
 
 } // namespace kasomir::test

@@ -117,14 +117,17 @@ RetailSteps::Booked RetailSteps::bill(Fault fault)
     } else {
         switch (shift_.pick(3)) {
         case 1: key(QStringLiteral("10"), RetailKey::F3); break;
-        case 2:
+        case 2: {
             e().settings.EFTPos = 1;
             key(QStringLiteral("10"), RetailKey::F4);
             e().cardTerminal.startPayment();
             // The cashier waits for the terminal and the device to take the card.
             settle(3 * e().cardTerminal.options().authorisationMs);
             e().settings.EFTPos = 0;
+            EXPECT_EQ(e().cardTerminal.amounts, QList<qint64>{1000}) << "the card's amount as the terminal took it";
+            e().cardTerminal.amounts.clear();
             break;
+        }
         default: break;
         }
         if (informs())
