@@ -69,6 +69,37 @@ bool knjiziPrekinutiRacun(TForm1& link, BillBooks& books, qint32 godina, qint32 
     }
 }
 
+void zavrsiRacunNaKasi(TForm1& link, BillBooks& books, qint32 godina, qint32 broj, std::function<void()> dalje)
+{
+    const bool mirast = link.ModelKase == 2 || link.ModelKase == 3;
+    racun cash;
+    if (!mirast) {
+        try {
+            cash.gotovina = books.OstatakIznosa(godina, broj);
+        } catch (const DataError& e) {
+            link.dialogs.service.error(e.message());
+            return;
+        }
+        cash.vrsta = 300;
+        cash.nacinPlacanja = 0;
+        cash.iznosPlacanja = cash.gotovina;
+    }
+    link.interruptedStep = [&link, &books, godina, broj, mirast, dalje = std::move(dalje)](
+                               bool accepted, std::optional<quint32> brojFiskalnog) {
+        const bool closed = mirast ? accepted : brojFiskalnog.has_value();
+        if (knjiziPrekinutiRacun(link, books, godina, broj, closed, brojFiskalnog))
+            dalje();
+    };
+    // The device's answers are those of a sale.
+    link.saleInProgress = 1;
+    if (mirast) {
+        link.KrajRacuna();
+    } else {
+        link.TekucaStavka = cash;
+        link.Placanje(link.TekucaStavka);
+    }
+}
+
 namespace {
 
 // Voids on a Mirast device the receipt an interrupted bill left open: one void line for each
@@ -92,7 +123,9 @@ struct StornoNaKasi : std::enable_shared_from_this<StornoNaKasi> {
 
     void sendNext()
     {
-        link.interruptedStep = [self = shared_from_this()](bool accepted) { self->answered(accepted); };
+        link.interruptedStep = [self = shared_from_this()](bool accepted, std::optional<quint32>) {
+            self->answered(accepted);
+        };
         if (sent < storno.size()) {
             step = storno[sent++];
             link.ProdajaArt(step);
@@ -146,6 +179,7 @@ void stornirajRacunNaKasi(TForm1& link, BillBooks& books, qint32 godina, qint32 
         link.dialogs.service.error(e.message());
         return;
     }
+    link.saleInProgress = 1;
     std::make_shared<StornoNaKasi>(link, books, godina, broj, std::move(storno), std::move(dalje))->sendNext();
 }
 

@@ -40,6 +40,16 @@ void prekinutiRacunStola(TForm1& link, BillBooks& books, qint32 godina, qint32 b
 // the device refuses means it holds no receipt. `dalje` runs once the books are written.
 void stornirajRacunNaKasi(TForm1& link, BillBooks& books, qint32 godina, qint32 broj,
                           const std::function<qint32(const racun&)>& brojUKasi, std::function<void()> dalje);
+// Finishes on the device the receipt an interrupted retail bill may still hold, and books what
+// the device did. Models 1 and 5 get the cash payment of what the bill still owes, which closes
+// a receipt holding just the bill's lines: the bill is finished with the receipt's number.
+// Models 2 and 3 get the end of the receipt (what is due counts as cash): the bill is finished.
+// A refusal means the device holds no receipt (dropped; or closed with its answer lost, which
+// the device cannot tell), and a payment that leaves the receipt open means it holds a line the
+// books do not, which the next opening cancels with the receipt: either way the bill is voided.
+// `dalje` runs once the books are written, and not when the database refused (its message
+// shown) or the device fell silent (the bill stays unfinished).
+void zavrsiRacunNaKasi(TForm1& link, BillBooks& books, qint32 godina, qint32 broj, std::function<void()> dalje);
 // Books the device's answer to the end of an interrupted bill's receipt (true: it closed one).
 // False when the database refused, its message shown.
 bool knjiziPrekinutiRacun(TForm1& link, BillBooks& books, qint32 godina, qint32 broj, bool zatvoren,

@@ -80,6 +80,10 @@ void TForm1::billStepTimedOut()
     showDialog(QStringLiteral("Greska!"),
                QStringLiteral("Doslo je do prekida u kominikaciji.Izaberite neku opciju za nastavak rada."), 1);
     rxFrame.fill(0);
+    // The retail screen's dealing with an interrupted bill's receipt ends unanswered: the bill
+    // stays unfinished for the next opening of the screen. (A table's is the model's handler's.)
+    if (!restaurant && dialogs.Dialog.errorChoice != 3)
+        interruptedStep = {};
     const auto giveEntryBack = [this] {
         windows.retail->enableEntry();
         if (windows.retail->isVisible())

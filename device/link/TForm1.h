@@ -41,9 +41,10 @@ public:
     ReplyHandler* replies = nullptr;
     // Sets the computer's clock; the program's default needs the right to do so.
     std::function<void(const QDateTime&)> clockSetter;
-    // A step that deals with the receipt an interrupted bill left open (models 2 and 3): while
-    // set, the next bill-step answer is handed to it, true when the device accepted the step.
-    std::function<void(bool accepted)> interruptedStep;
+    // A step that deals with the receipt an interrupted bill left open: while set, the next
+    // bill-step answer is handed to it, true when the device accepted the step, with the fiscal
+    // receipt number when the step closed the receipt and the device tells it (models 1 and 5).
+    std::function<void(bool accepted, std::optional<quint32> brojFiskalnog)> interruptedStep;
 
     // The links. The serial port carries every model; the TCP link only the fiscal
     // printer when konekcija is 1. Attaching routes the link's arrivals to the receive path.

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 namespace kasomir {
 
 class ArticleCheck;
@@ -54,6 +56,9 @@ private:
     void stepAnswered();
     void drawerAnswered(bool refused);
     void stepRefused(quint8 cause);
+    // Hands the answer to the step that deals with an interrupted bill's receipt, when one
+    // waits for it (true).
+    bool interruptedStepAnswered(bool accepted, std::optional<quint32> brojFiskalnog);
     // 0x1C, the completing payment closed the receipt.
     void receiptClosed();
     // Whether a reply to a single command (0x75, 0x6B, 0x73, 0x74) has its handler here.

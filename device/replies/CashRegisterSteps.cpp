@@ -10,6 +10,8 @@
 
 #include <QtEndian>
 
+#include <utility>
+
 namespace kasomir {
 
 namespace {
@@ -36,6 +38,8 @@ void CashRegisterReplies::stepAnswered()
         drawerAnswered(refused);
         return;
     }
+    if (interruptedStepAnswered(!refused, std::nullopt))
+        return;
     if (refused) {
         stepRefused(cause);
         return;
@@ -120,6 +124,15 @@ void CashRegisterReplies::voidGivenUpBill()
         knjiziPrekinutiRacun(link_, *books_, godina, last.broj, false);
 }
 
+bool CashRegisterReplies::interruptedStepAnswered(bool accepted, std::optional<quint32> brojFiskalnog)
+{
+    if (!link_.interruptedStep)
+        return false;
+    const auto answered = std::exchange(link_.interruptedStep, {});
+    answered(accepted, brojFiskalnog);
+    return true;
+}
+
 void CashRegisterReplies::receiptClosed()
 {
     closeDialogIfShowing(link_);
@@ -127,6 +140,8 @@ void CashRegisterReplies::receiptClosed()
     const quint32 brojFiskalnog = qFromBigEndian<quint32>(link_.rxFrame.data() + 11);
     link_.emptyRx();
     link_.frameSequence += 2;
+    if (interruptedStepAnswered(true, brojFiskalnog))
+        return;
 
     const racun* completing = currentStep();
     if (!completing || completing->vrsta != 300) {

@@ -52,7 +52,7 @@ bool MirastBills::interruptedStepAnswered()
     link_.interruptedStep = {};
     const bool done = accepted();
     link_.emptyRx();
-    answered(done);
+    answered(done, std::nullopt);
     return true;
 }
 

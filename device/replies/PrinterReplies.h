@@ -106,8 +106,6 @@ private:
     // TDialog in error mode with the three choices captioned as given; the choice made.
     qint32 askChoice(const QString& tekst, const QString& ok, const QString& stop, const QString& repeat);
 
-    // STATUS := 1 for the bill of this year; false when the database refuses.
-    bool markFinished(qint32 broj);
     // The open-bill dialog: the question, the captions, the third button when given, the
     // bill's lines; shown modally. The choice made, 0 when none.
     qint32 askOpenBill(const QString& tekst, qint32 broj, const QString& third = {});

@@ -217,30 +217,21 @@ void PrinterReplies::openingCheck(quint32 fiscal)
     link_.windows.start->startStatusCheck = 0;
     const PoslednjiRacun last = poslednjiRacun(*dm_, link_.replyYear());
     if (last.nezavrsen()) {
-        if (restaurant()) {
-            // No receipt is open: the printer either closed the bill's receipt (its last number
-            // is beyond what the books hold) or dropped it.
+        if (restaurant())
             javiOtvoreniRacunStola(link_);
-            const bool closed = fiscal > books_->PoslednjiFiskalni();
-            if (!knjiziPrekinutiRacun(link_, *books_, link_.replyYear(), last.broj, closed,
-                                      closed ? std::optional(fiscal) : std::nullopt))
-                return;
-        } else {
-            switch (askOpenBill(QStringLiteral("Poslednji racun u programu nije zavrsen. Izaberite neku opciju za nastavak rada!"),
-                                last.broj)) {
-            case CloseIt:
-                if (!markFinished(last.broj))
-                    return;
-                break;
-            case VoidIt:
-                books_->Storniraj(link_.replyYear(), last.broj);
-                if (!markFinished(last.broj))
-                    return;
-                break;
-            default:
-                break;
-            }
-        }
+        // At a table the bill is dealt with unasked; the cashier may leave it for later.
+        const bool dealtWith =
+            restaurant()
+            || askOpenBill(QStringLiteral("Poslednji racun u programu nije zavrsen. Izaberite neku opciju za nastavak rada!"),
+                           last.broj)
+                   != 0;
+        // No receipt is open: the printer either closed the bill's receipt (its last number is
+        // beyond what the books hold), which can no longer be voided, or dropped it, which
+        // cannot be finished. The books follow the printer whichever the cashier chose.
+        const bool closed = fiscal > books_->PoslednjiFiskalni();
+        if (dealtWith && !knjiziPrekinutiRacun(link_, *books_, link_.replyYear(), last.broj, closed,
+                                            closed ? std::optional(fiscal) : std::nullopt))
+            return;
     }
     signOnForNewBill();
 }

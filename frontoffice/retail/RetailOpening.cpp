@@ -22,10 +22,7 @@ void TForm2::FormShow()
         runEvent([this] { ctx_.link.GetStatus(); });
         return;
     }
-    runEvent([this] {
-        if (ProveraPoslednjegRacuna())
-            sendOpening();
-    });
+    runEvent([this] { ProveraPoslednjegRacuna(); });
 }
 
 void TForm2::resetScreen()
@@ -93,24 +90,14 @@ qint32 TForm2::nextBillNumber()
     }
 }
 
-bool TForm2::setFinished(qint32 godina, qint32 broj, bool showError)
-{
-    try {
-        zavrsiRacun(ctx_.dm, godina, broj);
-        return true;
-    } catch (const DataError& e) {
-        if (showError)
-            ctx_.link.dialogs.service.error(e.message());
-        return false;
-    }
-}
-
-bool TForm2::ProveraPoslednjegRacuna()
+void TForm2::ProveraPoslednjegRacuna()
 {
     const qint32 godina = ctx_.link.scheduler.currentDateTime().date().year();
     const PoslednjiRacun last = poslednjiRacun(ctx_.dm, godina);
-    if (!last.nezavrsen())
-        return true;
+    if (!last.nezavrsen()) {
+        sendOpening();
+        return;
+    }
     const qint32 broj = last.broj;
 
     const bool mirast = model() == 2 || model() == 3;
@@ -128,12 +115,22 @@ bool TForm2::ProveraPoslednjegRacuna()
         ctx_.dm.racuni.locate({QStringLiteral("BROJ"), QStringLiteral("GODINA")}, {broj, godina});
     ctx_.link.dialogs.service.showModal(form5);
 
+    // The bill is dealt with on the device first; the opening follows once it is booked.
+    const auto dalje = [this] { sendOpening(); };
     switch (form5.Izbor) {
     case 1:
-        return setFinished(godina, broj, mirast);
+        zavrsiRacunNaKasi(ctx_.link, ctx_.books, godina, broj, dalje);
+        return;
     case 2:
-        ctx_.books.Storniraj(godina, broj);
-        return setFinished(godina, broj, false);
+        if (mirast) {
+            // The device would sell the next bill into the receipt it holds: it is voided there.
+            stornirajRacunNaKasi(ctx_.link, ctx_.books, godina, broj,
+                                 [this](const racun& line) { return ctx_.check.BrojUKasi(line); }, dalje);
+        } else if (knjiziPrekinutiRacun(ctx_.link, ctx_.books, godina, broj, false)) {
+            // The opening cancels the receipt the device may still hold.
+            dalje();
+        }
+        return;
     case 3:
         if (mirast) {
             qint32 count = 0;
@@ -141,10 +138,11 @@ bool TForm2::ProveraPoslednjegRacuna()
             ctx_.sales.SledeciRed = count + 1;
             ctx_.sales.BrojRacuna = broj;
         }
-        return true;
+        break;
     default:
-        return true;
+        break;
     }
+    sendOpening();
 }
 
 void TForm2::sendOpening()

@@ -243,8 +243,9 @@ private:
     // Opening.
     void resetScreen();
     qint32 nextBillNumber();
-    bool ProveraPoslednjegRacuna();
-    bool setFinished(qint32 godina, qint32 broj, bool showError);
+    // An unfinished last bill is dealt with by the cashier's choice and the device; then the
+    // opening is sent (not when the database refused, its message shown).
+    void ProveraPoslednjegRacuna();
     void sendOpening();
 
     RetailContext ctx_;

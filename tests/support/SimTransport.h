@@ -8,16 +8,17 @@
 
 namespace kasomir {
 
-// Connects the device link to an in-process simulator: what the link writes is fed to the
-// device, and the device's answers arrive at the link (at the simulator's answer delay on
-// the shared virtual clock).
-class SimTransport : public Transport {
+// Connects a link to an in-process simulator (the fiscal device, the card terminal): what the
+// link writes is fed to it, and its output arrives at the link (at the simulator's answer
+// delay on the shared virtual clock).
+template <class Device>
+class SimWire : public Transport {
 public:
-    explicit SimTransport(Simulator& device) : device_(device)
+    explicit SimWire(Device& device) : device_(device)
     {
         device_.setOutput([this](const QByteArray& bytes) { deliver(bytes); });
     }
-    ~SimTransport() override { device_.setOutput({}); }
+    ~SimWire() override { device_.setOutput({}); }
 
     void write(QByteArrayView bytes) override
     {
@@ -25,12 +26,16 @@ public:
         device_.feed(bytes);
     }
     void ensureReader() override {}
+    // Bytes from the simulator's side of the line, unasked.
+    void arrive(const QByteArray& bytes) { deliver(bytes); }
 
     // Every write, in order.
     QList<QByteArray> writes;
 
 private:
-    Simulator& device_;
+    Device& device_;
 };
+
+using SimTransport = SimWire<Simulator>;
 
 } // namespace kasomir

@@ -6,34 +6,12 @@
 #include "device/link/MemoryTransport.h"
 #include "sim/TerminalSim.h"
 #include "tests/support/ScriptedDialogService.h"
+#include "tests/support/TerminalTransport.h"
 
 #include <gtest/gtest.h>
 
 namespace kasomir::test {
 namespace {
-
-// The card terminal's port with the simulated terminal at its end.
-class TerminalPort : public Transport {
-public:
-    explicit TerminalPort(TerminalSim& terminal) : terminal_(terminal)
-    {
-        terminal_.setOutput([this](const QByteArray& bytes) { deliver(bytes); });
-    }
-    ~TerminalPort() override { terminal_.setOutput({}); }
-    void write(QByteArrayView bytes) override
-    {
-        writes.append(bytes.toByteArray());
-        terminal_.feed(bytes);
-    }
-    void ensureReader() override {}
-    // Bytes from the terminal's side of the line, unasked.
-    void arrive(const QByteArray& bytes) { deliver(bytes); }
-
-    QList<QByteArray> writes;
-
-private:
-    TerminalSim& terminal_;
-};
 
 // A sales screen's card amount and status line.
 template <class Screen>
@@ -97,7 +75,7 @@ protected:
     MemoryTransport device{clock};
     StartWindowState start;
     TerminalSim terminal{clock};
-    TerminalPort port{terminal};
+    TerminalTransport port{terminal};
     FakeRetail retail;
     FakeRestaurant restaurant;
     PartialScreen poArtiklima;

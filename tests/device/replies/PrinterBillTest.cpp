@@ -95,29 +95,46 @@ TEST_P(PrinterBill, SignsOnAfterTheDrawer)
     EXPECT_EQ(link.auxCommandPending, 0);
 }
 
-// A ready printer while the database's last bill was left unfinished: the bill is closed or
-// voided in the database as chosen, and then the operator is signed on.
-TEST_P(PrinterBill, OpeningCheckClosesOrVoidsTheUnfinishedBill)
+// A ready printer while the database's last bill was left unfinished: the printer either closed
+// its receipt (its last receipt number is beyond the books') or dropped it. Whichever the
+// cashier chose, the bill is finished with that number and its rest as cash, or voided; then
+// the operator is signed on.
+TEST_P(PrinterBill, OpeningCheckBooksTheUnfinishedBillAsThePrinterHasIt)
 {
     const QString tekst = QStringLiteral("Poslednji racun u programu nije zavrsen. Izaberite neku opciju za nastavak rada!");
+    const QStringList finished{"1|2|100|0"};
+    const QStringList voided{"1|-2|-100|1", "1|2|100|0"};
     struct Case {
         Button TForm5::*button;
+        quint32 printersLast;
         QStringList lines;
+        QString bill;
+        QStringList payments;
     };
-    for (const Case& c : {Case{&TForm5::BitBtn1, {"1|2|100|0"}}, Case{&TForm5::BitBtn2, {"1|-2|-100|1", "1|2|100|0"}}}) {
-        SCOPED_TRACE(c.lines.size());
+    const Case cases[] = {
+        {&TForm5::BitBtn1, 301, finished, "1|301|0|0|100", {"1|0|100"}},
+        {&TForm5::BitBtn2, 301, finished, "1|301|0|0|100", {"1|0|100"}},
+        {&TForm5::BitBtn1, 300, voided, "1|0|0|0|0", {}},
+        {&TForm5::BitBtn2, 300, voided, "1|0|0|0|0", {}},
+    };
+    stored("INSERT INTO RACUNI (BROJ, GODINA, STATUS, BRFISIS, CEK, KARTICA, GOTOVINA) VALUES (41, 2025, 1, 300, 0, 0, 50)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bill.toStdString());
         storeUnfinishedBill(42);
         printer().setPrinterState(PrinterSim::Ready);
+        device->state().lastReceiptNumber = c.printersLast;
         expectOpenBill(tekst, false, c.button);
         openScreen();
         EXPECT_EQ(form5.sgRacun.cell(1, 1), QStringLiteral("HLEB"));
         EXPECT_EQ(rows(lines42), c.lines);
-        EXPECT_EQ(stored("SELECT STATUS FROM RACUNI WHERE BROJ=42 AND GODINA=2025").toInt(), 1);
+        EXPECT_EQ(rows(bill42), QStringList{c.bill});
+        EXPECT_EQ(rows(payments42), c.payments);
         EXPECT_EQ(sent(), (QList<int>{Status, SignOn}));
-        EXPECT_EQ(state.BrojRacuna, 42);
+        EXPECT_EQ(state.BrojRacuna, 43);
         service.verify();
         // The next case starts from an empty bill 42 again.
         stored("DELETE FROM prodato WHERE brrac=42");
+        stored("DELETE FROM RATE WHERE BROJ=42");
         stored("DELETE FROM RACUNI WHERE BROJ=42");
     }
 }

@@ -1,3 +1,4 @@
+#include "tests/e2e/rastavljanje/RetailSteps.h"
 #include "tests/e2e/rastavljanje/SplitFixture.h"
 
 #include "device/books/AmountText.h"
@@ -191,9 +192,12 @@ protected:
     }
 
     // One step of the waiter's work, chosen at random: a table opened, an order, a merge, a
-    // partial bill by articles or by rounds, or the whole table billed by `billWhole`.
-    void randomStep(const std::function<void(int table)>& billWhole)
+    // partial bill by articles or by rounds, or the whole table billed by `billWhole`; or, when
+    // given, a retail bill if `billRetail` makes one.
+    void randomStep(const std::function<void(int table)>& billWhole, const std::function<bool()>& billRetail = {})
     {
+        if (billRetail && billRetail())
+            return;
         const QVector<int> held = heldTables();
         if (held.size() < 2 || pick(8) == 0) {
             openTable();
@@ -503,6 +507,30 @@ protected:
     DelimicniRacun* billingWindow = nullptr;
     bool killed = false;
     bool stoppedInWindow = false;
+
+    // Now and then a retail bill with a fault of its own, or none, drawn from its own numbers so
+    // that the waiter's work stays as the seed makes it; what it booked is counted as written.
+    bool retailBill()
+    {
+        if (retailRandom.bounded(12u) != 0)
+            return false;
+        const RetailSteps::Fault fault = retail.pickFault();
+        lastFault = RetailSteps::name(fault);
+        if (fault != RetailSteps::Fault::None)
+            ++faultsSeen;
+        const qsizetype before = e->device->state().journal.size();
+        const RetailSteps::Booked booked = retail.bill(fault);
+        retailReceipts += e->device->state().journal.size() - before;
+        written += booked.lines;
+        orderedAmount += booked.amount;
+        return true;
+    }
+
+    QRandomGenerator retailRandom;
+    qsizetype retailReceipts = 0;
+    RetailSteps retail{RetailShift{[this]() -> e2e::RestoranEngine& { return *e; }, service,
+                                   [this](int n) { return int(retailRandom.bounded(quint32(n))); }, [this] { killAndRestartAll(); },
+                                   [this](const QString& sql) { return stored(sql); }, model()}};
     std::string lastFault = "none";
     std::map<Fault, int> faultCount;
     int faultsSeen = 0;
@@ -516,12 +544,14 @@ TEST_P(ShiftWithFaults, BooksEqualTheDevicesReceipts)
     const quint32 seed = given.isEmpty() ? 20261227u + quint32(model()) * 11 + quint32(kind()) : given.toUInt();
     SCOPED_TRACE("seed " + std::to_string(seed) + " (KASOMIR_SHIFT_SEED)");
     random.seed(seed);
+    retailRandom.seed(seed + 1);
     open();
     holdTable(4, 2);
     constexpr int Bills = 300;
     int step = 0;
-    for (; step < 4000 && e->device->state().journal.size() < Bills; ++step) {
-        randomStep([this](int table) { wholeTable(table); });
+    // The waiter's bills are as many as without the retail bills between them.
+    for (; step < 4000 && e->device->state().journal.size() - retailReceipts < Bills; ++step) {
+        randomStep([this](int table) { wholeTable(table); }, [this] { return retailBill(); });
         if (killed && !HasFatalFailure())
             restartAfterKill(step);
         if (HasFatalFailure()) {
@@ -554,6 +584,7 @@ TEST_P(ShiftWithFaults, BooksEqualTheDevicesReceipts)
         for (const Fault f : {Fault::RefusedNastavi, Fault::RefusedZaustavi, Fault::SilentNastavi, Fault::SilentZaustavi})
             EXPECT_GT(faultCount[f], 0) << name(f);
     }
+    retail.expectEveryFaultCame();
 }
 
 KASOMIR_RESTORAN_CASES(ShiftWithFaults, 1, 2, 3, 4, 5);

@@ -39,7 +39,10 @@ RestoranEngine::RestoranEngine(VirtualScheduler& clock_, DialogService& service,
     replies.connectBills(dm, books, check);
     replies.connectSales(front.sales, OpenBillDialog::of(form5));
     replies.connectPrinterMirror(mirror, ArticleMirrorFile(folder));
+    retail.attachPeripherals(terminal, scanner);
     screen.attachTerminal(terminal);
+    terminal.attachEFTComPort(&terminalPort);
+    retail.podesiZaModel(model);
     screen.podesiZaModel(model);
 
     if (!nadjiKonobara(dm.konobari, QStringLiteral("2")))
@@ -59,7 +62,11 @@ RestoranEngine::RestoranEngine(VirtualScheduler& clock_, DialogService& service,
     device->state().articles[7] = {QByteArrayLiteral("PICA CAPRICIOSA"), 80000, 0, QByteArray(7, char(0xFF))};
 }
 
-RestoranEngine::~RestoranEngine() { link.attachComPort(nullptr); }
+RestoranEngine::~RestoranEngine()
+{
+    terminal.attachEFTComPort(nullptr);
+    link.attachComPort(nullptr);
+}
 
 void RestoranEngine::open()
 {
@@ -69,6 +76,21 @@ void RestoranEngine::open()
     screen.setShowing(true);
     screen.FormShow();
     settle();
+}
+
+void RestoranEngine::openRetail()
+{
+    screen.FormClose();
+    screen.setShowing(false);
+    retail.setShowing(true);
+    retail.FormShow();
+    settle();
+}
+
+void RestoranEngine::closeRetail()
+{
+    retail.FormClose();
+    retail.setShowing(false);
 }
 
 void RestoranEngine::press(RestoranKey key)

@@ -5,6 +5,7 @@
 #include "data/mirror/ArticleMirror.h"
 #include "device/books/BillBooks.h"
 #include "device/check/ArticleCheck.h"
+#include "device/eft/BarcodeScanner.h"
 #include "device/eft/CardTerminal.h"
 #include "device/link/TForm1.h"
 #include "device/replies/OpenBillDialog.h"
@@ -20,6 +21,7 @@
 #include "sim/SimulatorFactory.h"
 #include "tests/e2e/retail/RetailEngine.h"
 #include "tests/support/SimTransport.h"
+#include "tests/support/TerminalTransport.h"
 #include "tools/InitDb.h"
 
 #include <QString>
@@ -36,7 +38,7 @@ void createRestoranDatabase(DatabaseKind kind, const QString& folder);
 // (to script a fault for a given step).
 class HookedWire : public SimTransport {
 public:
-    using SimTransport::SimTransport;
+    using SimWire::SimWire;
     std::function<void(const QByteArray&)> beforeDevice;
     void write(QByteArrayView bytes) override
     {
@@ -50,9 +52,9 @@ public:
 // device's binary protocol): the data module on the database folder, the device link with
 // the real reply handlers, the bookkeeping, the article check with its mirror and
 // "artikli.dat" in the same folder, the card terminal, the restaurant screen and its
-// picker, the retail screen, and an in-process simulator of the model on the virtual clock. The device and
-// the mirror hold articles 1 and 7; every other article is written at sale time. Waiter 2
-// is logged in.
+// picker, the retail screen with the card terminal and the scanner, an in-process simulator
+// of the model and a simulated card terminal on the virtual clock. The device and the mirror
+// hold articles 1 and 7; every other article is written at sale time. Waiter 2 is logged in.
 class RestoranEngine {
 public:
     // Without a device a new simulator with articles 1 and 7 is made; with one (the device of an
@@ -67,6 +69,10 @@ public:
     void type(const QString& text) { screen.edtUnosRest.setText(text); }
     // Presses and releases a key; the device's answers are waited for.
     void press(RestoranKey key);
+    // The main menu's retail button with the restaurant screen closed: the retail screen shown
+    // and the device's answer to its opening; and closed again.
+    void openRetail();
+    void closeRetail();
     void settle(int ms = 2000) { clock.advance(ms); }
 
     VirtualScheduler& clock;
@@ -82,10 +88,12 @@ public:
     ArticleCheck check;
     BillBooks books{dm, link, front.sales};
     CardTerminal terminal{link};
+    BarcodeScanner scanner;
+    TerminalSim cardTerminal{clock};
+    TerminalTransport terminalPort{cardTerminal};
     TForm5 form5;
     NoFreeText freeTextLink{link};
     TFrmFreeText freeText{freeTextLink};
-    // The retail screen is there as in the program; it stays closed.
     TForm2 retail{RetailContext{link, check, books, dm, front.sales, settings, start, form5, freeText}};
     TfrmOtvSto otvSto{dm};
     TfrmRestoran screen{RestoranContext{link, check, books, dm, front, settings, start, otvSto, freeText}};

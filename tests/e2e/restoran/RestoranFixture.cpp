@@ -1,4 +1,5 @@
 #include "tests/e2e/restoran/RestoranFixture.h"
+#include "tests/support/BooksAsReceipted.h"
 #include "tests/support/Deadlines.h"
 #include "tests/support/StoredRows.h"
 
@@ -8,8 +9,6 @@
 #include "reports/engine/Report.h"
 
 #include <QProcess>
-
-#include <map>
 
 namespace kasomir::test {
 
@@ -90,33 +89,7 @@ double amountText(QString text) { return text.remove(u'.').replace(u',', u'.').t
 
 void RestoranTest::expectBooksAsReceipted(const std::string& where) const
 {
-    std::map<int, double> receipted;
-    std::map<int, double> paid;
-    for (const SimClosedReceipt& closed : e->device->state().journal) {
-        for (const SimReceiptLine& line : closed.receipt.lines)
-            receipted[line.article] += double(line.quantity) / 1000;
-        for (const SimPayment& payment : closed.receipt.payments)
-            paid[payment.type] += double(payment.amount) / 100;
-    }
-    const double total = receiptedTotal(e->device->state());
-    const QString finished = QStringLiteral("FROM prodato p, RACUNI r WHERE p.brrac=r.BROJ AND p.godina=r.GODINA "
-                                            "AND r.STATUS=1");
-    for (const int article : {1, 7}) {
-        const double booked =
-            stored("SELECT COALESCE(SUM(p.prodato), 0) " + finished + " AND p.sifra=:s", {{"s", QString::number(article)}})
-                .toDouble();
-        ASSERT_NEAR(booked, receipted[article], 1e-6) << "article " << article << " booked against receipted, " << where;
-    }
-    const double turnover = stored("SELECT COALESCE(SUM(p.iznos), 0) " + finished).toDouble();
-    ASSERT_NEAR(turnover, total, 0.005) << "the day's turnover against the device's total, " << where;
-    ASSERT_NEAR(stored("SELECT COALESCE(SUM(IZNOS), 0) FROM RATE").toDouble(), total, 0.005)
-        << "the payments against the receipts' total, " << where;
-    // Cheque and card as the device took them (its cash may include change given back).
-    for (const int nacin : {1, 2}) {
-        ASSERT_NEAR(stored("SELECT COALESCE(SUM(IZNOS), 0) FROM RATE WHERE NACIN=:n", {{"n", nacin}}).toDouble(), paid[nacin],
-                    0.005)
-            << (nacin == 1 ? "cheques" : "cards") << " booked against the device's, " << where;
-    }
+    kasomir::test::expectBooksAsReceipted(int(kind()), dir.path(), e->device->state().journal, where);
 }
 
 void RestoranTest::expectReportAsReceipted(const std::string& where) const

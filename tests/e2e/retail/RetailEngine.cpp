@@ -15,7 +15,7 @@ void createRetailDatabase(DatabaseKind kind, const QString& folder)
 }
 
 RetailEngine::RetailEngine(VirtualScheduler& clock_, DialogService& service, DatabaseKind kind, const QString& folder,
-                           int model, bool overTcp)
+                           int model, bool overTcp, std::unique_ptr<Simulator> kept)
     : clock(clock_),
       dialogs(service, [this] { return linkPtr ? linkPtr->ModelKase : 0; }),
       check(link, mirror, ArticleMirrorFile(folder))
@@ -37,7 +37,8 @@ RetailEngine::RetailEngine(VirtualScheduler& clock_, DialogService& service, Dat
     replies.connectPrinterMirror(mirror, ArticleMirrorFile(folder));
     sales.BrojOperatera = 1;
 
-    device = makeSimulator(model, clock, SimOptions{});
+    const bool fresh = !kept;
+    device = fresh ? makeSimulator(model, clock, SimOptions{}) : std::move(kept);
     wire = std::make_unique<SimTransport>(*device);
     if (overTcp) {
         link.konekcija = 1;
@@ -47,6 +48,8 @@ RetailEngine::RetailEngine(VirtualScheduler& clock_, DialogService& service, Dat
     }
 
     (void)mirror.replaceAll({{"1", 1, {}, "HLEB", 50.0, 0}, {"7", 7, {}, "PICA CAPRICIOSA", 800.0, 0}});
+    if (!fresh)
+        return;
     device->state().articles[1] = {QByteArrayLiteral("HLEB"), 5000, 0, QByteArray(7, char(0xFF))};
     device->state().articles[7] = {QByteArrayLiteral("PICA CAPRICIOSA"), 80000, 0, QByteArray(7, char(0xFF))};
 }

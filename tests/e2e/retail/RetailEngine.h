@@ -46,8 +46,9 @@ private:
 // articles 1 and 7; every other article is written at sale time.
 class RetailEngine {
 public:
+    // `kept`: the device of a program that ran before on the folder, as it was left.
     RetailEngine(VirtualScheduler& clock, DialogService& service, DatabaseKind kind, const QString& folder, int model,
-                 bool overTcp = false);
+                 bool overTcp = false, std::unique_ptr<Simulator> kept = nullptr);
     ~RetailEngine();
 
     // The screen opens as the main menu shows it, and the device answers its opening.

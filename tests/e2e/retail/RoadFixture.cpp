@@ -37,6 +37,14 @@ void RoadTest::restart()
     e = std::make_unique<RetailEngine>(clock, service, kind(), dir.path(), model(), overTcp());
 }
 
+void RoadTest::killAndRestart()
+{
+    std::unique_ptr<Simulator> device = std::move(e->device);
+    e.reset();
+    device->faults() = {};
+    e = std::make_unique<RetailEngine>(clock, service, kind(), dir.path(), model(), overTcp(), std::move(device));
+}
+
 QVariant RoadTest::stored(const QString& sql, const QVariantMap& params) const
 {
     return stored::value(int(kind()), dir.path(), sql, params);

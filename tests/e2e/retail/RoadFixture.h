@@ -33,6 +33,9 @@ protected:
 
     // A fresh engine on the same folder, as the program started again.
     void restart();
+    // The program killed and started again on the same folder and device, which keeps what
+    // it held (an open receipt among it).
+    void killAndRestart();
 
     // One value as a freshly started program would read it from the database folder.
     QVariant stored(const QString& sql, const QVariantMap& params = {}) const;

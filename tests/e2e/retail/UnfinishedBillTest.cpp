@@ -5,7 +5,7 @@ namespace kasomir::test {
 namespace {
 
 // The program stopped in the middle of bill 42 (two lines acknowledged), and opens the
-// retail screen again.
+// retail screen again on the device, which still holds the bill's receipt open.
 class UnfinishedBill : public RoadTest {
 protected:
     // Sells the two lines, starts the program again and answers the open-bill dialog with the
@@ -19,7 +19,7 @@ protected:
         e->enter("7");
         ASSERT_EQ(billLines(42), (QStringList{"1|2|100|0", "7|1|800|0"}));
 
-        restart();
+        killAndRestart();
         service.expect("TForm5", [this, choice](ModalModel& m) {
             auto& dialog = static_cast<TForm5&>(m);
             tekst = dialog.Tekst.text();
@@ -49,12 +49,18 @@ protected:
 
 } // namespace
 
-TEST_P(UnfinishedBill, CloseMarksItFinished)
+// The payment of what the bill owes closes the receipt: the bill is finished with its number.
+TEST_P(UnfinishedBill, CloseFinishesItOnTheDevice)
 {
     reopenAndChoose(&TForm5::BitBtn1);
     EXPECT_EQ(status(), 1);
     EXPECT_EQ(billLines(42), (QStringList{"1|2|100|0", "7|1|800|0"}));
     EXPECT_DOUBLE_EQ(lager("1"), 98);
+    ASSERT_EQ(e->device->state().journal.size(), 1);
+    const SimClosedReceipt& closed = e->device->state().journal.first();
+    EXPECT_EQ(closed.receipt.total(), 90000);
+    EXPECT_EQ(stored("SELECT BRFISIS FROM RACUNI WHERE BROJ=42 AND GODINA=2025").toUInt(), closed.number);
+    EXPECT_EQ(rows("SELECT NACIN, IZNOS FROM RATE WHERE BROJ=42 AND GODINA=2025"), QStringList{"0|900"});
 }
 
 TEST_P(UnfinishedBill, VoidPairsEveryLineAndGivesTheStockBack)
@@ -68,6 +74,9 @@ TEST_P(UnfinishedBill, VoidPairsEveryLineAndGivesTheStockBack)
     } stock[] = {{"1", 100}, {"7", 0}, {"8", 12.5}, {"9", 8.25}};
     for (const auto& s : stock)
         EXPECT_DOUBLE_EQ(lager(s.sifra), s.lager) << s.sifra;
+    // The opening cancelled the receipt on the device.
+    EXPECT_TRUE(e->device->state().journal.isEmpty());
+    EXPECT_TRUE(e->device->state().receipt->lines.isEmpty());
 }
 
 TEST_P(UnfinishedBill, NoChoiceLeavesIt)

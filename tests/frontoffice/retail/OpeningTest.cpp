@@ -50,6 +50,8 @@ protected:
     QStringList buttons;
 };
 
+// The device holds no receipt of bill 7: it refuses the payment that would close it, and the
+// bill is voided.
 TEST_F(OpeningTest, CloseTheUnfinishedBillThenOpenTheNext)
 {
     answer(&TForm5::BitBtn1);
@@ -58,7 +60,7 @@ TEST_F(OpeningTest, CloseTheUnfinishedBillThenOpenTheNext)
     EXPECT_EQ(tekst, "Poslednji racun u programu nije zavrsen. Izaberite neku opciju za nastavak rada!");
     EXPECT_EQ(firstLine, (QStringList{"1", "HLEB", "     2,000", "     50,00"}));
     EXPECT_EQ(status(7), 1);
-    EXPECT_EQ(voidLines(), 0);
+    EXPECT_EQ(voidLines(), 2);
     EXPECT_EQ(sales.BrojRacuna, 8);
     EXPECT_EQ(sales.SledeciRed, 1);
     EXPECT_EQ(link.TekucaStavka.vrsta, 100);
