@@ -91,6 +91,7 @@ void DataSet::open()
     QVector<DataRow> rows;
     fetch(rows);
     rows_ = std::move(rows);
+    positions_.invalidate();
     state_ = DataSetState::Browse;
     modified_ = false;
     fetchedInOrder_ = fetchesSorted();
@@ -108,6 +109,7 @@ void DataSet::close()
     if (!active())
         return;
     rows_.clear();
+    positions_.invalidate();
     buffer_ = {};
     state_ = DataSetState::Inactive;
     cur_ = -1;
@@ -247,6 +249,7 @@ void DataSet::post()
     if (state_ == DataSetState::Insert) {
         rows_.append(buffer_);
         cur_ = int(rows_.size()) - 1;
+        positions_.appended(buffer_.rowid, cur_);
         eof_ = bof_ = false;
     } else {
         rows_[cur_] = buffer_;
@@ -283,6 +286,7 @@ void DataSet::remove()
     cancel();
     writeDelete(rowAt(cur_));
     rows_.remove(cur_);
+    positions_.invalidate();
     if (cur_ >= rows_.size())
         cur_ = int(rows_.size()) - 1;
     eof_ = rows_.isEmpty();
@@ -322,6 +326,7 @@ void DataSet::setSort(const QString& sortText)
         QVector<DataRow> rows;
         fetch(rows);
         rows_ = std::move(rows);
+        positions_.invalidate();
         fetchedInOrder_ = true;
         int found = -1;
         for (int i = 0; found < 0 && current >= 0 && i < rows_.size(); ++i)
@@ -360,6 +365,7 @@ void DataSet::applySort()
         return;
     for (int i = 0; i < rows_.size(); ++i)
         rowAt(i);
+    positions_.invalidate();
     std::stable_sort(rows_.begin(), rows_.end(), [&keys](const DataRow& a, const DataRow& b) {
         for (const SortKey& k : keys) {
             const int c = compareValues(a.values[k.column], b.values[k.column]);
@@ -413,27 +419,30 @@ bool DataSet::matches(const DataRow& row, const QVector<Match>& conditions) cons
     return true;
 }
 
-// The store answers which of its rows match, so that rows not read yet need not be.
+// The store answers which of its rows match, so that rows not read yet need not be, and the
+// first of them in this dataset's order is found by its position.
 bool DataSet::locateRow(const QVector<Match>& conditions)
 {
     const std::optional<QSet<qint64>> stored = storedMatches(conditions);
-    // Few matching rows (a bill by its number) are compared directly, which walks the rows
-    // held far quicker than a look-up in the set for each.
-    std::vector<qint64> few;
-    if (stored && stored->size() <= 8)
-        few.assign(stored->begin(), stored->end());
-    const auto isStoredMatch = [&](qint64 rowid) {
-        if (stored->size() > 8)
-            return stored->contains(rowid);
-        for (const qint64 r : few)
-            if (r == rowid)
-                return true;
-        return false;
-    };
-    if (stored && stored->isEmpty() && std::none_of(rows_.begin(), rows_.end(), [](const DataRow& r) { return r.rowid < 0; }))
-        return false;
+    if (stored) {
+        if (!positions_.valid())
+            positions_.build(int(rows_.size()), [this](int i) { return rows_[i].rowid; });
+        if (!positions_.hasUnstored()) {
+            int found = -1;
+            for (const qint64 rowid : *stored) {
+                const int at = positions_.of(rowid);
+                if (at >= 0 && (found < 0 || at < found))
+                    found = at;
+            }
+            if (found < 0)
+                return false;
+            moveTo(found);
+            eof_ = bof_ = false;
+            return true;
+        }
+    }
     for (int i = 0; i < rows_.size(); ++i) {
-        const bool found = stored && rows_[i].rowid >= 0 ? isStoredMatch(rows_[i].rowid)
+        const bool found = stored && rows_[i].rowid >= 0 ? stored->contains(rows_[i].rowid)
                                                          : matches(rowAt(i), conditions);
         if (found) {
             moveTo(i);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Field.h"
+#include "data/RowPositions.h"
 
 #include <QObject>
 #include <QSet>
@@ -166,6 +167,7 @@ private:
     Database& db_;
     std::vector<std::unique_ptr<Field>> fields_;
     mutable QVector<DataRow> rows_;
+    RowPositions positions_;
     DataRow buffer_;
     DataSetState state_ = DataSetState::Inactive;
     int cur_ = -1;
