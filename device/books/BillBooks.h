@@ -5,6 +5,7 @@
 #include "device/link/LinkWindows.h"
 #include "device/link/Racun.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QVector>
 
@@ -94,11 +95,12 @@ private:
     bool restaurantMode() const;
     // Moves the data module's RACUNI to the bill's row; false when the bill has none.
     bool locateBill(qint32 godina, qint32 broj);
-    void insertBill();
+    // The bill's RACUNI row, made at the step's time.
+    void insertBill(const QDateTime& now);
     // Lowers the stock of the article and of its components by quantity (negative raises it).
     void changeStock(const QString& sifra, double quantity);
     void changeLager(double by);
-    void addPayment(const racun& line, bool hasBill);
+    void addPayment(const racun& line, bool hasBill, const QDate& today);
     // Zero amount text into the five boxes of the panel.
     static void resetAmounts(PaymentPanel& panel);
     // The rbr of the sale lines of StavkeRacuna counted as sent.

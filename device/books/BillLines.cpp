@@ -18,14 +18,17 @@ double fourDecimals(double v) { return roundToScale(v, 4); }
 void BillBooks::UpisStavke(const racun& line)
 {
     StepTransaction step(dm_, {&dm_.racuni, &dm_.prodato, &dm_.artikli});
-    if (!locateBill(year(), state_.BrojRacuna))
-        insertBill();
+    // One instant for the whole step: the bill's year and the line's date never straddle midnight.
+    const QDateTime now = link_.scheduler.currentDateTime();
+    const int godina = now.date().year();
+    if (!locateBill(godina, state_.BrojRacuna))
+        insertBill(now);
 
     Table& p = dm_.prodato;
     p.insert();
     p.field("brrac").setValue(state_.BrojRacuna);
-    p.field("godina").setValue(year());
-    p.field("datum").setValue(link_.scheduler.currentDateTime().date());
+    p.field("godina").setValue(godina);
+    p.field("datum").setValue(now.date());
     p.field("sifra").setValue(line.sifra);
     p.field("barkod").setValue(line.barkod);
     p.field("naziv").setValue(line.naziv);
@@ -40,9 +43,8 @@ void BillBooks::UpisStavke(const racun& line)
     step.commit();
 }
 
-void BillBooks::insertBill()
+void BillBooks::insertBill(const QDateTime& now)
 {
-    const QDateTime now = link_.scheduler.currentDateTime();
     Table& r = dm_.racuni;
     r.insert();
     r.field("DATUM").setValue(now.date());
@@ -52,7 +54,7 @@ void BillBooks::insertBill()
     r.field("BRSTOLA").setValue(restaurantMode() ? state_.BrojStola : 0);
     r.field("BROJ").setValue(state_.BrojRacuna);
     r.field("BROJ_DOK").setValue(QString::number(state_.BrojRacuna));
-    r.field("GODINA").setValue(year());
+    r.field("GODINA").setValue(now.date().year());
     r.field("CEK").setValue(0);
     r.field("KARTICA").setValue(0);
     r.field("GOTOVINA").setValue(0);
@@ -98,16 +100,17 @@ void BillBooks::UpisUplate(const racun& line)
 {
     StepTransaction step(dm_, {&dm_.racuni, &dm_.rate});
     // A bill row the caller already has in editing (ObracunGotovine) is kept in editing.
-    const bool hasBill = locateBill(year(), state_.BrojRacuna);
+    const QDateTime now = link_.scheduler.currentDateTime();
+    const bool hasBill = locateBill(now.date().year(), state_.BrojRacuna);
     if (hasBill)
         dm_.racuni.edit();
-    addPayment(line, hasBill);
+    addPayment(line, hasBill, now.date());
     if (hasBill)
         dm_.racuni.post();
     step.commit();
 }
 
-void BillBooks::addPayment(const racun& line, bool hasBill)
+void BillBooks::addPayment(const racun& line, bool hasBill, const QDate& today)
 {
     Table& r = dm_.racuni;
     const auto add = [&](const char* column) {
@@ -137,7 +140,7 @@ void BillBooks::addPayment(const racun& line, bool hasBill)
     try {
         q.close();
         q.setParam(QStringLiteral("broj"), state_.BrojRacuna);
-        q.setParam(QStringLiteral("god"), year());
+        q.setParam(QStringLiteral("god"), today.year());
         q.open();
         if (!q.field("Broj").isNull())
             rbr = q.field("Broj").asInteger();
@@ -149,9 +152,9 @@ void BillBooks::addPayment(const racun& line, bool hasBill)
     Table& t = dm_.rate;
     t.insert();
     t.field("BROJ").setValue(state_.BrojRacuna);
-    t.field("GODINA").setValue(year());
+    t.field("GODINA").setValue(today.year());
     t.field("RBR").setValue(rbr);
-    t.field("DATUM").setValue(QDateTime(link_.scheduler.currentDateTime().date(), QTime(0, 0)));
+    t.field("DATUM").setValue(QDateTime(today, QTime(0, 0)));
     t.field("IZNOS").setValue(iznos);
     t.field("NACIN").setValue(line.nacinPlacanja);
     if (line.nacinPlacanja == 2) {
@@ -164,13 +167,14 @@ void BillBooks::addPayment(const racun& line, bool hasBill)
 
 void BillBooks::ObracunGotovine()
 {
-    if (!locateBill(year(), state_.BrojRacuna))
+    const int godina = year();
+    if (!locateBill(godina, state_.BrojRacuna))
         return;
     Query& q = dm_.QSumaStavke;
     q.close();
     q.setSql(QStringLiteral("select sum(iznos) AS SUMA from prodato where brrac=:broj and godina=:god"));
     q.setParam(QStringLiteral("broj"), state_.BrojRacuna);
-    q.setParam(QStringLiteral("god"), year());
+    q.setParam(QStringLiteral("god"), godina);
     q.open();
     const double suma = q.field("SUMA").asFloat();
     q.close();
