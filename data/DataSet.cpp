@@ -40,7 +40,7 @@ DataSet::~DataSet()
 Field* DataSet::findField(const QString& name) const
 {
     for (const auto& f : fields_)
-        if (f->name().compare(name, Qt::CaseInsensitive) == 0)
+        if (sameName(f->name(), name))
             return f.get();
     return nullptr;
 }

@@ -56,6 +56,8 @@ private:
     QVector<QVariant> masterValues() const;
 
     TableDef def_;
+    // The statement that inserts a row, every column bound: its text built once.
+    QString insertSql_;
     QVector<FilterTerm> filter_;
     DataSet* master_ = nullptr;
     QVector<QPair<int, QString>> links_;
