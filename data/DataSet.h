@@ -28,6 +28,14 @@ struct DataRow {
     bool read = true;
 };
 
+} // namespace kasomir
+
+// Moved by its bytes when the rows grow: a table of many rows is not copied row by row when the
+// first row posted after reading it outgrows the room reserved.
+Q_DECLARE_TYPEINFO(kasomir::DataRow, Q_RELOCATABLE_TYPE);
+
+namespace kasomir {
+
 // Rows of a table or query held in memory with a current row, the browse/edit/insert states,
 // typed fields and the events the store's rules hang on. A refusal in an event handler is a
 // thrown silentAbort(): the operation stops, the state stays as it was (a refused post leaves
