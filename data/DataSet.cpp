@@ -40,7 +40,7 @@ DataSet::~DataSet()
 Field* DataSet::findField(const QString& name) const
 {
     for (const auto& f : fields_)
-        if (f->name().compare(name, Qt::CaseInsensitive) == 0)
+        if (sameName(f->name(), name))
             return f.get();
     return nullptr;
 }
@@ -124,6 +124,7 @@ void DataSet::rowsFetched(QVector<DataRow>&& rows)
     unplaced_ = int(std::count_if(rows_.cbegin(), rows_.cend(), [](const DataRow& r) { return !r.placed(); }));
     placedFrom_ = placedTo_ = -1;
     placedRun_ = 0;
+    positions_.invalidate();
 }
 
 void DataSet::requery()
@@ -256,6 +257,7 @@ void DataSet::post()
     if (state_ == DataSetState::Insert) {
         rows_.append(buffer_);
         cur_ = int(rows_.size()) - 1;
+        positions_.appended(buffer_.rowid, cur_);
         eof_ = bof_ = false;
     } else {
         rows_[cur_] = buffer_;
@@ -296,6 +298,7 @@ void DataSet::remove()
     if (cur_ < fetchedRows_)
         --fetchedRows_;
     placedFrom_ = placedTo_ = -1;
+    positions_.invalidate();
     if (cur_ >= rows_.size())
         cur_ = int(rows_.size()) - 1;
     eof_ = rows_.isEmpty();
@@ -370,6 +373,7 @@ void DataSet::applySort()
         return;
     for (int i = 0; i < rows_.size(); ++i)
         rowAt(i);
+    positions_.invalidate();
     std::stable_sort(rows_.begin(), rows_.end(), [&keys](const DataRow& a, const DataRow& b) {
         for (const SortKey& k : keys) {
             const int c = compareValues(a.values[k.column], b.values[k.column]);
@@ -423,7 +427,8 @@ bool DataSet::matches(const DataRow& row, const QVector<Match>& conditions) cons
     return true;
 }
 
-// The store answers which of its rows match, so that rows not read yet need not be.
+// The store answers which of its rows match, so that rows not read yet need not be, and the
+// first of them in this dataset's order is found by its position.
 bool DataSet::locateRow(const QVector<Match>& conditions)
 {
     const std::optional<QSet<qint64>> stored = storedMatches(conditions);
@@ -445,23 +450,25 @@ bool DataSet::locateRow(const QVector<Match>& conditions)
         }
         placeAll();
     }
-    // Few matching rows (a bill by its number) are compared directly, which walks the rows
-    // held far quicker than a look-up in the set for each.
-    std::vector<qint64> few;
-    if (stored && stored->size() <= 8)
-        few.assign(stored->begin(), stored->end());
-    const auto isStoredMatch = [&](qint64 rowid) {
-        if (stored->size() > 8)
-            return stored->contains(rowid);
-        for (const qint64 r : few)
-            if (r == rowid)
-                return true;
-        return false;
-    };
-    if (stored && stored->isEmpty() && std::none_of(rows_.begin(), rows_.end(), [](const DataRow& r) { return r.rowid < 0; }))
-        return false;
+    if (stored) {
+        if (!positions_.valid())
+            positions_.build(int(rows_.size()), [this](int i) { return rows_[i].rowid; });
+        if (!positions_.hasUnstored()) {
+            int found = -1;
+            for (const qint64 rowid : *stored) {
+                const int at = positions_.of(rowid);
+                if (at >= 0 && (found < 0 || at < found))
+                    found = at;
+            }
+            if (found < 0)
+                return false;
+            moveTo(found);
+            eof_ = bof_ = false;
+            return true;
+        }
+    }
     for (int i = 0; i < rows_.size(); ++i) {
-        const bool found = stored && rows_[i].rowid >= 0 ? isStoredMatch(rows_[i].rowid)
+        const bool found = stored && rows_[i].rowid >= 0 ? stored->contains(rows_[i].rowid)
                                                          : matches(rowAt(i), conditions);
         if (found) {
             moveTo(i);
@@ -505,6 +512,7 @@ void DataSet::placeAll()
         for (; i < fetchedRows_ && !rows_[i].placed(); ++i)
             run.append(&rows_[i]);
         readPlaces(first, run, false);
+        positions_.invalidate();
         unplaced_ -= int(run.size());
     }
     placedFrom_ = placedTo_ = -1;
@@ -534,6 +542,7 @@ void DataSet::placeAround(int index)
     for (int i = from; i < to; ++i)
         run.append(&rows_[i]);
     readPlaces(from, run, true);
+    positions_.invalidate();
     unplaced_ -= int(run.size());
     placedFrom_ = from;
     placedTo_ = to;

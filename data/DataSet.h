@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Field.h"
+#include "data/RowPositions.h"
 
 #include <QObject>
 #include <QSet>
@@ -29,6 +30,14 @@ struct DataRow {
     bool read = true;
     bool placed() const { return rowid != unplaced; }
 };
+
+} // namespace kasomir
+
+// Moved by its bytes when the rows grow: a table of many rows is not copied row by row when the
+// first row posted after reading it outgrows the room reserved.
+Q_DECLARE_TYPEINFO(kasomir::DataRow, Q_RELOCATABLE_TYPE);
+
+namespace kasomir {
 
 // Rows of a table or query held in memory with a current row, the browse/edit/insert states,
 // typed fields and the events the store's rules hang on. A refusal in an event handler is a
@@ -184,6 +193,7 @@ private:
     Database& db_;
     std::vector<std::unique_ptr<Field>> fields_;
     mutable QVector<DataRow> rows_;
+    RowPositions positions_;
     DataRow buffer_;
     DataSetState state_ = DataSetState::Inactive;
     int cur_ = -1;

@@ -182,7 +182,7 @@ void bindParameters(Statement& st, const QVariantMap& params)
     for (int i = 1; i <= st.parameterCount(); ++i) {
         QVariant v;
         for (auto it = params.cbegin(); it != params.cend(); ++it)
-            if (it.key().compare(st.parameterName(i), Qt::CaseInsensitive) == 0)
+            if (sameName(it.key(), st.parameterName(i)))
                 v = it.value();
         st.bind(i, v);
     }

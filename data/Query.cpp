@@ -18,7 +18,7 @@ void Query::setSql(const QString& sql)
 void Query::setParam(const QString& name, const QVariant& value)
 {
     for (auto it = params_.begin(); it != params_.end(); ++it)
-        if (it.key().compare(name, Qt::CaseInsensitive) == 0) {
+        if (sameName(it.key(), name)) {
             it.value() = value;
             return;
         }

@@ -91,7 +91,7 @@ QVector<TableDef> buildSchema()
 const ColumnDef* TableDef::column(const QString& n) const
 {
     for (const ColumnDef& c : columns)
-        if (c.name.compare(n, Qt::CaseInsensitive) == 0)
+        if (sameName(c.name, n))
             return &c;
     return nullptr;
 }
@@ -105,7 +105,7 @@ const QVector<TableDef>& storeSchema()
 const TableDef* findTable(const QString& name)
 {
     for (const TableDef& t : storeSchema())
-        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+        if (sameName(t.name, name))
             return &t;
     return nullptr;
 }

@@ -43,6 +43,11 @@ struct TableDef {
 
 // The thirteen tables of the store, in the order the data module opens them.
 const QVector<TableDef>& storeSchema();
+// Names of tables, columns and parameters match without regard to letter case.
+inline bool sameName(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
 // The table of that name (letter case ignored), or nullptr.
 const TableDef* findTable(const QString& name);
 

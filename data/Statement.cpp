@@ -1,6 +1,7 @@
 #include "data/Statement.h"
 
 #include "data/DataError.h"
+#include "data/Schema.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -112,7 +113,7 @@ QString Statement::parameterName(int index) const
 int Statement::parameterIndex(const QString& name) const
 {
     for (int i = 1; i <= parameterCount(); ++i)
-        if (parameterName(i).compare(name, Qt::CaseInsensitive) == 0)
+        if (sameName(parameterName(i), name))
             return i;
     return 0;
 }

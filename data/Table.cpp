@@ -169,6 +169,13 @@ const TableDef& schemaTable(const QString& name)
 Table::Table(Database& db, const QString& tableName) : DataSet(db), def_(schemaTable(tableName))
 {
     defineFields(def_.columns);
+    QStringList cols;
+    QStringList marks;
+    for (const ColumnDef& c : def_.columns) {
+        cols << quoted(c.name);
+        marks << QStringLiteral("?");
+    }
+    insertSql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted(def_.name), cols.join(u','), marks.join(u','));
 }
 
 void Table::setFilter(const QVector<FilterTerm>& terms)
@@ -519,14 +526,7 @@ void Table::initNewRow(DataRow& row)
 void Table::writeInsert(DataRow& row)
 {
     database().checkRow(def_, row.values, -1);
-    QStringList cols;
-    QStringList marks;
-    for (const ColumnDef& c : def_.columns) {
-        cols << quoted(c.name);
-        marks << QStringLiteral("?");
-    }
-    Statement st(database().handle(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                          .arg(quoted(def_.name), cols.join(u','), marks.join(u',')));
+    Statement st(database().handle(), insertSql_);
     for (int i = 0; i < row.values.size(); ++i)
         st.bind(i + 1, row.values[i]);
     st.step();

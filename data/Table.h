@@ -79,6 +79,8 @@ private:
     bool movesInOrder(const DataRow& before, const DataRow& after) const;
 
     TableDef def_;
+    // The statement that inserts a row, every column bound: its text built once.
+    QString insertSql_;
     QVector<FilterTerm> filter_;
     DataSet* master_ = nullptr;
     QVector<QPair<int, QString>> links_;

@@ -185,8 +185,10 @@ void BookedAgainstBare(benchmark::State& state, Store s)
     state.counters["ratio"] = p > 0 ? b / p : 0;
 }
 BENCHMARK_CAPTURE(BookedAgainstBare, mdb_demo, mdbDemo)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK_CAPTURE(BookedAgainstBare, mdb_100k, mdb100k)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK_CAPTURE(BookedAgainstBare, mdb_1M, mdb1M)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK_CAPTURE(BookedAgainstBare, dbf_demo, dbfDemo)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK_CAPTURE(BookedAgainstBare, dbf_100k, dbf100k)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK_CAPTURE(BookedAgainstBare, dbf_1M, dbf1M)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 DatabaseKind kindOf(const QString& name) { return name == QStringLiteral("dbf") ? DatabaseKind::Dbf : DatabaseKind::Mdb; }

@@ -10,7 +10,9 @@ namespace kasomir {
 
 BillBooks::BillBooks(TfrmArtMain& dm, TForm1& link, SalesState& state) : dm_(dm), link_(link), state_(state) {}
 
-int BillBooks::year() const { return booking_ ? booking_->godina : link_.replyYear(); }
+int BillBooks::year() const { return yearAt(now()); }
+
+int BillBooks::yearAt(const QDateTime& vreme) const { return booking_ ? booking_->godina : vreme.date().year(); }
 
 qint32 BillBooks::broj() const { return booking_ ? booking_->broj : state_.BrojRacuna; }
 

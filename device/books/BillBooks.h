@@ -6,6 +6,7 @@
 #include "device/link/LinkWindows.h"
 #include "device/link/Racun.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QVector>
 
@@ -114,6 +115,8 @@ private:
     int year() const;
     qint32 broj() const;
     QDateTime now() const;
+    // The bill's year for a step taken at `vreme` (one reading of the clock for the whole step).
+    int yearAt(const QDateTime& vreme) const;
     // Runs booking with the operations working on that bill at its time.
     void asBill(const StepBill& bill, const std::function<void()>& booking);
     // bookStep's work, on the step's bill.
@@ -125,11 +128,12 @@ private:
     bool restaurantMode() const;
     // Moves the data module's RACUNI to the bill's row; false when the bill has none.
     bool locateBill(qint32 godina, qint32 broj);
-    void insertBill();
+    // The bill's RACUNI row, made at the step's time.
+    void insertBill(const QDateTime& vreme);
     // Lowers the stock of the article and of its components by quantity (negative raises it).
     void changeStock(const QString& sifra, double quantity);
     void changeLager(double by);
-    void addPayment(const racun& line, bool hasBill);
+    void addPayment(const racun& line, bool hasBill, const QDateTime& vreme);
     // Zero amount text into the five boxes of the panel.
     static void resetAmounts(PaymentPanel& panel);
     // The rbr of the sale lines of StavkeRacuna counted as sent.

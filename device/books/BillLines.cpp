@@ -18,14 +18,17 @@ double fourDecimals(double v) { return roundToScale(v, 4); }
 void BillBooks::UpisStavke(const racun& line)
 {
     StepTransaction step(dm_, {&dm_.racuni, &dm_.prodato, &dm_.artikli});
-    if (!locateBill(year(), broj()))
-        insertBill();
+    // One instant for the whole step: the bill's year and the line's date never straddle midnight.
+    const QDateTime vreme = now();
+    const int godina = yearAt(vreme);
+    if (!locateBill(godina, broj()))
+        insertBill(vreme);
 
     Table& p = dm_.prodato;
     p.insert();
     p.field("brrac").setValue(broj());
-    p.field("godina").setValue(year());
-    p.field("datum").setValue(now().date());
+    p.field("godina").setValue(godina);
+    p.field("datum").setValue(vreme.date());
     p.field("sifra").setValue(line.sifra);
     p.field("barkod").setValue(line.barkod);
     p.field("naziv").setValue(line.naziv);
@@ -40,9 +43,8 @@ void BillBooks::UpisStavke(const racun& line)
     step.commit();
 }
 
-void BillBooks::insertBill()
+void BillBooks::insertBill(const QDateTime& vreme)
 {
-    const QDateTime vreme = now();
     Table& r = dm_.racuni;
     r.insert();
     r.field("DATUM").setValue(vreme.date());
@@ -53,7 +55,7 @@ void BillBooks::insertBill()
     r.field("BRSTOLA").setValue(bill.brstola);
     r.field("BROJ").setValue(broj());
     r.field("BROJ_DOK").setValue(QString::number(broj()));
-    r.field("GODINA").setValue(year());
+    r.field("GODINA").setValue(yearAt(vreme));
     r.field("CEK").setValue(0);
     r.field("KARTICA").setValue(0);
     r.field("GOTOVINA").setValue(0);
@@ -99,17 +101,19 @@ void BillBooks::UpisUplate(const racun& line)
 {
     StepTransaction step(dm_, {&dm_.racuni, &dm_.rate});
     // A bill row the caller already has in editing (ObracunGotovine) is kept in editing.
-    const bool hasBill = locateBill(year(), broj());
+    const QDateTime vreme = now();
+    const bool hasBill = locateBill(yearAt(vreme), broj());
     if (hasBill)
         dm_.racuni.edit();
-    addPayment(line, hasBill);
+    addPayment(line, hasBill, vreme);
     if (hasBill)
         dm_.racuni.post();
     step.commit();
 }
 
-void BillBooks::addPayment(const racun& line, bool hasBill)
+void BillBooks::addPayment(const racun& line, bool hasBill, const QDateTime& vreme)
 {
+    const int godina = yearAt(vreme);
     Table& r = dm_.racuni;
     const auto add = [&](const char* column) {
         if (hasBill)
@@ -138,7 +142,7 @@ void BillBooks::addPayment(const racun& line, bool hasBill)
     try {
         q.close();
         q.setParam(QStringLiteral("broj"), broj());
-        q.setParam(QStringLiteral("god"), year());
+        q.setParam(QStringLiteral("god"), godina);
         q.open();
         if (!q.field("Broj").isNull())
             rbr = q.field("Broj").asInteger();
@@ -150,9 +154,9 @@ void BillBooks::addPayment(const racun& line, bool hasBill)
     Table& t = dm_.rate;
     t.insert();
     t.field("BROJ").setValue(broj());
-    t.field("GODINA").setValue(year());
+    t.field("GODINA").setValue(godina);
     t.field("RBR").setValue(rbr);
-    t.field("DATUM").setValue(QDateTime(now().date(), QTime(0, 0)));
+    t.field("DATUM").setValue(QDateTime(vreme.date(), QTime(0, 0)));
     t.field("IZNOS").setValue(iznos);
     t.field("NACIN").setValue(line.nacinPlacanja);
     if (line.nacinPlacanja == 2) {
@@ -165,13 +169,14 @@ void BillBooks::addPayment(const racun& line, bool hasBill)
 
 void BillBooks::ObracunGotovine()
 {
-    if (!locateBill(year(), broj()))
+    const int godina = year();
+    if (!locateBill(godina, broj()))
         return;
     Query& q = dm_.QSumaStavke;
     q.close();
     q.setSql(QStringLiteral("select sum(iznos) AS SUMA from prodato where brrac=:broj and godina=:god"));
     q.setParam(QStringLiteral("broj"), broj());
-    q.setParam(QStringLiteral("god"), year());
+    q.setParam(QStringLiteral("god"), godina);
     q.open();
     const double suma = q.field("SUMA").asFloat();
     q.close();

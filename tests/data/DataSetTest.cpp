@@ -278,6 +278,39 @@ TEST_P(DataSetTest, NavigationSortLocateAndFilter)
     EXPECT_EQ(artikli.recordCount(), all - 1);
 }
 
+// A locate lands on the first matching row in the order held, however the rows moved since they
+// were read: sorted again, a row posted at the end, rows removed before it.
+TEST_P(DataSetTest, LocateFindsTheFirstMatchInTheOrderHeldAfterSortsPostsAndRemovals)
+{
+    Table artikli(db, "artikli");
+    artikli.setSort("NAZIV ASC");
+    artikli.open();
+    const auto located = [&](const char* field, const QVariant& value) {
+        return artikli.locate(field, value) ? artikli.field("naziv").asString() : QStringLiteral("(none)");
+    };
+    EXPECT_EQ(located("stopa", 1), "SIR");
+    artikli.setSort("NAZIV DESC");
+    EXPECT_EQ(located("stopa", 1), "SUNKA");
+    addArticle(artikli, "11", "AJVAR", 300);
+    EXPECT_EQ(located("sifra", "11"), "AJVAR");
+    EXPECT_EQ(located("stopa", 0), "SOK OD NARANDZE");
+    // SUNKA, the first row, and HLEB, the last before AJVAR, go: every row after them moves up.
+    ASSERT_EQ(located("sifra", "9"), "SUNKA");
+    artikli.remove();
+    ASSERT_EQ(located("sifra", "1"), "HLEB");
+    artikli.remove();
+    EXPECT_EQ(located("sifra", "11"), "AJVAR");
+    EXPECT_EQ(artikli.recNo(), artikli.recordCount());
+    EXPECT_EQ(located("stopa", 1), "SIR");
+    EXPECT_EQ(located("sifra", "10"), "KESA");
+    // A row another writer stored since is not among the rows held: not found, the row stays.
+    db.execute("INSERT INTO artikli (sifra,naziv,cena,stopa,lager,MINLAG) VALUES ('12','ZEC',1,1,0,0)");
+    EXPECT_EQ(located("sifra", "12"), "(none)");
+    EXPECT_EQ(artikli.field("naziv").asString(), "KESA");
+    artikli.requery();
+    EXPECT_EQ(located("stopa", 1), "ZEC");
+}
+
 TEST_P(DataSetTest, DetailFollowsItsMastersKeyAndFillsItOnInsert)
 {
     Table artikli(db, "artikli");
