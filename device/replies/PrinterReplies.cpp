@@ -1,9 +1,7 @@
 #include "device/replies/PrinterReplies.h"
 
-#include "data/DataError.h"
 #include "data/TfrmArtMain.h"
 #include "device/books/BillBooks.h"
-#include "device/books/PoslednjiRacun.h"
 #include "device/link/TForm1.h"
 #include "device/replies/ArticleJobWindow.h"
 #include "device/replies/PrinterArticleJobs.h"
@@ -116,17 +114,6 @@ void PrinterReplies::info()
         deviceFound(link_);
     else
         startupCheckFailed(link_, notFiscalisedText());
-}
-
-bool PrinterReplies::markFinished(qint32 broj)
-{
-    try {
-        zavrsiRacun(*dm_, link_.replyYear(), broj);
-        return true;
-    } catch (const DataError& e) {
-        link_.dialogs.service.error(e.message());
-        return false;
-    }
 }
 
 qint32 PrinterReplies::askOpenBill(const QString& tekst, qint32 broj, const QString& third)

@@ -54,8 +54,14 @@ void PrinterReplies::status()
 
 void PrinterReplies::statusByState(quint8 state)
 {
+    if (settleByStatus(state))
+        return;
     switch (state) {
     case NoOperator:
+        // A sales screen that opens, or an interrupted bill settled, decides the unfinished
+        // last bill first: no operator means no receipt, as when ready.
+        if (link_.windows.start->startStatusCheck || checkingInterrupted())
+            break;
         link_.emptyRx();
         link_.PrijavaOperatera(quint8(sales_->BrojOperatera));
         return;
@@ -151,18 +157,8 @@ void PrinterReplies::voidInterrupted(bool billUnfinished)
 {
     if (billUnfinished)
         javiOtvoreniRacunStola(link_);
-    voidingInterrupted_ = true;
-    link_.StornirajRacun();
-}
-
-void PrinterReplies::interruptedVoided()
-{
-    voidingInterrupted_ = false;
-    const qint32 godina = link_.replyYear();
-    const PoslednjiRacun last = poslednjiRacun(*dm_, godina);
-    if (last.nezavrsen() && !knjiziPrekinutiRacun(link_, *books_, godina, last.broj, false))
-        return;
-    signOnForNewBill();
+    settlingAtOpening_ = true;
+    settleVoid();
 }
 
 void PrinterReplies::receiptToEnd()
@@ -204,8 +200,10 @@ void PrinterReplies::ready(quint8 state)
     }
     const quint32 fiscal = printer::receiptNumber(link_);
     link_.emptyRx();
-    if (voidingInterrupted_)
-        interruptedVoided();
+    // A bill being settled: the ready printer its check found, or the report after its void
+    // or end (whose acknowledgement may have been lost).
+    if (settling_ != Settling::None && (settling_ != Settling::Check || checkingInterrupted()))
+        settled(fiscal);
     else if (link_.windows.start->startStatusCheck)
         openingCheck(fiscal);
     else
@@ -215,32 +213,15 @@ void PrinterReplies::ready(quint8 state)
 void PrinterReplies::openingCheck(quint32 fiscal)
 {
     link_.windows.start->startStatusCheck = 0;
+    settling_ = Settling::None;
     const PoslednjiRacun last = poslednjiRacun(*dm_, link_.replyYear());
     if (last.nezavrsen()) {
-        if (restaurant()) {
-            // No receipt is open: the printer either closed the bill's receipt (its last number
-            // is beyond what the books hold) or dropped it.
-            javiOtvoreniRacunStola(link_);
-            const bool closed = fiscal > books_->PoslednjiFiskalni();
-            if (!knjiziPrekinutiRacun(link_, *books_, link_.replyYear(), last.broj, closed,
-                                      closed ? std::optional(fiscal) : std::nullopt))
-                return;
-        } else {
-            switch (askOpenBill(QStringLiteral("Poslednji racun u programu nije zavrsen. Izaberite neku opciju za nastavak rada!"),
-                                last.broj)) {
-            case CloseIt:
-                if (!markFinished(last.broj))
-                    return;
-                break;
-            case VoidIt:
-                books_->Storniraj(link_.replyYear(), last.broj);
-                if (!markFinished(last.broj))
-                    return;
-                break;
-            default:
-                break;
-            }
-        }
+        // No receipt is open: the printer either closed the bill's receipt (its last number is
+        // beyond what the books hold) or dropped it; the books take the bill as it has it, in
+        // retail too, where neither choice of the open-bill dialog could change the receipt.
+        javiOtvoreniRacunStola(link_);
+        if (!bookInterrupted(fiscal > books_->PoslednjiFiskalni(), fiscal))
+            return;
     }
     signOnForNewBill();
 }

@@ -95,29 +95,41 @@ TEST_P(PrinterBill, SignsOnAfterTheDrawer)
     EXPECT_EQ(link.auxCommandPending, 0);
 }
 
-// A ready printer while the database's last bill was left unfinished: the bill is closed or
-// voided in the database as chosen, and then the operator is signed on.
-TEST_P(PrinterBill, OpeningCheckClosesOrVoidsTheUnfinishedBill)
+// A ready printer (or one without operator) while the database's last bill was left
+// unfinished holds no receipt of it: the printer closed it, when its last receipt number is
+// beyond the books', and the bill is finished with that number and what it left unpaid as cash;
+// or it dropped it, and the bill is voided. The cashier is told, and the operator signed on.
+TEST_P(PrinterBill, OpeningCheckBooksTheUnfinishedBillAsThePrinterHasIt)
 {
-    const QString tekst = QStringLiteral("Poslednji racun u programu nije zavrsen. Izaberite neku opciju za nastavak rada!");
     struct Case {
-        Button TForm5::*button;
+        PrinterSim::State state;
+        quint32 lastReceipt;
+        QString bill;
         QStringList lines;
     };
-    for (const Case& c : {Case{&TForm5::BitBtn1, {"1|2|100|0"}}, Case{&TForm5::BitBtn2, {"1|-2|-100|1", "1|2|100|0"}}}) {
-        SCOPED_TRACE(c.lines.size());
+    const Case cases[] = {
+        {PrinterSim::Ready, 7, "1|7|0|0|100", {"1|2|100|0"}},
+        {PrinterSim::NoOperator, 7, "1|7|0|0|100", {"1|2|100|0"}},
+        {PrinterSim::Ready, 0, "1|0|0|0|0", {"1|-2|-100|1", "1|2|100|0"}},
+        {PrinterSim::NoOperator, 0, "1|0|0|0|0", {"1|-2|-100|1", "1|2|100|0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bill.toStdString() + ", state " + std::to_string(c.state));
         storeUnfinishedBill(42);
-        printer().setPrinterState(PrinterSim::Ready);
-        expectOpenBill(tekst, false, c.button);
+        printer().setPrinterState(c.state);
+        device->state().lastReceiptNumber = c.lastReceipt;
+        expectInformation(QStringLiteral("Upozorenje!"),
+                          QStringLiteral("Poslednji racun u programu je otvoren. Racun ce biti zavrsen!"));
         openScreen();
-        EXPECT_EQ(form5.sgRacun.cell(1, 1), QStringLiteral("HLEB"));
+        EXPECT_EQ(rows(bill42), QStringList{c.bill});
         EXPECT_EQ(rows(lines42), c.lines);
-        EXPECT_EQ(stored("SELECT STATUS FROM RACUNI WHERE BROJ=42 AND GODINA=2025").toInt(), 1);
+        EXPECT_EQ(rows(payments42), c.lastReceipt ? QStringList{"1|0|100"} : QStringList{});
         EXPECT_EQ(sent(), (QList<int>{Status, SignOn}));
-        EXPECT_EQ(state.BrojRacuna, 42);
+        EXPECT_EQ(state.BrojRacuna, 43);
         service.verify();
         // The next case starts from an empty bill 42 again.
         stored("DELETE FROM prodato WHERE brrac=42");
+        stored("DELETE FROM RATE WHERE BROJ=42");
         stored("DELETE FROM RACUNI WHERE BROJ=42");
     }
 }

@@ -1,0 +1,146 @@
+#include "device/replies/PrinterReplies.h"
+
+#include "device/books/BillBooks.h"
+#include "device/books/PoslednjiRacun.h"
+#include "device/books/SalesState.h"
+#include "device/link/TForm1.h"
+#include "device/replies/PrinterAnswers.h"
+
+namespace kasomir {
+
+void PrinterReplies::tableBillGivenUp()
+{
+    settlingAtOpening_ = false;
+    settleCheck();
+}
+
+void PrinterReplies::settleAfterRefusal()
+{
+    // A refusal of the settling's own step goes on with the settling as it began.
+    if (refusedSettling_ == Settling::None)
+        settlingAtOpening_ = false;
+    settleCheck();
+}
+
+void PrinterReplies::settleCheck()
+{
+    settling_ = Settling::Check;
+    settlingAtOpening_ = false;
+    link_.billSending = 0;
+    link_.saleInProgress = 0;
+    link_.endSent = 0;
+    link_.GetStatus();
+}
+
+void PrinterReplies::settleVoid()
+{
+    settling_ = Settling::Void;
+    // Sent as a bill step: silence is resent and then given up like any step of a bill.
+    link_.billSending = 1;
+    link_.StornirajRacun();
+}
+
+void PrinterReplies::settleEnd()
+{
+    settling_ = Settling::End;
+    link_.billSending = 1;
+    link_.KrajRacuna();
+}
+
+void PrinterReplies::settleByCommand(quint8 command, bool executed)
+{
+    using namespace printer;
+    refusedSettling_ = Settling::None;
+    const bool awaited = (settling_ == Settling::Void && command == VoidReceiptCommand)
+                         || (settling_ == Settling::End && command == EndCommand);
+    if (!awaited) {
+        // A status is awaited, or the answer is not the settling's: the bill is left to the
+        // next check.
+        settling_ = Settling::None;
+        return;
+    }
+    if (executed) {
+        settling_ = command == VoidReceiptCommand ? Settling::Voided : Settling::Ended;
+        return;
+    }
+    // Refused: the refusal's choices say how it goes on (endReceipt, voidReceipt).
+    refusedSettling_ = settling_;
+    settling_ = Settling::None;
+}
+
+bool PrinterReplies::checkingInterrupted() const
+{
+    return settling_ == Settling::Check && !link_.windows.start->startStatusCheck;
+}
+
+bool PrinterReplies::settleByStatus(quint8 state)
+{
+    constexpr quint8 ReceiptOpen = 2, Paying = 3, Paid = 4;
+    if (!checkingInterrupted() || !(state == ReceiptOpen || state == Paying || state == Paid))
+        return false;
+    link_.emptyRx();
+    settleVoid();
+    return true;
+}
+
+void PrinterReplies::settled(quint32 fiscal)
+{
+    const bool voided = settling_ == Settling::Void || settling_ == Settling::Voided;
+    settling_ = Settling::None;
+    // A receipt the printer closed took the next fiscal number; a void or a dropped receipt did not.
+    const bool closed = !voided && fiscal > books_->PoslednjiFiskalni();
+    if (!bookInterrupted(closed, fiscal))
+        return;
+    if (settlingAtOpening_) {
+        signOnForNewBill();
+    } else if (!restaurant()) {
+        // The cashier goes on with a new bill in a new receipt.
+        books_->NoviRacun();
+        link_.PrijavaOperatera(quint8(sales_->BrojOperatera));
+    }
+}
+
+bool PrinterReplies::bookInterrupted(bool closed, quint32 fiscal)
+{
+    const qint32 godina = link_.replyYear();
+    const PoslednjiRacun last = poslednjiRacun(*dm_, godina);
+    if (!last.nezavrsen())
+        return true;
+    return knjiziPrekinutiRacun(link_, *books_, godina, last.broj, closed, closed ? std::optional(fiscal) : std::nullopt);
+}
+
+void PrinterReplies::endReceipt()
+{
+    if (refusedSettling_ != Settling::None)
+        settleEnd();
+    else
+        link_.KrajRacuna();
+}
+
+void PrinterReplies::voidReceipt()
+{
+    if (refusedSettling_ == Settling::None && !restaurant()) {
+        link_.StornirajRacun();
+        return;
+    }
+    // At a table the voided receipt's bill is voided in the books, its lines kept.
+    if (refusedSettling_ == Settling::None)
+        settlingAtOpening_ = false;
+    settleVoid();
+}
+
+bool PrinterReplies::settlesAfterRefusal(quint8 command, quint8 state) const
+{
+    using namespace printer;
+    // A refused sign-on opened no bill; a job's command is no bill's.
+    const bool billStep = command == SaleCommand || command == VoidLineCommand || command == PaymentCommand
+                          || command == EndCommand || command == VoidReceiptCommand;
+    if (!billStep || link_.auxCommandPending || link_.reportRunning || link_.saleBarcodeRelease || link_.writeTableJob
+        || link_.writeAllJob || link_.emptyDeviceJob)
+        return false;
+    // In retail only a printer without operator or ready has lost the receipt the screen sells into.
+    constexpr quint8 Ready = 1;
+    return restaurant() || state <= Ready;
+}
+
+} // namespace kasomir
