@@ -87,8 +87,10 @@ void PrinterReplies::settled(quint32 fiscal)
 {
     const bool voided = settling_ == Settling::Void || settling_ == Settling::Voided;
     settling_ = Settling::None;
-    // A receipt the printer closed took the next fiscal number; a void or a dropped receipt did not.
-    const bool closed = !voided && fiscal > books_->PoslednjiFiskalni();
+    const bool closed = !voided && closedSince(fiscal);
+    // In retail the cashier is told why the screen empties.
+    if (!restaurant() && !settlingAtOpening_ && poslednjiRacun(*dm_, link_.replyYear()).nezavrsen())
+        javiOtvoreniRacunStola(link_);
     if (!bookInterrupted(closed, fiscal))
         return;
     if (settlingAtOpening_) {
@@ -98,6 +100,13 @@ void PrinterReplies::settled(quint32 fiscal)
         books_->NoviRacun();
         link_.PrijavaOperatera(quint8(sales_->BrojOperatera));
     }
+}
+
+bool PrinterReplies::closedSince(quint32 fiscal) const
+{
+    // A receipt the printer closed took the next fiscal number; a void or a dropped receipt did
+    // not. Without a status answer since the start the books' highest number stands for it.
+    return fiscal > (knownReceipt_ ? *knownReceipt_ : books_->PoslednjiFiskalni());
 }
 
 bool PrinterReplies::bookInterrupted(bool closed, quint32 fiscal)

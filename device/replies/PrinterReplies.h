@@ -150,6 +150,8 @@ private:
     // The unfinished last bill booked: finished with the fiscal number when the printer closed
     // its receipt, voided otherwise; false when the database refused.
     bool bookInterrupted(bool closed, quint32 fiscal);
+    // The printer's last fiscal number in a ready status is beyond the one it had before.
+    bool closedSince(quint32 fiscal) const;
     // A receipt-closing choice of a refusal: through the settling when the refused command was
     // the settling's own.
     void endReceipt();
@@ -161,6 +163,8 @@ private:
     bool refusalSettles_ = false;
 
     Settling settling_ = Settling::None;
+    // The last fiscal receipt number a ready status answer carried.
+    std::optional<quint32> knownReceipt_;
     // The settling began as a sales screen opened: the new bill's sign-on follows it.
     bool settlingAtOpening_ = false;
     // The settling's own step that the refusal being handled answers (None when it is not).

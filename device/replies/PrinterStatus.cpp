@@ -208,6 +208,7 @@ void PrinterReplies::ready(quint8 state)
         openingCheck(fiscal);
     else
         billFinished(fiscal);
+    knownReceipt_ = fiscal;
 }
 
 void PrinterReplies::openingCheck(quint32 fiscal)
@@ -216,11 +217,11 @@ void PrinterReplies::openingCheck(quint32 fiscal)
     settling_ = Settling::None;
     const PoslednjiRacun last = poslednjiRacun(*dm_, link_.replyYear());
     if (last.nezavrsen()) {
-        // No receipt is open: the printer either closed the bill's receipt (its last number is
-        // beyond what the books hold) or dropped it; the books take the bill as it has it, in
-        // retail too, where neither choice of the open-bill dialog could change the receipt.
+        // No receipt is open: the printer either closed the bill's receipt or dropped it; the
+        // books take the bill as it has it, in retail too, where neither choice of the open-bill
+        // dialog could change the receipt.
         javiOtvoreniRacunStola(link_);
-        if (!bookInterrupted(fiscal > books_->PoslednjiFiskalni(), fiscal))
+        if (!bookInterrupted(closedSince(fiscal), fiscal))
             return;
     }
     signOnForNewBill();

@@ -97,7 +97,8 @@ TEST_P(PrinterBill, SignsOnAfterTheDrawer)
 
 // A ready printer (or one without operator) while the database's last bill was left
 // unfinished holds no receipt of it: the printer closed it, when its last receipt number is
-// beyond the books', and the bill is finished with that number and what it left unpaid as cash;
+// beyond the one it had before (at the first opening, the books' highest), and the bill is
+// finished with that number and what it left unpaid as cash;
 // or it dropped it, and the bill is voided. The cashier is told, and the operator signed on.
 TEST_P(PrinterBill, OpeningCheckBooksTheUnfinishedBillAsThePrinterHasIt)
 {
@@ -109,9 +110,10 @@ TEST_P(PrinterBill, OpeningCheckBooksTheUnfinishedBillAsThePrinterHasIt)
     };
     const Case cases[] = {
         {PrinterSim::Ready, 7, "1|7|0|0|100", {"1|2|100|0"}},
-        {PrinterSim::NoOperator, 7, "1|7|0|0|100", {"1|2|100|0"}},
-        {PrinterSim::Ready, 0, "1|0|0|0|0", {"1|-2|-100|1", "1|2|100|0"}},
-        {PrinterSim::NoOperator, 0, "1|0|0|0|0", {"1|-2|-100|1", "1|2|100|0"}},
+        {PrinterSim::NoOperator, 8, "1|8|0|0|100", {"1|2|100|0"}},
+        // The same number as the opening before: nothing was closed since.
+        {PrinterSim::Ready, 8, "1|0|0|0|0", {"1|-2|-100|1", "1|2|100|0"}},
+        {PrinterSim::NoOperator, 8, "1|0|0|0|0", {"1|-2|-100|1", "1|2|100|0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bill.toStdString() + ", state " + std::to_string(c.state));
@@ -123,7 +125,7 @@ TEST_P(PrinterBill, OpeningCheckBooksTheUnfinishedBillAsThePrinterHasIt)
         openScreen();
         EXPECT_EQ(rows(bill42), QStringList{c.bill});
         EXPECT_EQ(rows(lines42), c.lines);
-        EXPECT_EQ(rows(payments42), c.lastReceipt ? QStringList{"1|0|100"} : QStringList{});
+        EXPECT_EQ(rows(payments42), c.bill.startsWith("1|0|") ? QStringList{} : QStringList{"1|0|100"});
         EXPECT_EQ(sent(), (QList<int>{Status, SignOn}));
         EXPECT_EQ(state.BrojRacuna, 43);
         service.verify();

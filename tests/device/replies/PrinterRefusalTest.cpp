@@ -357,6 +357,10 @@ TEST_P(PrinterRefusal, RefusedBillStepOffersToRepeat)
         device->faults().refusal = {1, 0, WrongState};
         printer().setPrinterState(PrinterSim::NoOperator);
         expectChoice(usualCaptions, button);
+        // Bill 42 is the one dropped; the second time no bill is left unfinished.
+        if (button == &TDialog::BtnErrOk)
+            expectInformation(QStringLiteral("Upozorenje!"),
+                              QStringLiteral("Poslednji racun u programu je otvoren. Racun ce biti zavrsen!"));
         link.billSending = 1;
         sell("1", 1);
         EXPECT_EQ(sent(), (QList<int>{Sale, Status, SignOn}));

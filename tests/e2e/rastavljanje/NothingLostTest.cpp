@@ -248,21 +248,60 @@ KASOMIR_RESTORAN_CASES(NothingLostOrDoubled, 1, 4);
 // the device's closed receipts hold. KASOMIR_SHIFT_SEED runs another seed.
 class ShiftWithFaults : public NothingLostOrDoubled {
 protected:
-    enum class Fault { None, LostAnswer, RefusedNastavi, RefusedZaustavi, SilentNastavi, SilentZaustavi, Killed };
+    enum class Fault {
+        None,
+        LostAnswer,
+        RefusedNastavi,
+        RefusedZaustavi,
+        SilentNastavi,
+        SilentZaustavi,
+        Killed,
+        // The fiscal printer's own: a refusal answered with one of the choices its dialog
+        // offers while a receipt is open, and its power lost just before the step.
+        RefusedZatvori,
+        RefusedStorniraj,
+        RefusedNastaviDalje,
+        PowerLoss,
+    };
 
     Fault pickFault()
     {
+        if (model() == 4)
+            return pickPrinterFault();
         static constexpr Fault faults[] = {Fault::LostAnswer,    Fault::RefusedNastavi, Fault::RefusedZaustavi,
                                            Fault::SilentNastavi, Fault::SilentZaustavi, Fault::Killed,
                                            Fault::Killed};
         const int r = pick(16);
         if (r >= int(std::size(faults)))
             return Fault::None;
-        const Fault f = faults[r];
-        // The fiscal printer's refusals and give-ups offer other choices; it gets the rest.
-        if (model() == 4 && f != Fault::Killed)
-            return Fault::LostAnswer;
-        return f;
+        return faults[r];
+    }
+    static constexpr Fault printerFaults[] = {Fault::LostAnswer,     Fault::RefusedZatvori, Fault::RefusedStorniraj,
+                                              Fault::RefusedNastaviDalje, Fault::SilentNastavi, Fault::SilentZaustavi,
+                                              Fault::PowerLoss,      Fault::Killed};
+    Fault pickPrinterFault()
+    {
+        const int r = pick(16);
+        return r < int(std::size(printerFaults)) ? printerFaults[r] : Fault::None;
+    }
+    // The dialogs the fiscal printer's own faults bring: the refusal's choice (after
+    // "Zatvori prethodni" the receipt closes with what it holds, and the bill ends with the
+    // information box), or the box that tells of the refusal of a ready printer.
+    void expectPrinterFault(Fault fault)
+    {
+        const auto choice = [this](Button TDialog::*button) { service.expect("TDialog", ScriptedDialogService::press(button)); };
+        switch (fault) {
+        case Fault::RefusedZatvori:
+            choice(&TDialog::BtnErrOk);
+            service.expectMessage();
+            break;
+        case Fault::RefusedStorniraj: choice(&TDialog::BtnErrStop); break;
+        case Fault::RefusedNastaviDalje: choice(&TDialog::BtnRepeat); break;
+        case Fault::PowerLoss: choice(&TDialog::BtnOK); break;
+        default: break;
+        }
+        if (fault != Fault::RefusedZatvori)
+            voidedBills = true;
     }
     static const char* name(Fault f)
     {
@@ -274,6 +313,10 @@ protected:
         case Fault::SilentNastavi: return "silence, Nastavi";
         case Fault::SilentZaustavi: return "silence, Zaustavi";
         case Fault::Killed: return "killed";
+        case Fault::RefusedZatvori: return "a refusal, Zatvori prethodni";
+        case Fault::RefusedStorniraj: return "a refusal, Storniraj prethodni";
+        case Fault::RefusedNastaviDalje: return "a refusal, Nastavi dalje";
+        case Fault::PowerLoss: return "the power lost";
         }
         return "";
     }
@@ -297,7 +340,11 @@ protected:
             switch (fault) {
             case Fault::LostAnswer: f.lostAnswers = 1; break;
             case Fault::RefusedNastavi:
-            case Fault::RefusedZaustavi: f.refusal = {1, quint8(model() == 2 || model() == 3 ? 0x00 : 0x08), 0, false}; break;
+            case Fault::RefusedZaustavi:
+            case Fault::RefusedZatvori:
+            case Fault::RefusedStorniraj:
+            case Fault::RefusedNastaviDalje: f.refusal = {1, quint8(model() == 2 || model() == 3 ? 0x00 : 0x08), 0, false}; break;
+            case Fault::PowerLoss: e->device->powerLoss(); break;
             case Fault::SilentNastavi:
             case Fault::SilentZaustavi: f.silentRequests = 4; break;
             case Fault::Killed: f.silentRequests = 1000; break;
@@ -312,6 +359,10 @@ protected:
                 service.expectMessage();
             break;
         case Fault::Killed: break;
+        case Fault::RefusedZatvori:
+        case Fault::RefusedStorniraj:
+        case Fault::RefusedNastaviDalje:
+        case Fault::PowerLoss: expectPrinterFault(fault); break;
         default:
             voidedBills = true;
             service.expect("TDialog", ScriptedDialogService::press(nastavi ? &TDialog::BtnErrOk : &TDialog::BtnErrStop));
@@ -321,10 +372,10 @@ protected:
         if (fault == Fault::Killed) {
             e->wire->beforeDevice = {};
             voidedBills = true;
-            const bool drops = model() != 4 && pick(2) == 0;
+            const bool drops = pick(2) == 0;
             killAndRestartAll();
             if (drops)
-                e->device->state().receipt.reset();
+                e->device->powerLoss();
             if (stored("SELECT COUNT(*) FROM RACUNI WHERE STATUS=0").toInt() > 0)
                 service.expect("TDialog", ScriptedDialogService::press(&TDialog::BtnOK));
             open();
@@ -374,10 +425,12 @@ TEST_P(ShiftWithFaults, BooksEqualTheDevicesReceipts)
     expectNothingLost(step);
     EXPECT_GE(e->device->state().journal.size(), Bills) << "after " << step << " steps";
     // Every fault the model is given came at least once.
-    for (const Fault f : {Fault::LostAnswer, Fault::Killed})
-        EXPECT_GT(faultCount[f], 0) << name(f);
-    if (model() != 4) {
-        for (const Fault f : {Fault::RefusedNastavi, Fault::RefusedZaustavi, Fault::SilentNastavi, Fault::SilentZaustavi})
+    if (model() == 4) {
+        for (const Fault f : printerFaults)
+            EXPECT_GT(faultCount[f], 0) << name(f);
+    } else {
+        for (const Fault f : {Fault::LostAnswer, Fault::Killed, Fault::RefusedNastavi, Fault::RefusedZaustavi,
+                              Fault::SilentNastavi, Fault::SilentZaustavi})
             EXPECT_GT(faultCount[f], 0) << name(f);
     }
 }
