@@ -6,6 +6,11 @@
 #include "device/link/TForm1.h"
 #include "device/replies/PrinterAnswers.h"
 
+#include <QtMath>
+
+#include <algorithm>
+#include <map>
+
 namespace kasomir {
 
 void PrinterReplies::tableBillGivenUp()
@@ -25,7 +30,6 @@ void PrinterReplies::settleAfterRefusal()
 void PrinterReplies::settleCheck()
 {
     settling_ = Settling::Check;
-    settlingAtOpening_ = false;
     link_.billSending = 0;
     link_.saleInProgress = 0;
     link_.endSent = 0;
@@ -118,9 +122,18 @@ bool PrinterReplies::bookInterrupted(bool closed, quint32 fiscal)
     return knjiziPrekinutiRacun(link_, *books_, godina, last.broj, closed, closed ? std::optional(fiscal) : std::nullopt);
 }
 
-void PrinterReplies::endReceipt()
+void PrinterReplies::endReceipt(quint8 command, bool demanded)
 {
-    if (refusedSettling_ != Settling::None)
+    using namespace printer;
+    // At a table a receipt ended at a line holds part of the bill only: when a cancellation would
+    // be parted from its sale, or the receipt is an interrupted bill's, it is voided unless the
+    // printer demands its end.
+    const bool partOfTableBill = restaurant() && !demanded
+                                 && (refusedSettling_ != Settling::None
+                                     || ((command == SaleCommand || command == VoidLineCommand) && !linesStandApart()));
+    if (partOfTableBill)
+        voidReceipt();
+    else if (refusedSettling_ != Settling::None)
         settleEnd();
     else
         link_.KrajRacuna();
@@ -136,6 +149,20 @@ void PrinterReplies::voidReceipt()
     if (refusedSettling_ == Settling::None)
         settlingAtOpening_ = false;
     settleVoid();
+}
+
+bool PrinterReplies::linesStandApart() const
+{
+    // Per article code, what each part sells is at least what it cancels.
+    const auto& records = link_.StavkeRacuna;
+    std::map<QString, qint64> sent;
+    std::map<QString, qint64> unsent;
+    for (qint32 i = 1; i < qint32(records.size()) && records[size_t(i)].vrsta == 200; ++i)
+        (i < link_.stepIndex ? sent : unsent)[records[size_t(i)].sifra.trimmed()] += qRound64(records[size_t(i)].kolicina * 1000);
+    const auto covered = [](const std::map<QString, qint64>& part) {
+        return std::all_of(part.begin(), part.end(), [](const auto& article) { return article.second >= 0; });
+    };
+    return covered(sent) && covered(unsent);
 }
 
 bool PrinterReplies::settlesAfterRefusal(quint8 command, quint8 state) const

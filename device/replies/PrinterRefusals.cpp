@@ -98,7 +98,7 @@ void PrinterReplies::refusedReceiptToEnd(quint8 command, const QString& mask)
         link_.displayJob = 0;
         inform(errorTitle, mustEndText(mask));
     } else {
-        endReceipt();
+        endReceipt(command, true);
     }
 }
 
@@ -146,7 +146,7 @@ void PrinterReplies::refusedReceiptOpen(quint8 command, const QString& mask)
                                     QStringLiteral("Storniraj prethodni"), QStringLiteral("Nastavi dalje"));
     link_.emptyRx();
     if (choice == First) {
-        endReceipt();
+        endReceipt(command, false);
     } else if (choice == Second) {
         voidReceipt();
     } else if (choice == Third) {

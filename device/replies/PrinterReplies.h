@@ -152,13 +152,17 @@ private:
     bool bookInterrupted(bool closed, quint32 fiscal);
     // The printer's last fiscal number in a ready status is beyond the one it had before.
     bool closedSince(quint32 fiscal) const;
-    // A receipt-closing choice of a refusal: through the settling when the refused command was
-    // the settling's own.
-    void endReceipt();
+    // The end of the receipt after a refusal of `command`, chosen ("Zatvori prethodni") or
+    // `demanded` by the printer (a paid receipt): through the settling when the refused command
+    // was the settling's own.
+    void endReceipt(quint8 command, bool demanded);
     void voidReceipt();
     // After a bill step refused or given up: at a table and in retail with a ready printer the
     // bill is settled at once.
     bool settlesAfterRefusal(quint8 command, quint8 state) const;
+    // The table bill's lines sent before the current record and those after it can each be
+    // receipted alone: no cancellation is parted from its sale.
+    bool linesStandApart() const;
     // What settlesAfterRefusal said of the refusal being handled, before its flags changed.
     bool refusalSettles_ = false;
 

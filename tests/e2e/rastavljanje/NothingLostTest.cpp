@@ -279,22 +279,26 @@ protected:
     static constexpr Fault printerFaults[] = {Fault::LostAnswer,     Fault::RefusedZatvori, Fault::RefusedStorniraj,
                                               Fault::RefusedNastaviDalje, Fault::SilentNastavi, Fault::SilentZaustavi,
                                               Fault::PowerLoss,      Fault::Killed};
+    // Half of the printer's bills get a fault: the one drawn, unless another came fewer times,
+    // so that every one comes in a shift whatever the seed.
     Fault pickPrinterFault()
     {
         const int r = pick(16);
-        return r < int(std::size(printerFaults)) ? printerFaults[r] : Fault::None;
+        if (r >= int(std::size(printerFaults)))
+            return Fault::None;
+        Fault f = printerFaults[r];
+        for (const Fault other : printerFaults)
+            if (faultCount[other] < faultCount[f])
+                f = other;
+        return f;
     }
-    // The dialogs the fiscal printer's own faults bring: the refusal's choice (after
-    // "Zatvori prethodni" the receipt closes with what it holds, and the bill ends with the
-    // information box), or the box that tells of the refusal of a ready printer.
+    // The dialogs the fiscal printer's own faults bring: the refusal's choice, or the box that
+    // tells of the refusal of a ready printer.
     void expectPrinterFault(Fault fault)
     {
         const auto choice = [this](Button TDialog::*button) { service.expect("TDialog", ScriptedDialogService::press(button)); };
         switch (fault) {
-        case Fault::RefusedZatvori:
-            choice(&TDialog::BtnErrOk);
-            service.expectMessage();
-            break;
+        case Fault::RefusedZatvori: choice(&TDialog::BtnErrOk); break;
         case Fault::RefusedStorniraj: choice(&TDialog::BtnErrStop); break;
         case Fault::RefusedNastaviDalje: choice(&TDialog::BtnRepeat); break;
         case Fault::PowerLoss: choice(&TDialog::BtnOK); break;
@@ -302,6 +306,17 @@ protected:
         }
         if (fault != Fault::RefusedZatvori)
             voidedBills = true;
+    }
+    // "Zatvori prethodni" is tried where the receipt holds every line of the bill: the refusal
+    // comes at its payment or end, the receipt is ended and the bill ends with the information
+    // box. (At a line the tables decide whether the receipt is ended or voided.)
+    bool closingStep(const QByteArray& frame)
+    {
+        constexpr quint8 PaymentCommand = 0x09, EndCommand = 0x0B;
+        if (quint8(frame[7]) != PaymentCommand && quint8(frame[7]) != EndCommand)
+            return false;
+        service.expectMessage();
+        return true;
     }
     static const char* name(Fault f)
     {
@@ -333,8 +348,10 @@ protected:
             ++faultCount[fault];
         }
         int steps = 0;
-        e->wire->beforeDevice = [this, fault, at, steps](const QByteArray& frame) mutable {
-            if (!afterOpening(model(), frame) || ++steps != at)
+        e->wire->beforeDevice = [this, fault, at, steps, closing = false](const QByteArray& frame) mutable {
+            if (!afterOpening(model(), frame))
+                return;
+            if (fault == Fault::RefusedZatvori ? closing || ++steps < at || !(closing = closingStep(frame)) : ++steps != at)
                 return;
             FaultScript& f = e->device->faults();
             switch (fault) {

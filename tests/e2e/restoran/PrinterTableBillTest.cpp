@@ -18,7 +18,7 @@ protected:
     void select() { e->screen.prikaziSto(3, stored("SELECT COALESCE(SUM(IZNOS), 0) FROM STOST WHERE BRSTOLA=3").toDouble()); }
 
     // The whole table billed; `fault` acts on the printer just before it hears the bill's step
-    // `at` after the opening (1-4 the lines, 5 the end of the receipt).
+    // `at` after the opening (1-4 the lines, 5 the cash payment, 6 the end of the receipt).
     void billWith(int at, const std::function<void(Simulator&)>& fault, int settleMs = 5 * TForm1::ReplyTimeoutMs + 10000)
     {
         int steps = 0;
@@ -67,7 +67,7 @@ protected:
 // The same when the program was killed meanwhile: the restaurant finds the printer ready.
 TEST_P(PrinterTableBill, APowerLossVoidsTheBillItDropped)
 {
-    for (int at = 1; at <= 5; ++at) {
+    for (int at = 1; at <= 6; ++at) {
         const std::string when = "power lost before step " + std::to_string(at);
         SCOPED_TRACE(when);
         ASSERT_NO_FATAL_FAILURE(freshStore());
@@ -86,7 +86,7 @@ TEST_P(PrinterTableBill, APowerLossVoidsTheBillItDropped)
     ASSERT_NO_FATAL_FAILURE(billTableThreeAgain("killed, then the power lost"));
 }
 
-// Silence given up with "Nastavi" at a line or at the end: the printer's status is asked at
+// Silence given up with "Nastavi" at a line or at the payment: the printer's status is asked at
 // once, the receipt it holds is voided and so is the bill; every line stays on the table.
 // ("Zaustavi", which also gives the partial-bill windows back, is in the waiter's shift.)
 TEST_P(PrinterTableBill, AGiveUpVoidsTheReceiptAtOnce)
@@ -103,9 +103,10 @@ TEST_P(PrinterTableBill, AGiveUpVoidsTheReceiptAtOnce)
     }
 }
 
-// A refused line or end answered with the printer's choices: "Zatvori prethodni" closes the
-// receipt with the lines it holds, which leave the table in a finished bill; "Storniraj
-// prethodni" and "Nastavi dalje" void it, and every line stays.
+// A refused line, payment or end answered with the printer's choices: "Zatvori prethodni" ends
+// the receipt with what it holds, and those lines leave the table in a finished bill (at the
+// cancellation it would part it from its sale, so the receipt is voided);
+// "Storniraj prethodni" and "Nastavi dalje" void it, and every line stays.
 TEST_P(PrinterTableBill, ARefusalIsAnsweredWithThePrintersChoices)
 {
     const struct {
@@ -115,18 +116,25 @@ TEST_P(PrinterTableBill, ARefusalIsAnsweredWithThePrintersChoices)
         int left;
     } cases[] = {
         {2, &TDialog::BtnErrOk, 1, 3},
+        {4, &TDialog::BtnErrOk, 0, 4},
         {2, &TDialog::BtnErrStop, 0, 4},
         {2, &TDialog::BtnRepeat, 0, 4},
         {5, &TDialog::BtnErrOk, 1, 0},
         {5, &TDialog::BtnRepeat, 0, 4},
+        // The end refused on the paid receipt: the printer asks for its end, sent again unasked.
+        {6, nullptr, 1, 0},
     };
     for (const auto& c : cases) {
         const std::string when = "refused at step " + std::to_string(c.at) + ", choice "
-                                 + (c.choice == &TDialog::BtnErrOk ? "1" : c.choice == &TDialog::BtnErrStop ? "2" : "3");
+                                 + (!c.choice                        ? "none"
+                                    : c.choice == &TDialog::BtnErrOk ? "1"
+                                    : c.choice == &TDialog::BtnErrStop ? "2"
+                                                                       : "3");
         SCOPED_TRACE(when);
         ASSERT_NO_FATAL_FAILURE(freshStore());
         open();
-        service.expect("TDialog", ScriptedDialogService::press(c.choice));
+        if (c.choice)
+            service.expect("TDialog", ScriptedDialogService::press(c.choice));
         // A receipt the printer closes ends with the information box.
         if (c.billed)
             service.expectMessage();
@@ -139,17 +147,16 @@ TEST_P(PrinterTableBill, ARefusalIsAnsweredWithThePrintersChoices)
 }
 
 // The printer refuses to void the receipt an interrupted bill left open: its choices still
-// settle the bill. "Zatvori prethodni" closes the receipt, and the bill is finished with its
-// number; "Storniraj prethodni" voids it after all; "Nastavi dalje" leaves it, and the next
-// bill's refused sign-on offers the same choices, whose void settles it before the table is
-// billed again.
+// settle the bill. "Zatvori prethodni" and "Storniraj prethodni" void it after all (the receipt
+// holds part of the table's bill only); "Nastavi dalje" leaves it, and the next bill's refused
+// sign-on offers the same choices, whose void settles it before the table is billed again.
 TEST_P(PrinterTableBill, ARefusedVoidStillSettlesTheBill)
 {
     const struct {
         Button TDialog::*choice;
         qsizetype billed;
         int left;
-    } cases[] = {{&TDialog::BtnErrOk, 1, 2}, {&TDialog::BtnErrStop, 0, 4}, {&TDialog::BtnRepeat, 0, 4}};
+    } cases[] = {{&TDialog::BtnErrOk, 0, 4}, {&TDialog::BtnErrStop, 0, 4}, {&TDialog::BtnRepeat, 0, 4}};
     for (const auto& c : cases) {
         const std::string when = c.choice == &TDialog::BtnErrOk     ? "the void refused, Zatvori prethodni"
                                  : c.choice == &TDialog::BtnErrStop ? "the void refused, Storniraj prethodni"
