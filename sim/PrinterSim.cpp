@@ -57,6 +57,13 @@ PrinterSim::PrinterSim(Scheduler& scheduler, const SimOptions& options) : Simula
     state_.taxRates = {2000, 1000, 0, -1, -1, -1, -1, -1, -1};
 }
 
+void PrinterSim::powerLoss()
+{
+    Simulator::powerLoss();
+    printerState_ = Ready;
+    busyAnswers_ = 0;
+}
+
 QByteArray PrinterSim::answer(const ParsedBinaryFrame& request, const Answer& a) const
 {
     QByteArray data(16, '\0');

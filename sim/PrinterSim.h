@@ -50,6 +50,9 @@ public:
         busyAnswers_ = answers;
     }
     const QList<QByteArray>& displayLines() const { return display_; }
+    // Back from a power loss the printer is ready: no receipt or free-text document is open (a
+    // sale line waits for the next sign-on) and no busy state is pending.
+    void powerLoss() override;
 
 protected:
     Outcome executeBinary(const ParsedBinaryFrame& request) override;

@@ -66,6 +66,18 @@ Simulator::~Simulator()
         scheduler_.cancel(id);
 }
 
+void Simulator::powerLoss()
+{
+    for (TimerId id : pending_)
+        scheduler_.cancel(id);
+    pending_.clear();
+    busyUntil_ = 0;
+    rx_.clear();
+    lastExecuted_.clear();
+    lastAnswers_.clear();
+    state_.receipt.reset();
+}
+
 void Simulator::feed(QByteArrayView bytes)
 {
     rx_.append(bytes.data(), bytes.size());

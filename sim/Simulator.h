@@ -69,6 +69,11 @@ public:
     void setReplySequence(ReplySequence style) { options_.replySequence = style; }
     const SimOptions& options() const { return options_; }
 
+    // The device loses its power and comes back: an open receipt, the bytes it was receiving and
+    // the answers not yet sent are gone; what it keeps in its memory (counters, journal, tables)
+    // is as it was.
+    virtual void powerLoss();
+
     // Requests executed (repeats answered from the copy and refused requests not counted).
     int executedRequests() const { return executed_; }
 

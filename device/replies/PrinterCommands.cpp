@@ -28,6 +28,7 @@ void PrinterReplies::commandAnswer()
     takeBinary();
     link_.windows.start->startStatusCheck = 0;
     const quint8 command = replyByte(link_, CommandAnswered);
+    settleByCommand(command, replyByte(link_, Result) == Executed);
     // The end and the void of a receipt keep the entry until the printer reports the receipt closed.
     if (command != EndCommand && command != VoidReceiptCommand)
         focusRetailEntry();
@@ -177,7 +178,9 @@ void PrinterReplies::billStepAnswered(quint8 command)
             link_.saleInProgress = 0;
             link_.billSending = 0;
             link_.endSent = 0;
-            books_->Storniraj(link_.replyYear(), sales_->BrojRacuna);
+            // A settled bill is voided in the books once the printer reports the receipt closed.
+            if (settling_ != Settling::Voided)
+                books_->Storniraj(link_.replyYear(), sales_->BrojRacuna);
             break;
         default:
             break;
@@ -237,6 +240,9 @@ void PrinterReplies::receiptEnded()
     link_.billSending = 0;
     // A final payment the printer refused must not end the next bill's receipt.
     link_.endSent = 0;
+    // A settled bill is booked whole once the printer reports the receipt closed.
+    if (settling_ == Settling::Ended)
+        return;
     // The payment sums of the bill; what the payments leave unpaid the printer took as cash.
     pending_.book(books_->keptStep(KeptStep::Kind::PrinterRest, nullptr), {});
 }

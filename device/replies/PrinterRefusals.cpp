@@ -58,6 +58,7 @@ void PrinterReplies::commandRefused(quint8 command)
         focusRetailEntry();
     const auto b = [this](int i) { return replyByte(link_, ErrorMask + i); };
     const QString mask = TForm1::DekodirajGresku(b(0), b(1), b(2), b(3));
+    refusalSettles_ = settlesAfterRefusal(command, replyByte(link_, PrinterState));
 
     switch (const quint8 state = replyByte(link_, PrinterState)) {
     case PayingState:
@@ -97,7 +98,7 @@ void PrinterReplies::refusedReceiptToEnd(quint8 command, const QString& mask)
         link_.displayJob = 0;
         inform(errorTitle, mustEndText(mask));
     } else {
-        link_.KrajRacuna();
+        endReceipt(command, true);
     }
 }
 
@@ -114,6 +115,9 @@ void PrinterReplies::refusedWhileReady(quint8 command, const QString& mask)
         if (!restaurant())
             books_->PovuciStavku();
     }
+    // A ready printer holds no receipt of the bill: it closed or dropped it.
+    if (refusalSettles_)
+        settleAfterRefusal();
     // Any other answer stays in the buffer for the next request.
 }
 
@@ -142,9 +146,9 @@ void PrinterReplies::refusedReceiptOpen(quint8 command, const QString& mask)
                                     QStringLiteral("Storniraj prethodni"), QStringLiteral("Nastavi dalje"));
     link_.emptyRx();
     if (choice == First) {
-        link_.KrajRacuna();
+        endReceipt(command, false);
     } else if (choice == Second) {
-        link_.StornirajRacun();
+        voidReceipt();
     } else if (choice == Third) {
         if (command == printer::SignOnCommand || command == SignOnAgainCommand) {
             focusRetailEntry();
@@ -153,12 +157,16 @@ void PrinterReplies::refusedReceiptOpen(quint8 command, const QString& mask)
         } else if (articleJobCommand(command)) {
             focusRetailEntry();
         } else if (restaurant()) {
-            // The table keeps what was sent before the refused record.
-            books_->OsveziSto(link_.stepIndex, false, false);
+            // No receipt was closed: every line stays on the table.
+            books_->OsveziSto(0, false, false);
         } else {
             link_.endSent = 0;
             books_->PovuciStavku();
         }
+        // The bill given up at a table: the receipt it left open is dealt with at once. A
+        // refused void of a settled bill is left as it is, to the next check.
+        if (restaurant() && refusedSettling_ == Settling::None && refusalSettles_)
+            settleAfterRefusal();
     }
     if (articleJobCommand(command))
         endArticleJobs();
@@ -192,10 +200,14 @@ void PrinterReplies::refusedOtherState(quint8 command, const QString& mask)
     const qint32 choice = askChoice(saleText(mask), QStringLiteral("Nastavi"), QStringLiteral("Zaustavi"), QStringLiteral("Ponovi"));
     link_.emptyRx();
     if (choice == First || choice == Second) {
-        // The refused step is given up, a final payment too: the bill stays open.
+        // The refused step is given up, a final payment too: the bill is settled with the
+        // printer as it has it.
         link_.billSending = 0;
         link_.endSent = 0;
+        if (refusalSettles_)
+            settleAfterRefusal();
     } else if (choice == Third) {
+        settling_ = refusedSettling_;
         const int last = LastNonZeroIndex(QByteArrayView(link_.savedBillFrame.data(), SavedFrameSize));
         if (last >= 0) {
             link_.Write_(link_.savedBillFrame.data(), last + 1);

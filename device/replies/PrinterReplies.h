@@ -42,6 +42,10 @@ public:
 
     // Handles at most one complete answer per call; anything else stays in the buffer.
     void ObradiOdgovorStampaca();
+    // A table bill was given up (its step unanswered, or refused): the printer's status is
+    // asked at once, and the receipt it may still hold for the bill is voided, or the bill is
+    // booked as the printer closed or dropped it.
+    void tableBillGivenUp();
 
 private:
     // Every answer taken: the time-out stopped, the command answered, the sequence moved on.
@@ -73,7 +77,6 @@ private:
     // A table screen found a receipt open on the printer: the printer voids it, and the books
     // void the unfinished last bill, whose lines never left the table (the waiter is told).
     void voidInterrupted(bool billUnfinished);
-    void interruptedVoided();
     void billFinished(quint32 fiscal);
     void statusRefused();
     // The sign-on for a new bill: the restaurant screen's opening, the retail operator.
@@ -125,8 +128,51 @@ private:
     // In retail the operator is signed on again once a finished bill's drawer and display
     // jobs are over, so that the next bill has its receipt open.
     bool signOnDue_ = false;
-    // The printer's void of an interrupted table bill's receipt is under way.
-    bool voidingInterrupted_ = false;
+    // An interrupted bill settled with the printer (PrinterInterrupted.cpp): the status asked,
+    // the printer's void or end of the receipt the bill left open, the status report after it;
+    // then the books take the bill as the printer has it.
+    enum class Settling { None, Check, Void, Voided, End, Ended };
+    void settleCheck();
+    // The settling after a refused bill step: a new one, or the refused settling's own going on.
+    void settleAfterRefusal();
+    void settleVoid();
+    void settleEnd();
+    // The status asked to settle a bill is in (and not a sales screen's opening check).
+    bool checkingInterrupted() const;
+    // A status answer of a receipt open while settling: the receipt is voided. False for any
+    // other state: a ready one is settled with the ready printer, a busy one asked again.
+    bool settleByStatus(quint8 state);
+    // A command answer while settling: the void or end it waits for moves it on; any other
+    // answer ends it (the bill is left to the next check).
+    void settleByCommand(quint8 command, bool executed);
+    // The status report after the void or the end, or a ready printer found by the check.
+    void settled(quint32 fiscal);
+    // The unfinished last bill booked: finished with the fiscal number when the printer closed
+    // its receipt, voided otherwise; false when the database refused.
+    bool bookInterrupted(bool closed, quint32 fiscal);
+    // The printer's last fiscal number in a ready status is beyond the one it had before.
+    bool closedSince(quint32 fiscal) const;
+    // The end of the receipt after a refusal of `command`, chosen ("Zatvori prethodni") or
+    // `demanded` by the printer (a paid receipt): through the settling when the refused command
+    // was the settling's own.
+    void endReceipt(quint8 command, bool demanded);
+    void voidReceipt();
+    // After a bill step refused or given up: at a table and in retail with a ready printer the
+    // bill is settled at once.
+    bool settlesAfterRefusal(quint8 command, quint8 state) const;
+    // The table bill's lines sent before the current record and those after it can each be
+    // receipted alone: no cancellation is parted from its sale.
+    bool linesStandApart() const;
+    // What settlesAfterRefusal said of the refusal being handled, before its flags changed.
+    bool refusalSettles_ = false;
+
+    Settling settling_ = Settling::None;
+    // The last fiscal receipt number a ready status answer carried.
+    std::optional<quint32> knownReceipt_;
+    // The settling began as a sales screen opened: the new bill's sign-on follows it.
+    bool settlingAtOpening_ = false;
+    // The settling's own step that the refusal being handled answers (None when it is not).
+    Settling refusedSettling_ = Settling::None;
 };
 
 } // namespace kasomir

@@ -54,8 +54,14 @@ void PrinterReplies::status()
 
 void PrinterReplies::statusByState(quint8 state)
 {
+    if (settleByStatus(state))
+        return;
     switch (state) {
     case NoOperator:
+        // A sales screen that opens, or an interrupted bill settled, decides the unfinished
+        // last bill first: no operator means no receipt, as when ready.
+        if (link_.windows.start->startStatusCheck || checkingInterrupted())
+            break;
         link_.emptyRx();
         link_.PrijavaOperatera(quint8(sales_->BrojOperatera));
         return;
@@ -151,18 +157,8 @@ void PrinterReplies::voidInterrupted(bool billUnfinished)
 {
     if (billUnfinished)
         javiOtvoreniRacunStola(link_);
-    voidingInterrupted_ = true;
-    link_.StornirajRacun();
-}
-
-void PrinterReplies::interruptedVoided()
-{
-    voidingInterrupted_ = false;
-    const qint32 godina = link_.replyYear();
-    const PoslednjiRacun last = poslednjiRacun(*dm_, godina);
-    if (last.nezavrsen() && !knjiziPrekinutiRacun(link_, *books_, godina, last.broj, false))
-        return;
-    signOnForNewBill();
+    settlingAtOpening_ = true;
+    settleVoid();
 }
 
 void PrinterReplies::receiptToEnd()
@@ -204,33 +200,28 @@ void PrinterReplies::ready(quint8 state)
     }
     const quint32 fiscal = printer::receiptNumber(link_);
     link_.emptyRx();
-    if (voidingInterrupted_)
-        interruptedVoided();
+    // A bill being settled: the ready printer its check found, or the report after its void
+    // or end (whose acknowledgement may have been lost).
+    if (settling_ != Settling::None && (settling_ != Settling::Check || checkingInterrupted()))
+        settled(fiscal);
     else if (link_.windows.start->startStatusCheck)
         openingCheck(fiscal);
     else
         billFinished(fiscal);
+    knownReceipt_ = fiscal;
 }
 
 void PrinterReplies::openingCheck(quint32 fiscal)
 {
     link_.windows.start->startStatusCheck = 0;
+    settling_ = Settling::None;
     const PoslednjiRacun last = poslednjiRacun(*dm_, link_.replyYear());
     if (last.nezavrsen()) {
-        if (restaurant())
-            javiOtvoreniRacunStola(link_);
-        // At a table the bill is dealt with unasked; the cashier may leave it for later.
-        const bool dealtWith =
-            restaurant()
-            || askOpenBill(QStringLiteral("Poslednji racun u programu nije zavrsen. Izaberite neku opciju za nastavak rada!"),
-                           last.broj)
-                   != 0;
-        // No receipt is open: the printer either closed the bill's receipt (its last number is
-        // beyond what the books hold), which can no longer be voided, or dropped it, which
-        // cannot be finished. The books follow the printer whichever the cashier chose.
-        const bool closed = fiscal > books_->PoslednjiFiskalni();
-        if (dealtWith && !knjiziPrekinutiRacun(link_, *books_, link_.replyYear(), last.broj, closed,
-                                            closed ? std::optional(fiscal) : std::nullopt))
+        // No receipt is open: the printer either closed the bill's receipt or dropped it; the
+        // books take the bill as it has it, in retail too, where neither choice of the open-bill
+        // dialog could change the receipt.
+        javiOtvoreniRacunStola(link_);
+        if (!bookInterrupted(closedSince(fiscal), fiscal))
             return;
     }
     signOnForNewBill();

@@ -35,6 +35,9 @@ void ReplyDispatcher::tableBillGivenUp()
     case 3:
         mirast_.tableBillGivenUp();
         break;
+    case 4:
+        printer_.tableBillGivenUp();
+        break;
     default:
         break;
     }

@@ -59,11 +59,14 @@ protected:
     }
 
     // The log-in, "&KASOMIR" and the retail screen shown modally; work runs on it once the
-    // printer answered its opening, and the screen is closed after it.
-    void onModalRetailScreen(QWidget& home, const std::function<void(RetailWindow&)>& work)
+    // printer answered its opening, and the screen is closed after it. With `unfinishedBill`
+    // the opening finds the bill an earlier screen left unfinished, which the waiter is told.
+    void onModalRetailScreen(QWidget& home, const std::function<void(RetailWindow&)>& work, bool unfinishedBill = false)
     {
         logIn(QStringLiteral("2"), [&] {
             service.expect(QStringLiteral("TForm2"), [&](ModalModel& m) {
+                if (unfinishedBill)
+                    service.expect(QStringLiteral("TDialog"), ScriptedDialogService::press(&TDialog::BtnOK));
                 RetailWindow screen(program->Form2, &home);
                 QTimer::singleShot(0, &screen, [&] {
                     clock.advance(1500);
@@ -143,7 +146,7 @@ TEST_F(FreeTextWindowTest, F2OverTheModalRetailScreenTakesTheKeysAndOkPrintsTheL
             // Opened again and left open, it goes with the screen when the screen closes.
             QTest::keyClick(screen.windowHandle(), Qt::Key_F2);
             EXPECT_TRUE(QTest::qWaitForWindowActive(&freeText, kActiveMs));
-        });
+        }, /*unfinishedBill: the first round's line, on another printer*/ !receiptOnFirstLine);
         EXPECT_FALSE(freeText.isVisible());
         EXPECT_EQ(freeText.parentWidget(), &home);
         service.verify();

@@ -227,3 +227,45 @@ TEST(PrinterSim, TextRequestsForOperatorsAndArticles)
     EXPECT_EQ(readLE16(wire.exchange(sim, hex("5F 84 00 0D")), 3), 7);
     EXPECT_EQ(readLE16(wire.exchange(sim, hex("5F 84 00 0D")), 3), 0) << "no further article";
 }
+
+// A power loss with a receipt open: the answer on its way is lost, the printer comes back ready
+// with the receipt gone and its counters and journal as they were; the next sign-on opens a
+// receipt that closes under the next number.
+TEST(PrinterSim, APowerLossDropsTheOpenReceiptAndKeepsTheCounters)
+{
+    SimWire wire;
+    PrinterSim sim(wire.clock, simOptions());
+    wire.attach(sim);
+    int seq = 3;
+    wire.exchange(sim, request(4, seq += 2, 0x01, hex("01")));
+    wire.exchange(sim, saleLine(seq += 2, 0, u"SENDVIC", 1, 150));
+    wire.exchange(sim, request(4, seq += 2, 0x0B));
+    wire.clock.advance(40);
+    ASSERT_EQ(sim.state().journal.size(), 1);
+
+    wire.exchange(sim, request(4, seq += 2, 0x01, hex("01")));
+    wire.chunks.clear();
+    sim.feed(saleLine(seq += 2, 1, u"SENDVIC", 2, 150));
+    sim.powerLoss();
+    wire.clock.advance(100);
+    EXPECT_TRUE(wire.chunks.isEmpty()) << "the answer died with the power";
+    EXPECT_FALSE(sim.state().receipt.has_value());
+
+    const QByteArray status = wire.exchange(sim, request(4, seq += 2, 0x0D));
+    EXPECT_EQ(at(status, 10), PrinterSim::Ready);
+    EXPECT_EQ(receiptNumber(status), 1u);
+    const QByteArray sold = wire.exchange(sim, saleLine(seq += 2, 1, u"SENDVIC", 2, 150));
+    EXPECT_EQ(at(sold, 9), 0x00) << "no receipt is open";
+    EXPECT_EQ(qFromBigEndian<quint32>(sold.constData() + 11), PrinterSim::kWrongState);
+
+    EXPECT_EQ(at(wire.exchange(sim, request(4, seq += 2, 0x01, hex("01"))), 10), PrinterSim::ReceiptOpen);
+    wire.exchange(sim, saleLine(seq += 2, 1, u"SENDVIC", 3, 150));
+    wire.chunks.clear();
+    sim.feed(request(4, seq += 2, 0x0B));
+    wire.clock.advance(40);
+    ASSERT_EQ(wire.chunks.size(), 2);
+    EXPECT_EQ(receiptNumber(wire.chunks[1]), 2u);
+    ASSERT_EQ(sim.state().journal.size(), 2);
+    EXPECT_EQ(sim.state().journal[1].receipt.lines.size(), 1);
+    EXPECT_EQ(sim.state().journal[1].receipt.lines[0].quantity, 3000);
+}

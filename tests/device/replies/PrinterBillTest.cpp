@@ -95,40 +95,37 @@ TEST_P(PrinterBill, SignsOnAfterTheDrawer)
     EXPECT_EQ(link.auxCommandPending, 0);
 }
 
-// A ready printer while the database's last bill was left unfinished: the printer either closed
-// its receipt (its last receipt number is beyond the books') or dropped it. Whichever the
-// cashier chose, the bill is finished with that number and its rest as cash, or voided; then
-// the operator is signed on.
+// A ready printer (or one without operator) while the database's last bill was left
+// unfinished holds no receipt of it: the printer closed it, when its last receipt number is
+// beyond the one it had before (at the first opening, the books' highest), and the bill is
+// finished with that number and what it left unpaid as cash;
+// or it dropped it, and the bill is voided. The cashier is told, and the operator signed on.
 TEST_P(PrinterBill, OpeningCheckBooksTheUnfinishedBillAsThePrinterHasIt)
 {
-    const QString tekst = QStringLiteral("Poslednji racun u programu nije zavrsen. Izaberite neku opciju za nastavak rada!");
-    const QStringList finished{"1|2|100|0"};
-    const QStringList voided{"1|-2|-100|1", "1|2|100|0"};
     struct Case {
-        Button TForm5::*button;
-        quint32 printersLast;
-        QStringList lines;
+        PrinterSim::State state;
+        quint32 lastReceipt;
         QString bill;
-        QStringList payments;
+        QStringList lines;
     };
     const Case cases[] = {
-        {&TForm5::BitBtn1, 301, finished, "1|301|0|0|100", {"1|0|100"}},
-        {&TForm5::BitBtn2, 301, finished, "1|301|0|0|100", {"1|0|100"}},
-        {&TForm5::BitBtn1, 300, voided, "1|0|0|0|0", {}},
-        {&TForm5::BitBtn2, 300, voided, "1|0|0|0|0", {}},
+        {PrinterSim::Ready, 7, "1|7|0|0|100", {"1|2|100|0"}},
+        {PrinterSim::NoOperator, 8, "1|8|0|0|100", {"1|2|100|0"}},
+        // The same number as the opening before: nothing was closed since.
+        {PrinterSim::Ready, 8, "1|0|0|0|0", {"1|-2|-100|1", "1|2|100|0"}},
+        {PrinterSim::NoOperator, 8, "1|0|0|0|0", {"1|-2|-100|1", "1|2|100|0"}},
     };
-    stored("INSERT INTO RACUNI (BROJ, GODINA, STATUS, BRFISIS, CEK, KARTICA, GOTOVINA) VALUES (41, 2025, 1, 300, 0, 0, 50)");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.bill.toStdString());
+        SCOPED_TRACE(c.bill.toStdString() + ", state " + std::to_string(c.state));
         storeUnfinishedBill(42);
-        printer().setPrinterState(PrinterSim::Ready);
-        device->state().lastReceiptNumber = c.printersLast;
-        expectOpenBill(tekst, false, c.button);
+        printer().setPrinterState(c.state);
+        device->state().lastReceiptNumber = c.lastReceipt;
+        expectInformation(QStringLiteral("Upozorenje!"),
+                          QStringLiteral("Poslednji racun u programu je otvoren. Racun ce biti zavrsen!"));
         openScreen();
-        EXPECT_EQ(form5.sgRacun.cell(1, 1), QStringLiteral("HLEB"));
-        EXPECT_EQ(rows(lines42), c.lines);
         EXPECT_EQ(rows(bill42), QStringList{c.bill});
-        EXPECT_EQ(rows(payments42), c.payments);
+        EXPECT_EQ(rows(lines42), c.lines);
+        EXPECT_EQ(rows(payments42), c.bill.startsWith("1|0|") ? QStringList{} : QStringList{"1|0|100"});
         EXPECT_EQ(sent(), (QList<int>{Status, SignOn}));
         EXPECT_EQ(state.BrojRacuna, 43);
         service.verify();

@@ -190,8 +190,8 @@ TEST_P(PrinterRefusal, RefusedSignOnAtATableGivesTheWindowsBack)
     EXPECT_EQ(link.rxCount, 0);
 }
 
-// At a table "Nastavi dalje" after a refused line gives the bill up as far as it got: the order
-// lines of the records sent before it leave the table, the refused one stays.
+// At a table "Nastavi dalje" after a refused line gives the bill up: no receipt was closed, so
+// every order line stays on the table, and the receipt the printer holds open is voided at once.
 TEST_P(PrinterRefusal, RefusedLineAtATableKeepsWhatWasSent)
 {
     windows.start.RezimRestoran = 1;
@@ -220,8 +220,10 @@ TEST_P(PrinterRefusal, RefusedLineAtATableKeepsWhatWasSent)
         check.Provera(link.StavkeRacuna[2]);
     });
     settle();
-    EXPECT_EQ(sent(), QList<int>{Sale});
-    EXPECT_EQ(rows(tableRows), QStringList{"2"});
+    EXPECT_EQ(sent(), (QList<int>{Sale, Status, VoidReceipt}));
+    EXPECT_EQ(rows(tableRows), (QStringList{"1", "2"}));
+    EXPECT_FALSE(device->state().receipt.has_value());
+    EXPECT_EQ(link.billSending, 0);
     EXPECT_EQ(link.rxCount, 0);
 }
 
@@ -276,15 +278,17 @@ TEST_P(PrinterRefusal, OtherRefusalOfAPaidReceiptEndsIt)
     }
 }
 
-// A line refused by a ready printer is taken back from the screen; the mirror follows the
-// article only when the answer is of the class that carries article flags.
+// A line refused by a ready printer is taken back from the screen, and as the printer holds no
+// receipt the operator is signed on again for a new one; the mirror follows the article only
+// when the answer is of the class that carries article flags.
 TEST_P(PrinterRefusal, RefusedLineOfAReadyPrinterIsTakenBack)
 {
     printer().setPrinterState(PrinterSim::Ready);
     device->faults().refusal = {1, 0, WrongState};
     expectInformation(QStringLiteral("Greska!"), QStringLiteral("Doslo je do greske ") + mask + QStringLiteral("."));
     sell("1", 1);
-    EXPECT_EQ(sent(), QList<int>{Sale});
+    EXPECT_EQ(sent(), (QList<int>{Sale, Status, SignOn}));
+    EXPECT_EQ(printer().printerState(), PrinterSim::ReceiptOpen);
     EXPECT_EQ(screenLines(), 0);
     EXPECT_EQ(link.rxCount, 0);
     service.verify();
@@ -336,7 +340,8 @@ TEST_P(PrinterRefusal, RefusalWithAFreeTextDocumentGoesOnWithIt)
 }
 
 // A bill step refused in any other state: "Ponovi" sends the same frame again, "Nastavi" and
-// "Zaustavi" give the bill up.
+// "Zaustavi" give the bill up. A printer without operator holds no receipt: the bill it dropped
+// is voided in the books and the operator signed on for the next.
 TEST_P(PrinterRefusal, RefusedBillStepOffersToRepeat)
 {
     // No operator is signed on: the printer refuses the line by itself.
@@ -352,13 +357,20 @@ TEST_P(PrinterRefusal, RefusedBillStepOffersToRepeat)
         device->faults().refusal = {1, 0, WrongState};
         printer().setPrinterState(PrinterSim::NoOperator);
         expectChoice(usualCaptions, button);
+        // Bill 42 is the one dropped; the second time no bill is left unfinished.
+        if (button == &TDialog::BtnErrOk)
+            expectInformation(QStringLiteral("Upozorenje!"),
+                              QStringLiteral("Poslednji racun u programu je otvoren. Racun ce biti zavrsen!"));
         link.billSending = 1;
         sell("1", 1);
-        EXPECT_EQ(sent(), QList<int>{Sale});
+        EXPECT_EQ(sent(), (QList<int>{Sale, Status, SignOn}));
         EXPECT_EQ(link.billSending, 0);
         EXPECT_EQ(link.rxCount, 0);
         service.verify();
     }
+    EXPECT_EQ(rows(lines42), (QStringList{"1|1", "1|-1"}));
+    EXPECT_EQ(stored("SELECT STATUS FROM RACUNI WHERE BROJ=42 AND GODINA=2025").toInt(), 1);
+    EXPECT_EQ(screenLines(), 0);
 }
 
 // A refused drawer, report or article job in any other state: the command's number and the mask.

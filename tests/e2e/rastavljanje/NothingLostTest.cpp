@@ -297,22 +297,68 @@ protected:
         SilentNastavi,
         SilentZaustavi,
         Killed,
-        KilledExecuted
+        KilledExecuted,
+        // The fiscal printer's own: a refusal answered with one of the choices its dialog
+        // offers while a receipt is open, and its power lost just before the step.
+        RefusedZatvori,
+        RefusedStorniraj,
+        RefusedNastaviDalje,
+        PowerLoss,
     };
 
     Fault pickFault()
     {
+        if (model() == 4)
+            return pickPrinterFault();
         static constexpr Fault faults[] = {Fault::LostAnswer,    Fault::RefusedNastavi, Fault::RefusedZaustavi,
                                            Fault::SilentNastavi, Fault::SilentZaustavi, Fault::Killed,
                                            Fault::KilledExecuted};
         const int r = pick(16);
         if (r >= int(std::size(faults)))
             return Fault::None;
-        const Fault f = faults[r];
-        // The fiscal printer's refusals and give-ups offer other choices; it gets the rest.
-        if (model() == 4 && f != Fault::Killed && f != Fault::KilledExecuted)
-            return Fault::LostAnswer;
+        return faults[r];
+    }
+    static constexpr Fault printerFaults[] = {Fault::LostAnswer,     Fault::RefusedZatvori, Fault::RefusedStorniraj,
+                                              Fault::RefusedNastaviDalje, Fault::SilentNastavi, Fault::SilentZaustavi,
+                                              Fault::PowerLoss,      Fault::Killed,         Fault::KilledExecuted};
+    // Half of the printer's bills get a fault: the one drawn, unless another came fewer times,
+    // so that every one comes in a shift whatever the seed.
+    Fault pickPrinterFault()
+    {
+        const int r = pick(16);
+        if (r >= int(std::size(printerFaults)))
+            return Fault::None;
+        Fault f = printerFaults[r];
+        for (const Fault other : printerFaults)
+            if (faultCount[other] < faultCount[f])
+                f = other;
         return f;
+    }
+    // The dialogs the fiscal printer's own faults bring: the refusal's choice, or the box that
+    // tells of the refusal of a ready printer.
+    void expectPrinterFault(Fault fault)
+    {
+        const auto choice = [this](Button TDialog::*button) { service.expect("TDialog", ScriptedDialogService::press(button)); };
+        switch (fault) {
+        case Fault::RefusedZatvori: choice(&TDialog::BtnErrOk); break;
+        case Fault::RefusedStorniraj: choice(&TDialog::BtnErrStop); break;
+        case Fault::RefusedNastaviDalje: choice(&TDialog::BtnRepeat); break;
+        case Fault::PowerLoss: choice(&TDialog::BtnOK); break;
+        default: break;
+        }
+        if (fault != Fault::RefusedZatvori)
+            voidedBills = true;
+    }
+    // "Zatvori prethodni" is tried where the receipt holds every line of the bill: the refusal
+    // comes at its payment or end, the receipt is ended and the bill ends with the information
+    // box. (At a line the tables decide whether the receipt is ended or voided.)
+    bool closingStep(const QByteArray& frame)
+    {
+        constexpr quint8 PaymentCommand = 0x09, EndCommand = 0x0B;
+        if (quint8(frame[7]) != PaymentCommand && quint8(frame[7]) != EndCommand)
+            return false;
+        service.expectMessage();
+        return true;
     }
     static const char* name(Fault f)
     {
@@ -325,6 +371,10 @@ protected:
         case Fault::SilentZaustavi: return "silence, Zaustavi";
         case Fault::Killed: return "killed";
         case Fault::KilledExecuted: return "killed, the step executed";
+        case Fault::RefusedZatvori: return "a refusal, Zatvori prethodni";
+        case Fault::RefusedStorniraj: return "a refusal, Storniraj prethodni";
+        case Fault::RefusedNastaviDalje: return "a refusal, Nastavi dalje";
+        case Fault::PowerLoss: return "the power lost";
         }
         return "";
     }
@@ -386,16 +436,19 @@ protected:
             if (!afterOpening(model(), frame))
                 return;
             if (faultAt == 0)
-                faultAt = 1 + pick(std::max(1, billSteps()));
+                faultAt = 1 + pick(model() == 4 ? 2 : std::max(1, billSteps()));
             ++stepsSent;
             FaultScript& f = e->device->faults();
-            if (stepsSent > faultAt) {
+            if (fault == Fault::RefusedZatvori) {
+                if (faultCame || stepsSent < faultAt || !closingStep(frame))
+                    return;
+            } else if (stepsSent > faultAt) {
                 // The step executed and the program killed: the device hears nothing more.
                 if (fault == Fault::KilledExecuted)
                     f.silentRequests = 1000;
                 return;
             }
-            if (stepsSent != faultAt)
+            if (fault != Fault::RefusedZatvori && stepsSent != faultAt)
                 return;
             if (fault == Fault::KilledExecuted && untellable(frame))
                 fault = Fault::Killed;
@@ -406,7 +459,11 @@ protected:
             switch (fault) {
             case Fault::LostAnswer: f.lostAnswers = 1; break;
             case Fault::RefusedNastavi:
-            case Fault::RefusedZaustavi: f.refusal = {1, quint8(model() == 2 || model() == 3 ? 0x00 : 0x08), 0, false}; break;
+            case Fault::RefusedZaustavi:
+            case Fault::RefusedZatvori:
+            case Fault::RefusedStorniraj:
+            case Fault::RefusedNastaviDalje: f.refusal = {1, quint8(model() == 2 || model() == 3 ? 0x00 : 0x08), 0, false}; break;
+            case Fault::PowerLoss: e->device->powerLoss(); break;
             case Fault::SilentNastavi:
             case Fault::SilentZaustavi: f.silentRequests = 4; break;
             case Fault::Killed: f.silentRequests = 1000; break;
@@ -452,13 +509,17 @@ protected:
 
     void sendBill(const std::function<void()>& send, DelimicniRacun* window) override
     {
-        fault = pickFault();
+        // The fiscal printer's faults come at the first two steps of whole-table bills.
+        fault = model() == 4 && window ? Fault::None : pickFault();
         billingWindow = window;
         stoppedInWindow = false;
         arm();
         if (fault == Fault::None || fault == Fault::LostAnswer) {
             if (informs())
                 service.expectMessage();
+        } else if (fault == Fault::RefusedZatvori || fault == Fault::RefusedStorniraj || fault == Fault::RefusedNastaviDalje
+                   || fault == Fault::PowerLoss) {
+            expectPrinterFault(fault);
         }
         send();
         pressKeysWhileWaiting();
@@ -486,10 +547,10 @@ protected:
     {
         killed = false;
         voidedBills = true;
-        const bool drops = model() != 4 && pick(2) == 0;
+        const bool drops = pick(2) == 0;
         killAndRestartAll();
         if (drops)
-            e->device->state().receipt.reset();
+            e->device->powerLoss();
         if (stored("SELECT COUNT(*) FROM RACUNI WHERE STATUS=0").toInt() > 0)
             service.expect("TDialog", ScriptedDialogService::press(&TDialog::BtnOK));
         open();
@@ -575,14 +636,16 @@ TEST_P(ShiftWithFaults, BooksEqualTheDevicesReceipts)
     ASSERT_NO_FATAL_FAILURE(expectReportAsReceipted("at the end of the shift"));
     EXPECT_GE(e->device->state().journal.size(), Bills) << "after " << step << " steps";
     // Every fault the model is given came at least once.
-    for (const Fault f : {Fault::LostAnswer, Fault::Killed})
-        EXPECT_GT(faultCount[f], 0) << name(f);
-    if (model() != 2 && model() != 3) {
-        EXPECT_GT(faultCount[Fault::KilledExecuted], 0) << name(Fault::KilledExecuted);
-    }
-    if (model() != 4) {
-        for (const Fault f : {Fault::RefusedNastavi, Fault::RefusedZaustavi, Fault::SilentNastavi, Fault::SilentZaustavi})
+    if (model() == 4) {
+        for (const Fault f : printerFaults)
             EXPECT_GT(faultCount[f], 0) << name(f);
+    } else {
+        for (const Fault f : {Fault::LostAnswer, Fault::Killed, Fault::RefusedNastavi, Fault::RefusedZaustavi,
+                              Fault::SilentNastavi, Fault::SilentZaustavi})
+            EXPECT_GT(faultCount[f], 0) << name(f);
+        if (model() != 2 && model() != 3) {
+            EXPECT_GT(faultCount[Fault::KilledExecuted], 0) << name(Fault::KilledExecuted);
+        }
     }
     retail.expectEveryFaultCame();
 }

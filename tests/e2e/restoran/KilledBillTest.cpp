@@ -1,7 +1,5 @@
 #include "tests/e2e/restoran/RestoranFixture.h"
 
-#include <QDir>
-
 namespace kasomir::test {
 
 namespace {
@@ -14,15 +12,6 @@ namespace {
 class KilledTableBill : public RestoranTest {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
-    void freshStore()
-    {
-        e.reset();
-        ASSERT_TRUE(QDir(dir.path()).removeRecursively());
-        ASSERT_TRUE(QDir().mkpath(dir.path()));
-        e2e::createRestoranDatabase(kind(), dir.path());
-        restart();
-    }
 
     // The whole table paid in cash; the device executes `executed` steps after the opening and
     // then hears nothing more, or with `answerLost` executes one more whose answer dies with the
@@ -60,21 +49,7 @@ protected:
         service.verify();
         ASSERT_NO_FATAL_FAILURE(expectBooksAsReceipted(when + ", restarted"));
         EXPECT_EQ(stored("SELECT COUNT(*) FROM RACUNI WHERE STATUS<>1").toInt(), 0) << when;
-
-        e->screen.prikaziSto(3, stored("SELECT COALESCE(SUM(IZNOS), 0) FROM STOST WHERE BRSTOLA=3").toDouble());
-        if (stored("SELECT COUNT(*) FROM STOST").toInt() > 0) {
-            if (informs())
-                service.expectMessage();
-            e->press(RestoranKey::Enter);
-            e->settle(10000);
-            service.verify();
-        }
-        ASSERT_NO_FATAL_FAILURE(expectBooksAsReceipted(when + ", billed again"));
-        EXPECT_EQ(stored("SELECT COUNT(*) FROM STOST").toInt(), 0) << when;
-        EXPECT_DOUBLE_EQ(stored("SELECT COALESCE(SUM(p.prodato), 0) FROM prodato p, RACUNI r WHERE p.brrac=r.BROJ "
-                                "AND r.STATUS=1 AND p.sifra='1'").toDouble(), 2) << when;
-        EXPECT_DOUBLE_EQ(stored("SELECT COALESCE(SUM(p.prodato), 0) FROM prodato p, RACUNI r WHERE p.brrac=r.BROJ "
-                                "AND r.STATUS=1 AND p.sifra='7'").toDouble(), 1) << when;
+        ASSERT_NO_FATAL_FAILURE(billTableThreeAgain(when));
         EXPECT_FALSE(e->device->state().receipt && !e->device->state().receipt->lines.isEmpty()) << when;
     }
 };

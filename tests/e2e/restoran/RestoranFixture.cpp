@@ -8,6 +8,7 @@
 #include "reports/engine/RegionalDate.h"
 #include "reports/engine/Report.h"
 
+#include <QDir>
 #include <QProcess>
 
 namespace kasomir::test {
@@ -41,6 +42,15 @@ void RestoranTest::restart()
 {
     e.reset();
     e = std::make_unique<RestoranEngine>(clock, service, kind(), dir.path(), model());
+}
+
+void RestoranTest::freshStore()
+{
+    e.reset();
+    ASSERT_TRUE(QDir(dir.path()).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(dir.path()));
+    e2e::createRestoranDatabase(kind(), dir.path());
+    restart();
 }
 
 void RestoranTest::killAndRestart()
@@ -112,6 +122,24 @@ void RestoranTest::expectReportAsReceipted(const std::string& where) const
     }
     ASSERT_NEAR(reported, receiptedTotal(e->device->state()), 0.005)
         << "the day's turnover report against the device's total, " << where;
+}
+
+void RestoranTest::billTableThreeAgain(const std::string& when)
+{
+    e->screen.prikaziSto(3, stored("SELECT COALESCE(SUM(IZNOS), 0) FROM STOST WHERE BRSTOLA=3").toDouble());
+    if (stored("SELECT COUNT(*) FROM STOST").toInt() > 0) {
+        if (informs())
+            service.expectMessage();
+        e->press(RestoranKey::Enter);
+        e->settle(10000);
+        service.verify();
+    }
+    ASSERT_NO_FATAL_FAILURE(expectBooksAsReceipted(when + ", billed again"));
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM STOST").toInt(), 0) << when;
+    const QString billed = QStringLiteral("SELECT COALESCE(SUM(p.prodato), 0) FROM prodato p, RACUNI r WHERE p.brrac=r.BROJ "
+                                          "AND p.godina=r.GODINA AND r.STATUS=1 AND p.sifra=:s");
+    EXPECT_DOUBLE_EQ(stored(billed, {{"s", "1"}}).toDouble(), 2) << when;
+    EXPECT_DOUBLE_EQ(stored(billed, {{"s", "7"}}).toDouble(), 1) << when;
 }
 
 QVariant RestoranTest::stored(const QString& sql, const QVariantMap& params) const

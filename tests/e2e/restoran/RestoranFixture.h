@@ -34,6 +34,8 @@ protected:
 
     // A fresh engine on the same folder, as the program started again.
     void restart();
+    // The restaurant database made again in an emptied folder, and a fresh engine on it.
+    void freshStore();
     // The program killed and started again: whatever it had not yet written is lost, the
     // device keeps its state (an open receipt, its journal) and its answers in flight are lost.
     void killAndRestart();
@@ -41,6 +43,10 @@ protected:
     void open();
     // Types the text and presses the key.
     void key(const QString& text, Key k);
+
+    // What is left of table 3 billed whole: the books hold what the device receipted, the table
+    // is empty and each of its lines is in a finished bill once (two HLEB, one pizza).
+    void billTableThreeAgain(const std::string& when);
 
     // The device's closed receipts against the finished bills: per article (1 and 7) the
     // quantities, the day's turnover and the payments. What differs is named with `where`.

@@ -91,10 +91,24 @@ protected:
         ASSERT_TRUE(e->form.edtUnos.enabled());
     }
 
+    // The printer holds no receipt of the bill: the books take it as the printer has it and the
+    // cashier is told, with no choice to make.
+    void expectPrinterDecides()
+    {
+        service.expect(QStringLiteral("TDialog"), [](ModalModel& m) {
+            EXPECT_EQ(static_cast<TDialog&>(m).tekst.text(),
+                      QStringLiteral("Poslednji racun u programu je otvoren. Racun ce biti zavrsen!"));
+            m.close();
+        });
+    }
+
     void run(Receipt receipt, Choice choice, Booked expected)
     {
         ASSERT_NO_FATAL_FAILURE(interrupt(receipt));
-        answer(choice);
+        if (printer() && receipt != Receipt::HeldOpen)
+            expectPrinterDecides();
+        else
+            answer(choice);
         // The printer ends or voids the receipt it holds as it does any bill's.
         if (printer() && receipt == Receipt::HeldOpen && choice != Choice::Nastavi)
             service.expectMessage();
@@ -109,9 +123,14 @@ protected:
             expectBooksAsReceipted(int(kind()), dir.path(), e->device->state().journal, "after the next bill"));
         EXPECT_EQ(stored("SELECT COUNT(*) FROM RACUNI WHERE STATUS<>1").toInt(), 0);
     }
-    // The same with "Zatvori racun" and with "Storniraj racun", each from the start.
+    // The same with "Zatvori racun" and with "Storniraj racun", each from the start; once on the
+    // printer, which asks nothing when it holds no receipt.
     void runForEitherChoice(Receipt receipt, Booked expected)
     {
+        if (printer()) {
+            run(receipt, Choice::Zatvori, expected);
+            return;
+        }
         for (const Choice choice : {Choice::Zatvori, Choice::Storniraj}) {
             SCOPED_TRACE(choice == Choice::Zatvori ? "Zatvori racun" : "Storniraj racun");
             run(receipt, choice, expected);
@@ -150,7 +169,7 @@ TEST_P(InterruptedRetailBill, ADroppedReceiptIsVoidedWhicheverTheChoice)
 }
 
 // The fiscal printer tells its last receipt number: a receipt it closed is finished in the
-// books whichever the choice, as it can no longer be voided.
+// books, as it can no longer be voided.
 using InterruptedRetailBillOnThePrinter = InterruptedRetailBill;
 
 TEST_P(InterruptedRetailBillOnThePrinter, AReceiptThePrinterClosedIsFinishedWhicheverTheChoice)
