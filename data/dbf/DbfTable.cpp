@@ -19,6 +19,7 @@
 #include <limits>
 #include <numeric>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 
 namespace kasomir {
@@ -47,6 +48,39 @@ struct Undo {
     qint64 row = 0;
     QByteArray before;
 };
+
+// Past this many ascending runs, items are sorted afresh instead of merged.
+constexpr size_t kMostRunsMerged = 256;
+
+// Sorts the items by `less`, a strict total order. Items that come in a few ascending runs
+// (rows appended in the order of another key: one year's payments by bill number, then the
+// next year's) have their runs merged, each item moved about log2(runs) times.
+template <class Iterator, class Less>
+void sortByRuns(Iterator begin, Iterator end, const Less& less)
+{
+    std::vector<Iterator> starts{begin};
+    for (Iterator i = begin; i != end && std::next(i) != end; ++i)
+        if (less(*std::next(i), *i)) {
+            if (starts.size() == kMostRunsMerged) {
+                std::sort(begin, end, less);
+                return;
+            }
+            starts.push_back(std::next(i));
+        }
+    starts.push_back(end);
+    while (starts.size() > 2) {
+        const size_t runs = starts.size() - 1;
+        std::vector<Iterator> merged;
+        for (size_t i = 0; i + 1 < runs; i += 2) {
+            std::inplace_merge(starts[i], starts[i + 1], starts[i + 2], less);
+            merged.push_back(starts[i]);
+        }
+        if (runs % 2 == 1)
+            merged.push_back(starts[runs - 1]);
+        merged.push_back(end);
+        starts = std::move(merged);
+    }
+}
 
 } // namespace
 
@@ -264,14 +298,25 @@ struct DbfTable::State {
                     return a.second < b.second;
                 return before(a.row, b.row);
             };
+            // Keys of at most two fields, every one held whole: the entries alone decide.
+            const bool whole = k <= 2 && std::find(partial.begin(), partial.end(), true) == partial.end();
+            const auto wholeLess = [](const Entry& a, const Entry& b) {
+                return std::tie(a.first, a.second, a.row) < std::tie(b.first, b.second, b.row);
+            };
+            const auto sortWithin = [&](auto from, auto to, auto&& sorter) {
+                if (whole)
+                    sorter(from, to, wholeLess);
+                else
+                    sorter(from, to, less);
+            };
             bool firstOrdered = true;
             for (size_t r = 1; firstOrdered && r < entries.size(); ++r)
                 firstOrdered = entries[r - 1].first <= entries[r].first;
             if (!firstOrdered)
-                std::sort(entries.begin(), entries.end(), less);
+                sortWithin(entries.begin(), entries.end(), [](auto from, auto to, const auto& by) { sortByRuns(from, to, by); });
             for (auto from = entries.begin(); firstOrdered && from != entries.end();) {
                 const auto to = std::find_if(from, entries.end(), [&](const Entry& e) { return e.first != from->first; });
-                std::sort(from, to, less);
+                sortWithin(from, to, [](auto f, auto t, const auto& by) { std::sort(f, t, by); });
                 from = to;
             }
             for (qint64 r = 0; r < count; ++r)
