@@ -121,7 +121,14 @@ void DelimicniRacun::zauzmi(bool busy)
     edtUnosRest.setEnabled(!busy);
 }
 
-void DelimicniRacun::enableListsAndEntries() { zauzmi(false); }
+void DelimicniRacun::enableListsAndEntries()
+{
+    // A bill that comes back unfinished (given up, or refused before it started) takes its
+    // payment with it: the amounts typed for it must not go with the next bill of other lines.
+    if (!edtUnosRest.enabled())
+        panel.resetAmounts();
+    zauzmi(false);
+}
 
 void DelimicniRacun::ZBIR()
 {
@@ -153,6 +160,8 @@ void DelimicniRacun::ZBIR()
         ctx_.link.dialogs.service.beep();
         return;
     }
+    if (panel.odbijNegotovinskoIznadUkupnog())
+        return;
 
     ctx_.start.eftWaitAborted = 0;
     ctx_.link.StavkeRacuna.fill(racun{});

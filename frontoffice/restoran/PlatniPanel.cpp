@@ -10,6 +10,9 @@ namespace kasomir {
 namespace {
 
 const QString WrongNumberText = QStringLiteral("POGRESAN BROJ");
+const QString AboveTotalText = QStringLiteral("CEK I KARTICA PRELAZE IZNOS RACUNA. UNESITE PLACANJE PONOVO");
+
+qint64 cents(double amount) { return qRound64(amount * 100); }
 
 } // namespace
 
@@ -52,6 +55,17 @@ PlacanjeRacuna PlatniPanel::iznosi() const
     p.kartica = amountOf(edtKartica.text());
     p.gotovina = amountOf(edtGotovina.text());
     return p;
+}
+
+bool PlatniPanel::odbijNegotovinskoIznadUkupnog()
+{
+    const PlacanjeRacuna p = iznosi();
+    if (cents(p.cek) >= 0 && cents(p.kartica) >= 0 && cents(p.cek) + cents(p.kartica) <= cents(p.ukupno))
+        return false;
+    resetAmounts();
+    edtStatusRest.setText(AboveTotalText);
+    link_.dialogs.service.beep();
+    return true;
 }
 
 void PlatniPanel::chequeOrCard(TextField& field, const TextField& other)

@@ -55,6 +55,11 @@ public:
     void dopuniGotovinu();
     // The amounts as numbers (a field that holds none counts 0).
     PlacanjeRacuna iznosi() const;
+    // ZBIR's check of the amounts: cheque and card must be amounts the bill can take, neither
+    // below 0 nor together above the total (typed for lines since moved out of the bill).
+    // Otherwise the status line says so, the amounts are zeroed to be typed again, a beep
+    // sounds and true is returned: the bill is not sent.
+    bool odbijNegotovinskoIznadUkupnog();
 
 private:
     void chequeOrCard(TextField& field, const TextField& other);

@@ -52,7 +52,8 @@ void TfrmRestoran::ZBIR()
         return;
     const racun otvaranje =
         otvaranjeRacuna(ctx_.front.TekuciKonobar.RBR, ctx_.link.scheduler.currentDateTime());
-    if (refused(*stavke, NapuniRacunStola(model(), otvaranje, *stavke, panel.iznosi()).has_value()))
+    if (refused(*stavke, NapuniRacunStola(model(), otvaranje, *stavke, panel.iznosi()).has_value())
+        || panel.odbijNegotovinskoIznadUkupnog())
         return;
 
     ctx_.start.eftWaitAborted = 0;

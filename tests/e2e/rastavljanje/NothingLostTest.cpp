@@ -480,9 +480,6 @@ protected:
     {
         voidedBills = true;
         const bool nastavi = fault == Fault::RefusedNastavi || fault == Fault::SilentNastavi;
-        // A waiter who stopped a partial bill leaves its window: the amounts typed for the bill
-        // stay in its panel and would go with the next bill of other lines.
-        stoppedInWindow = !nastavi && billingWindow;
         service.expect("TDialog", [this, nastavi](ModalModel& m) {
             // The entry is given back once the question is answered, not before.
             EXPECT_FALSE((billingWindow ? billingWindow->edtUnosRest : e->screen.edtUnosRest).enabled())
@@ -512,7 +509,6 @@ protected:
         // The fiscal printer's faults come at the first two steps of whole-table bills.
         fault = model() == 4 && window ? Fault::None : pickFault();
         billingWindow = window;
-        stoppedInWindow = false;
         arm();
         if (fault == Fault::None || fault == Fault::LostAnswer) {
             if (informs())
@@ -538,7 +534,7 @@ protected:
         e->wire->beforeDevice = {};
         billingWindow = nullptr;
     }
-    bool windowGoesOn() const override { return !killed && !stoppedInWindow; }
+    bool windowGoesOn() const override { return !killed; }
     bool programKilled() const override { return killed; }
 
     // The program killed while a bill was with the device, started again on the same database
@@ -567,7 +563,6 @@ protected:
     bool faultCame = false;
     DelimicniRacun* billingWindow = nullptr;
     bool killed = false;
-    bool stoppedInWindow = false;
 
     // Now and then a retail bill with a fault of its own, or none, drawn from its own numbers so
     // that the waiter's work stays as the seed makes it; what it booked is counted as written.

@@ -188,18 +188,50 @@ TEST_P(PartialBill, ACancellationGoesWithItsSale)
     EXPECT_EQ(lines(3).size(), 4);
 }
 
+// Cheque and card typed for lines since moved out of the bill are more than the bill comes
+// to: ZBIR sends nothing and asks for the payment again.
+TEST_P(PartialBill, ChequeAndCardAboveTheBillAreNotSent)
+{
+    open();
+    const int sent = e->device->executedRequests();
+    split(e->screen.rba, "TFrmRastaviArt", [this, sent] {
+        TFrmRastaviArt& a = w->art;
+        choose(1);
+        choose(0);
+        press(a, K::F4, "800");
+        press(a, K::F3, "100");
+        EXPECT_EQ(a.panel.edtKartica.text(), "800,00");
+        a.ListArtStampa.setRow(0);
+        a.BtnNazad.click();
+        EXPECT_EQ(a.lblUkupno.caption(), "100,00");
+        press(a, K::Enter);
+        EXPECT_EQ(a.edtStatusRest.text(), "CEK I KARTICA PRELAZE IZNOS RACUNA. UNESITE PLACANJE PONOVO");
+        for (const TextField* f : {&a.panel.edtCek, &a.panel.edtKartica, &a.panel.edtGotovina, &a.panel.edtPovracaj})
+            EXPECT_EQ(f->text(), "0,00");
+        EXPECT_TRUE(a.edtUnosRest.enabled());
+        EXPECT_EQ(e->device->executedRequests(), sent);
+
+        press(a, K::F4);
+        EXPECT_EQ(a.panel.edtKartica.text(), "100,00");
+        expectFinished();
+        press(a, K::Enter);
+        EXPECT_EQ(billed(), QStringList{"1|1|2|100"});
+    });
+    EXPECT_EQ(rows("SELECT NACIN, IZNOS FROM RATE WHERE NACIN<>0 ORDER BY RBR"), QStringList{"2|100"});
+    EXPECT_EQ(e->device->state().journal.size(), 1);
+}
+
 KASOMIR_RESTORAN_CASES(PartialBill, 1, 4);
 
 // A partial bill of the whole table whose third line the device refuses and the waiter gives
 // up: the device closed no receipt, so the two lines it acknowledged are voided with the bill,
 // and every chosen line goes back among the table's lines.
-class PartialGiveUp : public PartialBill {};
-
-TEST_P(PartialGiveUp, TheLinesNotBilledReturnToTheTablesList)
-{
-    open();
-    split(e->screen.rba, "TFrmRastaviArt", [this] {
-        TFrmRastaviArt& a = w->art;
+class PartialGiveUp : public PartialBill {
+protected:
+    // Every line of the table chosen; the device refuses the third sale line and the waiter
+    // answers with `answer`.
+    void refuseTheThirdLine(Button TDialog::*answer)
+    {
         for (int i = 0; i < 4; ++i)
             choose(0);
         int lines = 0;
@@ -207,7 +239,16 @@ TEST_P(PartialGiveUp, TheLinesNotBilledReturnToTheTablesList)
             if (frame.size() > 7 && quint8(frame[0]) == 0xAA && quint8(frame[7]) == 0x0B && ++lines == 3)
                 e->device->faults().refusal = {1, 0x05, 0};
         };
-        service.expect("TDialog", ScriptedDialogService::press(&TDialog::BtnErrOk));
+        service.expect("TDialog", ScriptedDialogService::press(answer));
+    }
+};
+
+TEST_P(PartialGiveUp, TheLinesNotBilledReturnToTheTablesList)
+{
+    open();
+    split(e->screen.rba, "TFrmRastaviArt", [this] {
+        TFrmRastaviArt& a = w->art;
+        refuseTheThirdLine(&TDialog::BtnErrOk);
         press(a, K::KeypadPlus, "1000");
         press(a, K::Enter);
         EXPECT_EQ(billed(), (QStringList{"1|1|2|100", "1|7|1|800", "1|1|-2|-100", "1|7|-1|-800"}));
@@ -217,6 +258,31 @@ TEST_P(PartialGiveUp, TheLinesNotBilledReturnToTheTablesList)
         EXPECT_TRUE(a.edtUnosRest.enabled());
         EXPECT_TRUE(a.BtnNapred.enabled());
     });
+}
+
+// The same bill stopped with "Zaustavi": the card typed for it goes with it, and the next bill
+// of fewer lines is paid in cash.
+TEST_P(PartialGiveUp, AStoppedBillsPaymentDoesNotGoWithTheNext)
+{
+    open();
+    split(e->screen.rba, "TFrmRastaviArt", [this] {
+        TFrmRastaviArt& a = w->art;
+        refuseTheThirdLine(&TDialog::BtnErrStop);
+        press(a, K::F4, "900");
+        press(a, K::Enter);
+        e->wire->beforeDevice = {};
+        EXPECT_TRUE(a.edtUnosRest.enabled());
+        for (const TextField* f : {&a.panel.edtCek, &a.panel.edtKartica, &a.panel.edtGotovina, &a.panel.edtPovracaj})
+            EXPECT_EQ(f->text(), "0,00");
+
+        a.ListArtStampa.setRow(1);
+        a.BtnNazad.click();
+        EXPECT_EQ(a.lblUkupno.caption(), "100,00");
+        expectFinished();
+        press(a, K::Enter);
+        EXPECT_EQ(this->lines(3), (QStringList{"2|7|1|1"}));
+    });
+    EXPECT_EQ(rows("SELECT NACIN, IZNOS FROM RATE ORDER BY RBR"), QStringList{"0|100"});
 }
 
 KASOMIR_RESTORAN_CASES(PartialGiveUp, 1);

@@ -142,6 +142,36 @@ TEST_P(TableBill, ATableTooLongForOneBillIsRefused)
     EXPECT_EQ(stored("SELECT COUNT(*) FROM STOST").toInt(), 260);
 }
 
+// A card typed for the table before the pizza was cancelled is more than the table now comes
+// to: ZBIR sends nothing and asks for the payment again.
+TEST_P(TableBill, ACardAboveTheTablesTotalIsNotSent)
+{
+    open();
+    key("900", Key::F4);
+    {
+        // The pizza cancelled in the order window, which shows the table's new total on closing.
+        Database db;
+        db.open(int(kind()), dir.path());
+        db.execute("INSERT INTO STOST (RBR, BRSTOLA, SIFRA, NAZIV, STOPA, CENA, KOLICINA, IZNOS, STORNO, TURA) "
+                   "VALUES (5, 3, '7', 'PICA CAPRICIOSA', 0, 800, -1, -800, 1, 3)");
+    }
+    e->screen.ukupnoStola(100);
+    const int requests = e->device->executedRequests();
+    e->screen.keyDown(Key::Enter);
+    EXPECT_EQ(e->screen.edtStatusRest.text(), "CEK I KARTICA PRELAZE IZNOS RACUNA. UNESITE PLACANJE PONOVO");
+    EXPECT_EQ(e->screen.panel.edtKartica.text(), "0,00");
+    EXPECT_TRUE(e->screen.edtUnosRest.enabled());
+    e->settle();
+    EXPECT_EQ(e->device->executedRequests(), requests);
+
+    key({}, Key::F4);
+    if (informs())
+        service.expectMessage();
+    key({}, Key::Enter);
+    EXPECT_EQ(rows("SELECT NACIN, IZNOS FROM RATE WHERE BROJ=1 AND IZNOS<>0 ORDER BY RBR"), QStringList{"2|100"});
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM STOST").toInt(), 0);
+}
+
 KASOMIR_RESTORAN_CASES(TableBill, 1, 2, 3, 4, 5);
 
 } // namespace kasomir::test
