@@ -51,16 +51,20 @@ void PrinterReplies::commandRefused(quint8 command)
     using namespace printer;
     if (link_.windows.cursor)
         link_.windows.cursor->setDefault();
-    if (restaurant())
+    const quint8 state = replyByte(link_, PrinterState);
+    // A printer that demands the end of its receipt gets it at once: a table's windows wait
+    // for the end's answer, as for any step of the bill.
+    const bool endFollows = (state == PayingState || state == PaidState) && !customerCommand(command);
+    if (restaurant() && !endFollows)
         giveRestaurantWindowsBack();
-    else if (command == EndCommand || command == VoidReceiptCommand)
+    else if (!restaurant() && (command == EndCommand || command == VoidReceiptCommand))
         // The other commands gave the entry back with every answer.
         focusRetailEntry();
     const auto b = [this](int i) { return replyByte(link_, ErrorMask + i); };
     const QString mask = TForm1::DekodirajGresku(b(0), b(1), b(2), b(3));
-    refusalSettles_ = settlesAfterRefusal(command, replyByte(link_, PrinterState));
+    refusalSettles_ = settlesAfterRefusal(command, state);
 
-    switch (const quint8 state = replyByte(link_, PrinterState)) {
+    switch (state) {
     case PayingState:
     case PaidState:
         refusedReceiptToEnd(command, mask);

@@ -334,11 +334,17 @@ protected:
                 f = other;
         return f;
     }
-    // The dialogs the fiscal printer's own faults bring: the refusal's choice, or the box that
-    // tells of the refusal of a ready printer.
+    // The dialogs the fiscal printer's own faults bring at the step they come at: the refusal's
+    // choice, or the box that tells of the refusal of a ready printer. A printer already paid in
+    // part or whole offers no choice: it demands the end of its receipt, and the bill ends.
     void expectPrinterFault(Fault fault)
     {
         const auto choice = [this](Button TDialog::*button) { service.expect("TDialog", ScriptedDialogService::press(button)); };
+        const std::optional<SimReceipt>& receipt = e->device->state().receipt;
+        if (fault != Fault::PowerLoss && receipt && !receipt->payments.isEmpty()) {
+            service.expectMessage();
+            return;
+        }
         switch (fault) {
         case Fault::RefusedZatvori: choice(&TDialog::BtnErrOk); break;
         case Fault::RefusedStorniraj: choice(&TDialog::BtnErrStop); break;
@@ -346,19 +352,21 @@ protected:
         case Fault::PowerLoss: choice(&TDialog::BtnOK); break;
         default: break;
         }
-        if (fault != Fault::RefusedZatvori)
+        if (fault == Fault::RefusedZatvori) {
+            service.expectMessage();
+        } else {
             voidedBills = true;
+            // A waiter whose partial bill was voided leaves its window, as after "Zaustavi".
+            stoppedInWindow = billingWindow;
+        }
     }
     // "Zatvori prethodni" is tried where the receipt holds every line of the bill: the refusal
     // comes at its payment or end, the receipt is ended and the bill ends with the information
     // box. (At a line the tables decide whether the receipt is ended or voided.)
-    bool closingStep(const QByteArray& frame)
+    static bool closingStep(const QByteArray& frame)
     {
         constexpr quint8 PaymentCommand = 0x09, EndCommand = 0x0B;
-        if (quint8(frame[7]) != PaymentCommand && quint8(frame[7]) != EndCommand)
-            return false;
-        service.expectMessage();
-        return true;
+        return quint8(frame[7]) == PaymentCommand || quint8(frame[7]) == EndCommand;
     }
     static const char* name(Fault f)
     {
@@ -436,6 +444,7 @@ protected:
             if (!afterOpening(model(), frame))
                 return;
             if (faultAt == 0)
+                // The fiscal printer's faults come at the first two steps of a bill.
                 faultAt = 1 + pick(model() == 4 ? 2 : std::max(1, billSteps()));
             ++stepsSent;
             FaultScript& f = e->device->faults();
@@ -472,6 +481,8 @@ protected:
             }
             if (givesUp(fault))
                 expectGiveUp();
+            else if (model() == 4 && fault != Fault::LostAnswer && !kills(fault))
+                expectPrinterFault(fault);
         };
     }
     // The give-up question, answered as the fault says while the waiter presses keys at the
@@ -506,16 +517,12 @@ protected:
 
     void sendBill(const std::function<void()>& send, DelimicniRacun* window) override
     {
-        // The fiscal printer's faults come at the first two steps of whole-table bills.
-        fault = model() == 4 && window ? Fault::None : pickFault();
+        fault = pickFault();
         billingWindow = window;
         arm();
         if (fault == Fault::None || fault == Fault::LostAnswer) {
             if (informs())
                 service.expectMessage();
-        } else if (fault == Fault::RefusedZatvori || fault == Fault::RefusedStorniraj || fault == Fault::RefusedNastaviDalje
-                   || fault == Fault::PowerLoss) {
-            expectPrinterFault(fault);
         }
         send();
         pressKeysWhileWaiting();

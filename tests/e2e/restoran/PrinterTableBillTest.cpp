@@ -19,7 +19,9 @@ protected:
 
     // The whole table billed; `fault` acts on the printer just before it hears the bill's step
     // `at` after the opening (1-4 the lines, 5 the cash payment, 6 the end of the receipt).
-    void billWith(int at, const std::function<void(Simulator&)>& fault, int settleMs = 5 * TForm1::ReplyTimeoutMs + 10000)
+    // `pay` types the payments after the table is selected.
+    void billWith(int at, const std::function<void(Simulator&)>& fault, int settleMs = 5 * TForm1::ReplyTimeoutMs + 10000,
+                  const std::function<void()>& pay = {})
     {
         int steps = 0;
         e->wire->beforeDevice = [this, at, &steps, fault](const QByteArray& frame) {
@@ -27,6 +29,8 @@ protected:
                 fault(*e->device);
         };
         select();
+        if (pay)
+            pay();
         e->press(RestoranKey::Enter);
         e->settle(settleMs);
         e->wire->beforeDevice = {};
@@ -101,6 +105,24 @@ TEST_P(PrinterTableBill, AGiveUpVoidsTheReceiptAtOnce)
         ASSERT_NO_FATAL_FAILURE(expectSettled(when, 0, 4));
         ASSERT_NO_FATAL_FAILURE(billTableThreeAgain(when));
     }
+}
+
+// The table paid whole by cheque: the paid printer refuses the cash payment of nothing and its
+// receipt is ended at once. Silence at that end, given up with "Nastavi": the entry stays
+// disabled until the question is answered, and the receipt and the bill are voided.
+TEST_P(PrinterTableBill, AGiveUpAtTheEndOfAPaidReceiptWaitsForTheAnswer)
+{
+    const std::string when = "paid by cheque, silence at the end, Nastavi";
+    ASSERT_NO_FATAL_FAILURE(freshStore());
+    open();
+    service.expect("TDialog", [this](ModalModel& m) {
+        EXPECT_FALSE(e->screen.edtUnosRest.enabled()) << "the entry during the question";
+        ScriptedDialogService::press(&TDialog::BtnErrOk)(m);
+    });
+    ASSERT_NO_FATAL_FAILURE(billWith(7, [](Simulator& d) { d.faults().silentRequests = 4; }, 5 * TForm1::ReplyTimeoutMs + 10000,
+                                     [this] { key({}, Key::F3); }));
+    ASSERT_NO_FATAL_FAILURE(expectSettled(when, 0, 4));
+    ASSERT_NO_FATAL_FAILURE(billTableThreeAgain(when));
 }
 
 // A refused line, payment or end answered with the printer's choices: "Zatvori prethodni" ends
