@@ -352,13 +352,10 @@ protected:
         case Fault::PowerLoss: choice(&TDialog::BtnOK); break;
         default: break;
         }
-        if (fault == Fault::RefusedZatvori) {
+        if (fault == Fault::RefusedZatvori)
             service.expectMessage();
-        } else {
+        else
             voidedBills = true;
-            // A waiter whose partial bill was voided leaves its window, as after "Zaustavi".
-            stoppedInWindow = billingWindow;
-        }
     }
     // "Zatvori prethodni" is tried where the receipt holds every line of the bill: the refusal
     // comes at its payment or end, the receipt is ended and the bill ends with the information
