@@ -100,12 +100,19 @@ public:
     // A bill left unfinished (the program stopped, or the bill was given up) whose receipt the
     // device closed: what is still due was paid in cash, the bill is finished with the fiscal
     // receipt number when the device gave one, and its lines leave the table it was billed
-    // from (one order line of the same article, quantity and kind for each bill line), which is
-    // freed when nothing is left on it. BrojRacuna becomes the next number.
-    void ZavrsiPrekinutiRacun(qint32 godina, qint32 broj, std::optional<quint32> brojFiskalnog = std::nullopt);
+    // from, which is freed when nothing is left on it. The lines that leave are the order lines
+    // stavkeStola when the bill's queue still tells them, else one order line of the same
+    // article, quantity and kind for each bill line. BrojRacuna becomes the next number.
+    void ZavrsiPrekinutiRacun(qint32 godina, qint32 broj, std::optional<quint32> brojFiskalnog = std::nullopt,
+                              const std::optional<QVector<qint32>>& stavkeStola = std::nullopt);
     // A bill left unfinished whose receipt the device dropped or voided: the bill is voided and
     // finished; its order lines never left the table. BrojRacuna becomes the next number.
     void StornirajPrekinutiRacun(qint32 godina, qint32 broj);
+    // True when the stored bill holds a cheque or card payment (CEK or KARTICA); false for a
+    // bill that is not there or cannot be read.
+    bool placenBezGotovine(qint32 godina, qint32 broj);
+    // The rbr of the sale lines of StavkeRacuna counted as sent.
+    QVector<qint32> billedOrderLines(qint32 sentCount) const;
     // The highest fiscal receipt number the books hold; 0 when none.
     quint32 PoslednjiFiskalni();
 
@@ -136,8 +143,6 @@ private:
     void addPayment(const racun& line, bool hasBill, const QDateTime& vreme);
     // Zero amount text into the five boxes of the panel.
     static void resetAmounts(PaymentPanel& panel);
-    // The rbr of the sale lines of StavkeRacuna counted as sent.
-    QVector<qint32> billedOrderLines(qint32 sentCount) const;
     void deleteOrderLines(qint32 brojStola, const QVector<qint32>& rbr);
     // The order lines of the table that the stored bill's lines were billed from.
     QVector<qint32> orderLinesOfBill(qint32 godina, qint32 broj, qint32 brojStola);

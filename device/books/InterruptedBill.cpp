@@ -58,7 +58,8 @@ QVector<qint32> BillBooks::orderLinesOfBill(qint32 godina, qint32 broj, qint32 b
     return billed;
 }
 
-void BillBooks::ZavrsiPrekinutiRacun(qint32 godina, qint32 broj, std::optional<quint32> brojFiskalnog)
+void BillBooks::ZavrsiPrekinutiRacun(qint32 godina, qint32 broj, std::optional<quint32> brojFiskalnog,
+                                     const std::optional<QVector<qint32>>& stavkeStola)
 {
     const qint32 brojRacuna = state_.BrojRacuna;
     state_.BrojRacuna = broj;
@@ -103,7 +104,7 @@ void BillBooks::ZavrsiPrekinutiRacun(qint32 godina, qint32 broj, std::optional<q
     q.execSql();
 
     if (brojStola > 0) {
-        const QVector<qint32> billed = orderLinesOfBill(godina, broj, brojStola);
+        const QVector<qint32> billed = stavkeStola ? *stavkeStola : orderLinesOfBill(godina, broj, brojStola);
         if (!billed.isEmpty())
             deleteOrderLines(brojStola, billed);
         if (orderLineCount(dm_.QBroj, QStringLiteral("br"), brojStola) == 0)

@@ -55,11 +55,11 @@ void javiOtvoreniRacunStola(TForm1& link)
 }
 
 bool knjiziPrekinutiRacun(TForm1& link, BillBooks& books, qint32 godina, qint32 broj, bool zatvoren,
-                          std::optional<quint32> brojFiskalnog)
+                          std::optional<quint32> brojFiskalnog, const std::optional<QVector<qint32>>& stavkeStola)
 {
     try {
         if (zatvoren)
-            books.ZavrsiPrekinutiRacun(godina, broj, brojFiskalnog);
+            books.ZavrsiPrekinutiRacun(godina, broj, brojFiskalnog, stavkeStola);
         else
             books.StornirajPrekinutiRacun(godina, broj);
         return true;
@@ -71,33 +71,42 @@ bool knjiziPrekinutiRacun(TForm1& link, BillBooks& books, qint32 godina, qint32 
 
 void zavrsiRacunNaKasi(TForm1& link, BillBooks& books, qint32 godina, qint32 broj, std::function<void()> dalje)
 {
-    const bool mirast = link.ModelKase == 2 || link.ModelKase == 3;
-    racun cash;
-    if (!mirast) {
-        try {
-            cash.gotovina = books.OstatakIznosa(godina, broj);
-        } catch (const DataError& e) {
-            link.dialogs.service.error(e.message());
-            return;
-        }
-        cash.vrsta = 300;
-        cash.nacinPlacanja = 0;
-        cash.iznosPlacanja = cash.gotovina;
+    if (link.ModelKase == 2 || link.ModelKase == 3) {
+        zavrsiRacunMirastNaKasi(link, books, godina, broj, std::nullopt, [dalje = std::move(dalje)](bool) { dalje(); });
+        return;
     }
-    link.interruptedStep = [&link, &books, godina, broj, mirast, dalje = std::move(dalje)](
-                               bool accepted, std::optional<quint32> brojFiskalnog) {
-        const bool closed = mirast ? accepted : brojFiskalnog.has_value();
-        if (knjiziPrekinutiRacun(link, books, godina, broj, closed, brojFiskalnog))
+    racun cash;
+    try {
+        cash.gotovina = books.OstatakIznosa(godina, broj);
+    } catch (const DataError& e) {
+        link.dialogs.service.error(e.message());
+        return;
+    }
+    cash.vrsta = 300;
+    cash.nacinPlacanja = 0;
+    cash.iznosPlacanja = cash.gotovina;
+    link.interruptedStep = [&link, &books, godina, broj, dalje = std::move(dalje)](bool,
+                                                                                   std::optional<quint32> brojFiskalnog) {
+        if (knjiziPrekinutiRacun(link, books, godina, broj, brojFiskalnog.has_value(), brojFiskalnog))
             dalje();
     };
     // The device's answers are those of a sale.
     link.saleInProgress = 1;
-    if (mirast) {
-        link.KrajRacuna();
-    } else {
-        link.TekucaStavka = cash;
-        link.Placanje(link.TekucaStavka);
-    }
+    link.TekucaStavka = cash;
+    link.Placanje(link.TekucaStavka);
+}
+
+void zavrsiRacunMirastNaKasi(TForm1& link, BillBooks& books, qint32 godina, qint32 broj,
+                             std::optional<QVector<qint32>> stavkeStola, std::function<void(bool zatvoren)> dalje)
+{
+    link.interruptedStep = [&link, &books, godina, broj, stavkeStola = std::move(stavkeStola),
+                            dalje = std::move(dalje)](bool accepted, std::optional<quint32>) {
+        if (knjiziPrekinutiRacun(link, books, godina, broj, accepted, std::nullopt, stavkeStola))
+            dalje(accepted);
+    };
+    // The device's answers are those of a sale.
+    link.saleInProgress = 1;
+    link.KrajRacuna();
 }
 
 namespace {
@@ -157,6 +166,11 @@ void prekinutiRacunStola(TForm1& link, BillBooks& books, qint32 godina, qint32 b
     if (link.ModelKase != 2 && link.ModelKase != 3) {
         if (knjiziPrekinutiRacun(link, books, godina, broj, false))
             dalje();
+        return;
+    }
+    if (books.placenBezGotovine(godina, broj)) {
+        // A payment the device took cannot be voided there: the receipt is ended instead.
+        zavrsiRacunMirastNaKasi(link, books, godina, broj, std::nullopt, [dalje = std::move(dalje)](bool) { dalje(); });
         return;
     }
     stornirajRacunNaKasi(link, books, godina, broj, brojUKasi, std::move(dalje));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QVector>
 #include <QtGlobal>
 
 #include <functional>
@@ -31,8 +32,10 @@ void javiOtvoreniRacunStola(TForm1& link);
 // the receipt the device may still hold for the bill is voided and the bill is voided in the
 // books; its lines never left the table. Models 1 and 5 cancel an open receipt with the next
 // opening. Models 2 and 3 would sell the next bill into it: each sale line of the bill gets its
-// void line (under the device article number brojUKasi gives) and the receipt is ended. `dalje`
-// runs once that is done, and not when the database refused (its message shown).
+// void line (under the device article number brojUKasi gives) and the receipt is ended; a bill
+// that holds a cheque or card payment is finished instead (zavrsiRacunMirastNaKasi), as the
+// device cannot take a payment back. `dalje` runs once that is done, and not when the database
+// refused (its message shown).
 void prekinutiRacunStola(TForm1& link, BillBooks& books, qint32 godina, qint32 broj,
                          const std::function<qint32(const racun&)>& brojUKasi, std::function<void()> dalje);
 // Voids on a Mirast device the receipt the unfinished bill holds open (a void line for each of
@@ -50,9 +53,18 @@ void stornirajRacunNaKasi(TForm1& link, BillBooks& books, qint32 godina, qint32 
 // `dalje` runs once the books are written, and not when the database refused (its message
 // shown) or the device fell silent (the bill stays unfinished).
 void zavrsiRacunNaKasi(TForm1& link, BillBooks& books, qint32 godina, qint32 broj, std::function<void()> dalje);
-// Books the device's answer to the end of an interrupted bill's receipt (true: it closed one).
-// False when the database refused, its message shown.
+// Ends on a Mirast device the receipt an interrupted bill holds open, and books what the device
+// did: accepted, the bill is finished (what is due counts as cash) and its lines leave its table
+// (the order lines stavkeStola when given); refused, the device holds no receipt and the bill is
+// voided. `dalje` gets whether the bill was finished, once the books are written; it does not
+// run when the database refused (its message shown) or the device fell silent.
+void zavrsiRacunMirastNaKasi(TForm1& link, BillBooks& books, qint32 godina, qint32 broj,
+                             std::optional<QVector<qint32>> stavkeStola, std::function<void(bool zatvoren)> dalje);
+// Books the device's answer to the end of an interrupted bill's receipt (true: it closed one),
+// a table bill's lines leaving its table as ZavrsiPrekinutiRacun says. False when the database
+// refused, its message shown.
 bool knjiziPrekinutiRacun(TForm1& link, BillBooks& books, qint32 godina, qint32 broj, bool zatvoren,
-                          std::optional<quint32> brojFiskalnog = std::nullopt);
+                          std::optional<quint32> brojFiskalnog = std::nullopt,
+                          const std::optional<QVector<qint32>>& stavkeStola = std::nullopt);
 
 } // namespace kasomir

@@ -52,6 +52,14 @@ double BillBooks::scalar(const QString& sql, qint32 godina, qint32 broj)
     }
 }
 
+bool BillBooks::placenBezGotovine(qint32 godina, qint32 broj)
+{
+    return scalar(QStringLiteral("SELECT COALESCE(CEK, 0) + COALESCE(KARTICA, 0) AS Rezultat FROM RACUNI "
+                                 "WHERE GODINA=:god AND BROJ=:broj"),
+                  godina, broj)
+        != 0;
+}
+
 double BillBooks::OstatakIznosa(qint32 godina, qint32 broj)
 {
     const double lines =

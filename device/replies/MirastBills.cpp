@@ -169,6 +169,23 @@ void MirastBills::giveTableUp(bool stop)
         giveBack();
         return;
     }
+    if (books_->placenBezGotovine(godina, last.broj)) {
+        // The device took a cheque or card payment, which it cannot take back: every line of
+        // the queue went before it, and the receipt is ended with them. The lines leave the
+        // table once the device closed the receipt; a refused end leaves them all on it.
+        const qint32 sent = qint32(link_.StavkeRacuna.size());
+        zavrsiRacunMirastNaKasi(link_, *books_, godina, last.broj, books_->billedOrderLines(sent),
+                                [this, sent, giveBack](bool zatvoren) {
+                                    if (!zatvoren) {
+                                        giveBack();
+                                        return;
+                                    }
+                                    // "Nastavi" and "Zaustavi" alike: the bill is done.
+                                    books_->OsveziSto(sent, true, false);
+                                    link_.dialogs.Dialog.BtnErrStop.setVisible(false);
+                                });
+        return;
+    }
     ArticleCheck* check = check_;
     stornirajRacunNaKasi(link_, *books_, godina, last.broj,
                          [check](const racun& line) { return check ? check->BrojUKasi(line) : 0; }, giveBack);

@@ -38,12 +38,10 @@ protected:
         sendBill([&] { press(window, key); }, &window);
     }
     // Now and then part of the bill (50,00) or all of it goes by cheque or card, typed into the
-    // panel of the window that bills before its ZBIR. The Mirast devices' table bills are paid
-    // in cash: given up after a payment, such a bill still leaves the device a closed receipt
-    // of nothing, paid by cheque or card, while the books drop the payment.
+    // panel of the window that bills before its ZBIR.
     void payByChequeOrCard(PlatniPanel& panel, const std::function<void(bool card)>& pressKey)
     {
-        if (model() == 2 || model() == 3 || pick(3) != 0 || amountOf(panel.lblUkupno.caption()) <= 0)
+        if (pick(3) != 0 || amountOf(panel.lblUkupno.caption()) <= 0)
             return;
         panel.edtUnosRest.setText(pick(2) ? QString() : QStringLiteral("50"));
         pressKey(pick(2) == 0);
