@@ -8,8 +8,6 @@
 
 #include <QtMath>
 
-#include <limits>
-
 namespace kasomir {
 
 namespace {
@@ -92,16 +90,7 @@ void BillBooks::ZavrsiPrekinutiRacun(qint32 godina, qint32 broj, std::optional<q
         dm_.racuni.post();
     }
 
-    const bool withNumber = brojFiskalnog && *brojFiskalnog <= quint32(std::numeric_limits<qint32>::max());
-    kasomir::Query& q = dm_.Query;
-    q.setSql(withNumber
-                 ? QStringLiteral("UPDATE RACUNI SET STATUS=1, BRFISIS=:brfisis WHERE GODINA=:god AND BROJ=:broj")
-                 : QStringLiteral("UPDATE RACUNI SET STATUS=1 WHERE GODINA=:god AND BROJ=:broj"));
-    if (withNumber)
-        q.setParam(QStringLiteral("brfisis"), qint64(*brojFiskalnog));
-    q.setParam(QStringLiteral("god"), godina);
-    q.setParam(QStringLiteral("broj"), broj);
-    q.execSql();
+    oznaciZavrsen(godina, broj, brojFiskalnog);
 
     if (brojStola > 0) {
         const QVector<qint32> billed = stavkeStola ? *stavkeStola : orderLinesOfBill(godina, broj, brojStola);
