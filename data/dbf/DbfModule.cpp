@@ -283,8 +283,13 @@ int bestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
         info->aConstraintUsage[chosen.upper].argvIndex = ++arg;
     const auto opOf = [info](int i) { return i < 0 ? 0 : int(info->aConstraint[i].op); };
     info->idxNum = FirstIndex + best;
-    info->idxStr = sqlite3_mprintf("%d %d %d %d", int(chosen.equal.size()), opOf(chosen.lower), opOf(chosen.upper),
-                                   chosen.descending ? 1 : 0);
+    // A statement that takes its order from the index has it sorted by all its fields, so that
+    // rows alike in the fields ordered by come in one order whatever other statements asked of
+    // it (a table read in batches by that order relies on it); a look-up alone needs only the
+    // fields it compares.
+    const int orderedFields = chosen.ordered ? int(table.indexFields(best).size()) : 0;
+    info->idxStr = sqlite3_mprintf("%d %d %d %d %d", int(chosen.equal.size()), opOf(chosen.lower), opOf(chosen.upper),
+                                   chosen.descending ? 1 : 0, orderedFields);
     info->needToFreeIdxStr = 1;
     info->orderByConsumed = chosen.ordered;
     info->estimatedRows = sqlite3_int64(chosen.rows);
@@ -355,8 +360,8 @@ std::optional<dbf::KeyValue> keyFor(const DbfField& f, sqlite3_value* v)
 
 void filterIndexed(Cursor& c, DbfTable& table, int index, const char* plan, int argc, sqlite3_value** argv)
 {
-    int equal = 0, lowerOp = 0, upperOp = 0, descending = 0;
-    std::sscanf(plan ? plan : "", "%d %d %d %d", &equal, &lowerOp, &upperOp, &descending);
+    int equal = 0, lowerOp = 0, upperOp = 0, descending = 0, orderedFields = 0;
+    std::sscanf(plan ? plan : "", "%d %d %d %d %d", &equal, &lowerOp, &upperOp, &descending, &orderedFields);
     const QVector<int>& fields = table.indexFields(index);
     c.indexed = true;
     c.descending = descending != 0;
@@ -369,7 +374,7 @@ void filterIndexed(Cursor& c, DbfTable& table, int index, const char* plan, int 
             values.append(*key);
     }
     if (!known) {
-        c.range = table.wholeIndex(index);
+        c.range = table.wholeIndex(index, orderedFields);
     } else {
         const QVector<dbf::KeyValue> equalValues = values.mid(0, equal);
         std::optional<DbfKeyBound> lower, upper;
@@ -378,7 +383,8 @@ void filterIndexed(Cursor& c, DbfTable& table, int index, const char* plan, int 
             lower = DbfKeyBound{values[next++], lowerOp == SQLITE_INDEX_CONSTRAINT_GE};
         if (upperOp)
             upper = DbfKeyBound{values[next++], upperOp == SQLITE_INDEX_CONSTRAINT_LE};
-        c.range = table.keyRange(index, equalValues, lower ? &*lower : nullptr, upper ? &*upper : nullptr);
+        c.range = table.keyRange(index, equalValues, lower ? &*lower : nullptr, upper ? &*upper : nullptr,
+                                 orderedFields);
     }
     c.pos = c.descending ? c.range.end - 1 : c.range.begin;
 }

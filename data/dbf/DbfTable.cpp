@@ -37,10 +37,13 @@ struct Stamp {
 // Past this many rows appended by another program, the indexes are built again instead.
 constexpr qint64 kMostRowsAddedToIndexes = 1000;
 
-// An index: its fields and, once built, the record numbers in key order (ties by number).
+// An index: its fields and, once built, the record numbers in the order of its first `depth`
+// fields, ties by record number. An index is sorted by no more of its fields than the statements
+// asked of it so far have needed (a day's lines by date alone, as they were appended).
 struct Index {
     QVector<int> fields;
     std::shared_ptr<std::vector<quint32>> rows;
+    int depth = 0;
 };
 
 // A write of a transaction: the record's bytes before it, empty for an appended record.
@@ -211,11 +214,11 @@ struct DbfTable::State {
         return dbf::headOf(layout.fields[field], record + layout.offsets[field], whole);
     }
 
-    // Orders two records by the index's key, then by record number.
+    // Orders two records as the index does: by the fields it is sorted by, then by record number.
     int compareRows(const Index& ix, qint64 a, qint64 b) const
     {
-        for (int f : ix.fields)
-            if (const int c = dbf::compare(keyAt(a, f), keyAt(b, f)))
+        for (int i = 0; i < ix.depth; ++i)
+            if (const int c = dbf::compare(keyAt(a, ix.fields[i]), keyAt(b, ix.fields[i])))
                 return c;
         return a < b ? -1 : (a > b ? 1 : 0);
     }
@@ -236,12 +239,12 @@ struct DbfTable::State {
             each(row, pending.at(row).constData());
     }
 
-    // Sorts the records by compact keys (dbf::headOf) read from the record bytes in one pass
-    // over the file, comparing the values themselves only where keys that do not hold their
-    // values whole are alike.
-    void build(Index& ix)
+    // Sorts the records by the index's first `depth` fields, by compact keys (dbf::headOf) read
+    // from the record bytes in one pass over the file, comparing the values themselves only
+    // where keys that do not hold their values whole are alike.
+    void build(Index& ix, int depth)
     {
-        const qsizetype k = ix.fields.size();
+        const qsizetype k = depth;
         std::vector<quint64> heads(size_t(count * k));
         std::vector<bool> partial(size_t(count), false);
         // The file's print is taken once, with the first index built.
@@ -323,15 +326,18 @@ struct DbfTable::State {
                 (*rows)[size_t(r)] = entries[size_t(r)].row;
         }
         ix.rows = std::move(rows);
+        ix.depth = depth;
     }
 
-    Index& built(int index)
+    // The index sorted by at least its first `depth` fields (at least one, at most all).
+    Index& built(int index, int depth)
     {
         if (index < 0 || index >= indexes.size())
             fail(QStringLiteral("there is no index %1").arg(index));
         Index& ix = indexes[index];
-        if (!ix.rows)
-            build(ix);
+        depth = std::min(std::max(depth, 1), int(ix.fields.size()));
+        if (!ix.rows || ix.depth < depth)
+            build(ix, depth);
         return ix;
     }
 
@@ -366,11 +372,12 @@ struct DbfTable::State {
         }
     }
 
-    // Whether a write of `record` over the row changes the index's key.
+    // Whether a write of `record` over the row changes the fields the index is sorted by.
     bool keyChanges(const Index& ix, qint64 row, const QByteArray& record) const
     {
         const char* old = recordAt(row);
-        for (int f : ix.fields) {
+        for (int i = 0; i < ix.depth; ++i) {
+            const int f = ix.fields[i];
             if (memcmp(old + layout.offsets[f], record.constData() + layout.offsets[f], size_t(layout.fields[f].length)))
                 return true;
             const int bit = layout.nullBits[f];
@@ -649,16 +656,17 @@ int DbfTable::indexCount() const { return int(d->indexes.size()); }
 
 const QVector<int>& DbfTable::indexFields(int index) const { return d->indexes.at(index).fields; }
 
-DbfKeyRange DbfTable::wholeIndex(int index)
+DbfKeyRange DbfTable::wholeIndex(int index, int orderedFields)
 {
-    const Index& ix = d->built(index);
+    const Index& ix = d->built(index, orderedFields);
     return {ix.rows, 0, qint64(ix.rows->size())};
 }
 
 DbfKeyRange DbfTable::keyRange(int index, const QVector<dbf::KeyValue>& equal, const DbfKeyBound* lower,
-                               const DbfKeyBound* upper)
+                               const DbfKeyBound* upper, int orderedFields)
 {
-    const Index& ix = d->built(index);
+    const int compared = int(equal.size()) + (lower || upper ? 1 : 0);
+    const Index& ix = d->built(index, qMax(compared, orderedFields));
     if (equal.size() > ix.fields.size() || ((lower || upper) && equal.size() >= ix.fields.size()))
         d->fail(QStringLiteral("index %1 has %2 fields").arg(index).arg(ix.fields.size()));
     const auto isNull = [](const dbf::KeyValue& v) { return v.kind == dbf::KeyValue::Kind::Null; };

@@ -81,9 +81,10 @@ struct DbfChanges {
 // on disk.
 //
 // Indexes over some fields (addIndex) are built in one pass over the file the first time they
-// are asked for, and kept in step with every write of ours and with writes taken back. Rows
-// another program appended join them; any other change by another program (told by the file's
-// print, dbf::recordPrint) has them built again when next asked for.
+// are asked for, sorted by as many of their fields as the look-ups so far needed (built again,
+// sorted further, when one needs more), and kept in step with every write of ours and with
+// writes taken back. Rows another program appended join them; any other change by another
+// program (told by the file's print, dbf::recordPrint) has them built again when next asked for.
 // All failures throw DbfError with a message that names the file.
 class DbfTable {
 public:
@@ -125,9 +126,11 @@ public:
     const QVector<int>& indexFields(int index) const;
     // The rows whose first equal.size() key fields equal `equal` and whose next key field lies
     // within the bounds (either may be missing); no row when a value compared is null.
+    // The rows come in the order of the key fields compared and of the first `orderedFields`;
+    // rows alike in those come by record number or by further key fields.
     DbfKeyRange keyRange(int index, const QVector<dbf::KeyValue>& equal, const DbfKeyBound* lower,
-                         const DbfKeyBound* upper);
-    DbfKeyRange wholeIndex(int index);
+                         const DbfKeyBound* upper, int orderedFields);
+    DbfKeyRange wholeIndex(int index, int orderedFields);
 
     // Starts a transaction on the file as it is now (rereading it when another writer changed it).
     void begin();

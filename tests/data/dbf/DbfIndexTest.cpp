@@ -119,6 +119,9 @@ protected:
             {"SELECT rowid FROM %1 WHERE sifra > ? AND sifra < ?", {QStringLiteral("Ј"), QStringLiteral("Ћ")}, true},
             {"SELECT rowid FROM %1 WHERE sifra = ? COLLATE NOCASE", {QStringLiteral("ab")}, false},
             {"SELECT rowid FROM %1 WHERE datum BETWEEN ? AND ?", {QStringLiteral("2024-01-20"), QStringLiteral("2024-02-05")}, true},
+            // The look-up above needs the dates alone; these need the prices sorted within a day.
+            {"SELECT datum, cena FROM %1 WHERE datum >= ? ORDER BY datum, cena", {QStringLiteral("2024-02-10")}, true},
+            {"SELECT datum, cena FROM %1 ORDER BY datum DESC, cena DESC", {}, true},
             {"SELECT rowid FROM %1 WHERE datum = ? AND cena > ?", {QStringLiteral("2024-01-11"), 5.0}, true},
             {"SELECT rowid FROM %1 WHERE brrac IN (1, 7, 60) AND godina = ?", {2024}, true},
             {"SELECT rowid, brrac FROM %1 WHERE godina = ? ORDER BY brrac DESC, rowid LIMIT 7", {2023}, true},
@@ -168,6 +171,21 @@ TEST_F(DbfIndexTest, IndexesFollowOurWritesAndRollbacks)
     EXPECT_TRUE(run(QStringLiteral("SELECT rowid FROM k WHERE kol = 99 OR godina = 2031"), {}).isEmpty());
 }
 
+TEST_F(DbfIndexTest, AnIndexSortedByItsFirstFieldAloneFollowsWritesAndIsSortedFurtherWhenAsked)
+{
+    // A look-up by date alone, then writes that move rows between days and within one, some
+    // taken back, before the look-ups that need the prices in order.
+    EXPECT_FALSE(run(QStringLiteral("SELECT rowid FROM k WHERE datum = '2024-01-20'"), {}).isEmpty());
+    exec("INSERT INTO k (sifra, brrac, godina, kol, cena, datum) VALUES ('Ј-9', 41, 2024, 1, 0.5, '2024-01-20')");
+    exec("UPDATE k SET datum = '2024-01-20', cena = cena + 7 WHERE kol = 2");
+    exec("UPDATE k SET cena = 100 - cena WHERE datum = '2024-01-21'");
+    exec("DELETE FROM k WHERE kol = -6");
+    exec("BEGIN");
+    exec("UPDATE k SET datum = '2024-03-01', cena = 0 WHERE datum = '2024-01-20'");
+    exec("ROLLBACK");
+    expectSameAsScan();
+}
+
 TEST_F(DbfIndexTest, RowsAnotherProgramWroteAreFoundThroughTheIndexes)
 {
     expectSameAsScan();
@@ -200,7 +218,7 @@ Row bigRow(int i) { return {qint64(qint64(i) * 7919 % kBigRows), QStringLiteral(
 
 std::vector<qint64> rowsNumbered(DbfTable& table, int index, qint64 broj)
 {
-    const DbfKeyRange range = table.keyRange(index, {dbf::KeyValue::ofInteger(broj)}, nullptr, nullptr);
+    const DbfKeyRange range = table.keyRange(index, {dbf::KeyValue::ofInteger(broj)}, nullptr, nullptr, 0);
     std::vector<qint64> rows;
     for (qint64 p = range.begin; p < range.end; ++p)
         if (!table.isDeleted((*range.rows)[size_t(p)]))
