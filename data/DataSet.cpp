@@ -25,6 +25,20 @@ int compareValues(const QVariant& a, const QVariant& b)
     return x < y ? -1 : (y < x ? 1 : 0);
 }
 
+// The first of the places `placeOf` gives the rows (-1 for a row it does not hold); -1 when it
+// holds none of them.
+template <class PlaceOf>
+int firstPlace(const QSet<qint64>& rowids, const PlaceOf& placeOf)
+{
+    int first = -1;
+    for (const qint64 rowid : rowids) {
+        const int at = placeOf(rowid);
+        if (at >= 0 && (first < 0 || at < first))
+            first = at;
+    }
+    return first;
+}
+
 } // namespace
 
 DataSet::DataSet(Database& db) : db_(db) {}
@@ -431,51 +445,30 @@ bool DataSet::matches(const DataRow& row, const QVector<Match>& conditions) cons
 // first of them in this dataset's order is found by its position.
 bool DataSet::locateRow(const QVector<Match>& conditions)
 {
+    const auto locateAt = [this](int at) {
+        if (at < 0)
+            return false;
+        moveTo(at);
+        eof_ = bof_ = false;
+        return true;
+    };
     const std::optional<QSet<qint64>> stored = storedMatches(conditions);
     if (paged()) {
         // The few matching rows are found in the order through the store, without reading the
         // places before them; anything else needs every place.
-        if (stored && stored->size() <= 8) {
-            int best = -1;
-            for (const qint64 rowid : std::as_const(*stored)) {
-                const int at = positionOf(rowid);
-                if (at >= 0 && (best < 0 || at < best))
-                    best = at;
-            }
-            if (best < 0)
-                return false;
-            moveTo(best);
-            eof_ = bof_ = false;
-            return true;
-        }
+        if (stored && stored->size() <= 8)
+            return locateAt(firstPlace(*stored, [this](qint64 rowid) { return positionOf(rowid); }));
         placeAll();
     }
     if (stored) {
         if (!positions_.valid())
             positions_.build(int(rows_.size()), [this](int i) { return rows_[i].rowid; });
-        if (!positions_.hasUnstored()) {
-            int found = -1;
-            for (const qint64 rowid : *stored) {
-                const int at = positions_.of(rowid);
-                if (at >= 0 && (found < 0 || at < found))
-                    found = at;
-            }
-            if (found < 0)
-                return false;
-            moveTo(found);
-            eof_ = bof_ = false;
-            return true;
-        }
+        if (!positions_.hasUnstored())
+            return locateAt(firstPlace(*stored, [this](qint64 rowid) { return positions_.of(rowid); }));
     }
-    for (int i = 0; i < rows_.size(); ++i) {
-        const bool found = stored && rows_[i].rowid >= 0 ? stored->contains(rows_[i].rowid)
-                                                         : matches(rowAt(i), conditions);
-        if (found) {
-            moveTo(i);
-            eof_ = bof_ = false;
-            return true;
-        }
-    }
+    for (int i = 0; i < rows_.size(); ++i)
+        if (stored && rows_[i].rowid >= 0 ? stored->contains(rows_[i].rowid) : matches(rowAt(i), conditions))
+            return locateAt(i);
     return false;
 }
 
