@@ -38,8 +38,8 @@ struct Stamp {
 constexpr qint64 kMostRowsAddedToIndexes = 1000;
 
 // An index: its fields and, once built, the record numbers in the order of its first `depth`
-// fields, ties by record number. An index is sorted by no more of its fields than the statements
-// asked of it so far have needed (a day's lines by date alone, as they were appended).
+// fields, ties by record number: its first field alone until a look-up needs more (a day's
+// lines by date alone, as they were appended), else all of them.
 struct Index {
     QVector<int> fields;
     std::shared_ptr<std::vector<quint32>> rows;
@@ -329,13 +329,16 @@ struct DbfTable::State {
         ix.depth = depth;
     }
 
-    // The index sorted by at least its first `depth` fields (at least one, at most all).
+    // The index sorted by at least its first `depth` fields. Sorting by the first field alone
+    // costs little more than reading it (rows are mostly appended in its order: by date, by
+    // year); further fields need decoding and sorting, so an index asked for more is sorted by
+    // all its fields at once, and once only.
     Index& built(int index, int depth)
     {
         if (index < 0 || index >= indexes.size())
             fail(QStringLiteral("there is no index %1").arg(index));
         Index& ix = indexes[index];
-        depth = std::min(std::max(depth, 1), int(ix.fields.size()));
+        depth = depth <= 1 ? std::min(1, int(ix.fields.size())) : int(ix.fields.size());
         if (!ix.rows || ix.depth < depth)
             build(ix, depth);
         return ix;

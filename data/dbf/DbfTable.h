@@ -81,8 +81,8 @@ struct DbfChanges {
 // on disk.
 //
 // Indexes over some fields (addIndex) are built in one pass over the file the first time they
-// are asked for, sorted by as many of their fields as the look-ups so far needed (built again,
-// sorted further, when one needs more), and kept in step with every write of ours and with
+// are asked for (by their first field alone while the look-ups need no more, else by all their
+// fields, built again when one needs more), and kept in step with every write of ours and with
 // writes taken back. Rows another program appended join them; any other change by another
 // program (told by the file's print, dbf::recordPrint) has them built again when next asked for.
 // All failures throw DbfError with a message that names the file.
