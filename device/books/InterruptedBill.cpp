@@ -8,6 +8,8 @@
 
 #include <QtMath>
 
+#include <utility>
+
 namespace kasomir {
 
 namespace {
@@ -36,6 +38,18 @@ QVector<qint32> BillBooks::orderLinesOfBill(qint32 godina, qint32 broj, qint32 b
                       thousandths(q.field("KOLICINA").asFloat()), q.field("STORNO").asInteger() == 1});
     q.close();
 
+    // Which of a table's equal lines a bill took is not stored: a sale takes the last of them and
+    // a cancellation the first, so that every cancellation left on the table still follows as
+    // much of its article as it had before it.
+    const auto take = [&table](const QString& sifra, qint64 quantity, bool storno) -> qint32 {
+        const qsizetype n = table.size();
+        for (qsizetype k = 0; k < n; ++k) {
+            OrderLine& line = table[storno ? k : n - 1 - k];
+            if (line.rbr > 0 && line.sifra == sifra && line.quantity == quantity && line.storno == storno)
+                return std::exchange(line.rbr, 0);
+        }
+        return 0;
+    };
     QVector<qint32> billed;
     q.setSql(QStringLiteral("SELECT sifra, prodato, storno FROM prodato WHERE brrac=:broj AND godina=:god ORDER BY rbr"));
     q.setParam(QStringLiteral("broj"), broj);
@@ -45,12 +59,8 @@ QVector<qint32> BillBooks::orderLinesOfBill(qint32 godina, qint32 broj, qint32 b
         const QString sifra = q.field("sifra").asString().trimmed();
         const qint64 quantity = thousandths(q.field("prodato").asFloat());
         const bool storno = q.field("storno").asInteger() == 1;
-        for (OrderLine& line : table)
-            if (line.rbr > 0 && line.sifra == sifra && line.quantity == quantity && line.storno == storno) {
-                billed.append(line.rbr);
-                line.rbr = 0;
-                break;
-            }
+        if (const qint32 rbr = take(sifra, quantity, storno))
+            billed.append(rbr);
     }
     q.close();
     return billed;

@@ -21,6 +21,8 @@ using K = RastavljanjeKey;
 class NothingLostOrDoubled : public SplitTest {
 protected:
     static constexpr int BillMs = 10000;
+    // Enough for the longest bill of a shift with a fault at its last steps.
+    static constexpr int LongBillMs = 120000;
     // ZBIR of a partial-bill window: the bill goes unless the chosen lines and the lines left
     // cannot both be fiscalised.
     void bill(DelimicniRacun& window, const KeyValueList& chosen, RastavljanjeKey key)
@@ -387,6 +389,13 @@ protected:
                || f == Fault::SilentZaustavi;
     }
     static bool kills(Fault f) { return f == Fault::Killed || f == Fault::KilledExecuted; }
+    // The fiscal printer's faults that may come at any step of a bill; the others come at its
+    // first two steps.
+    static bool printerFaultAtAnyStep(Fault f)
+    {
+        return f == Fault::LostAnswer || f == Fault::SilentNastavi || f == Fault::SilentZaustavi || f == Fault::Killed
+               || f == Fault::KilledExecuted || f == Fault::PowerLoss;
+    }
 
     // The steps after the opening of the bill the link is sending: its lines and payments, and
     // the end command on the models that have one. On the cash registers the payment that
@@ -439,8 +448,7 @@ protected:
             if (!afterOpening(model(), frame))
                 return;
             if (faultAt == 0)
-                // The fiscal printer's faults come at the first two steps of a bill.
-                faultAt = 1 + pick(model() == 4 ? 2 : std::max(1, billSteps()));
+                faultAt = 1 + pick(model() == 4 && !printerFaultAtAnyStep(fault) ? 2 : std::max(1, billSteps()));
             ++stepsSent;
             FaultScript& f = e->device->faults();
             if (fault == Fault::RefusedZatvori) {
@@ -524,7 +532,7 @@ protected:
         if (kills(fault)) {
             // The program dies once the device has heard the step it dies at (and executed it
             // or not): nothing the device answered is in flight then.
-            for (int waited = 0; !faultCame && waited < BillMs; waited += 100)
+            for (int waited = 0; !faultCame && waited < LongBillMs; waited += 100)
                 e->settle(100);
             EXPECT_TRUE(faultCame) << "the bill's step " << faultAt << " was sent";
             e->wire->beforeDevice = {};
@@ -533,6 +541,14 @@ protected:
             return;
         }
         e->settle(5 * TForm1::ReplyTimeoutMs + BillMs);
+        // A fault late in a long bill comes after many steps: the bill is waited for until the
+        // entry it took is given back.
+        const auto entry = [this] { return &(billingWindow ? billingWindow->edtUnosRest : e->screen.edtUnosRest); };
+        if (!entry()->enabled()) {
+            for (int waited = 0; !entry()->enabled() && waited < LongBillMs; waited += 1000)
+                e->settle(1000);
+            e->settle(BillMs);
+        }
         e->wire->beforeDevice = {};
         billingWindow = nullptr;
     }

@@ -287,4 +287,65 @@ TEST_P(PartialGiveUp, AStoppedBillsPaymentDoesNotGoWithTheNext)
 
 KASOMIR_RESTORAN_CASES(PartialGiveUp, 1);
 
+// A partial bill by rounds killed once the fiscal printer has ended its receipt: the next opening
+// finishes the bill as the printer closed it, and of the table's equal lines those that leave it
+// keep every cancellation after a sale of its article, so the rest of the table bills whole.
+class PartialKilled : public PartialBill {};
+
+TEST_P(PartialKilled, TheRestOfTheTableBillsWhole)
+{
+    // Table 4: HLEB, its cancellation and a pizza in round 1, another HLEB in round 2.
+    holdTable(4, 2);
+    addLines(4, {{11, "1", 1, 1}, {12, "1", -1, 1}, {13, "7", 1, 1}, {14, "1", 1, 2}});
+    open();
+    e->screen.prikaziSto(4, 850);
+    e->screen.rbt.click();
+    bool ended = false;
+    service.expect("TfrmRastaviTure", [this, &ended](ModalModel& m) {
+        TfrmRastaviTure& t = w->ture;
+        t.ListTureDblClick(1);
+        ASSERT_EQ(keys(t.ListTuraStampa), QStringList{"14"});
+        // The printer ends the receipt and the program dies before its answer comes.
+        e->wire->beforeDevice = [this, &ended](const QByteArray& frame) {
+            constexpr quint8 EndCommand = 0x0B;
+            if (!afterOpening(4, frame))
+                return;
+            if (ended) {
+                e->device->faults().silentRequests = 1000;
+            } else if (quint8(frame[7]) == EndCommand) {
+                ended = true;
+                e->device->faults().lostAnswers = 1;
+            }
+        };
+        t.keyDown(K::F12);
+        t.keyUp(K::F12);
+        for (int waited = 0; !ended && waited < 10000; waited += 100)
+            e->settle(100);
+        m.ModalModel::close();
+    });
+    e->screen.BtnRastavljanje.click();
+    ASSERT_TRUE(ended) << "the end of the receipt was to be heard";
+    e->wire->beforeDevice = {};
+
+    killAndRestartAll();
+    service.expect("TDialog", ScriptedDialogService::press(&TDialog::BtnOK));
+    open();
+    e->settle(10000);
+    service.verify();
+    EXPECT_EQ(rows("SELECT BROJ, STATUS, BRSTOLA FROM RACUNI"), QStringList{"1|1|4"});
+    EXPECT_EQ(lines(4), (QStringList{"11|1|1|1", "12|1|-1|1", "13|7|1|1"}));
+    ASSERT_NO_FATAL_FAILURE(expectBooksAsReceipted("after the restart"));
+
+    e->screen.prikaziSto(4, 800);
+    expectFinished();
+    key({}, Key::Enter);
+    e->settle(10000);
+    service.verify();
+    EXPECT_TRUE(lines(4).isEmpty());
+    EXPECT_EQ(e->device->state().journal.size(), 2);
+    ASSERT_NO_FATAL_FAILURE(expectBooksAsReceipted("the rest billed whole"));
+}
+
+KASOMIR_RESTORAN_CASES(PartialKilled, 4);
+
 } // namespace kasomir::test
