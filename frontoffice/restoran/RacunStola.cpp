@@ -100,7 +100,9 @@ std::optional<RedRacuna> NapuniRacunStola(int model, const racun& otvaranje, con
         records.append(card);
     }
     const double gotovina = p.ukupno - p.cek - p.kartica;
-    if (cashRecord(model)) {
+    // A fiscal printer paid whole by cheque and card takes no further payment: its end follows.
+    const bool paidWithoutCash = model == 4 && (p.cek != 0 || p.kartica != 0) && gotovina < 0.005;
+    if (cashRecord(model) && !paidWithoutCash) {
         racun cash = payment(0, p.gotovina);
         cash.gotovina = gotovina;
         records.append(cash);

@@ -389,13 +389,6 @@ protected:
                || f == Fault::SilentZaustavi;
     }
     static bool kills(Fault f) { return f == Fault::Killed || f == Fault::KilledExecuted; }
-    // The fiscal printer's faults that may come at any step of a bill; the others come at its
-    // first two steps.
-    static bool printerFaultAtAnyStep(Fault f)
-    {
-        return f == Fault::LostAnswer || f == Fault::SilentNastavi || f == Fault::SilentZaustavi || f == Fault::Killed
-               || f == Fault::KilledExecuted || f == Fault::PowerLoss;
-    }
 
     // The steps after the opening of the bill the link is sending: its lines and payments, and
     // the end command on the models that have one. On the cash registers the payment that
@@ -448,7 +441,7 @@ protected:
             if (!afterOpening(model(), frame))
                 return;
             if (faultAt == 0)
-                faultAt = 1 + pick(model() == 4 && !printerFaultAtAnyStep(fault) ? 2 : std::max(1, billSteps()));
+                faultAt = 1 + pick(std::max(1, billSteps()));
             ++stepsSent;
             FaultScript& f = e->device->faults();
             if (fault == Fault::RefusedZatvori) {
@@ -484,7 +477,7 @@ protected:
             }
             if (givesUp(fault))
                 expectGiveUp();
-            else if (model() == 4 && fault != Fault::LostAnswer && !kills(fault))
+            else if (model() == 4 && fault != Fault::None && fault != Fault::LostAnswer && !kills(fault))
                 expectPrinterFault(fault);
         };
     }

@@ -23,10 +23,23 @@ protected:
     void billWith(int at, const std::function<void(Simulator&)>& fault, int settleMs = 5 * TForm1::ReplyTimeoutMs + 10000,
                   const std::function<void()>& pay = {})
     {
+        const int steps = billWithSteps(
+            [this, at, fault](int step, const QByteArray&) {
+                if (step == at)
+                    fault(*e->device);
+            },
+            settleMs, pay);
+        ASSERT_GE(steps, at) << "the printer was to hear step " << at;
+    }
+    // The whole table billed, `atStep` told of every step after the opening (its number and
+    // frame) just before the printer hears it; the number of those steps.
+    int billWithSteps(const std::function<void(int step, const QByteArray& frame)>& atStep, int settleMs,
+                      const std::function<void()>& pay = {})
+    {
         int steps = 0;
-        e->wire->beforeDevice = [this, at, &steps, fault](const QByteArray& frame) {
-            if (afterOpening(4, frame) && ++steps == at)
-                fault(*e->device);
+        e->wire->beforeDevice = [&steps, atStep](const QByteArray& frame) {
+            if (afterOpening(4, frame))
+                atStep(++steps, frame);
         };
         select();
         if (pay)
@@ -34,7 +47,7 @@ protected:
         e->press(RestoranKey::Enter);
         e->settle(settleMs);
         e->wire->beforeDevice = {};
-        ASSERT_GE(steps, at) << "the printer was to hear step " << at;
+        return steps;
     }
     // The program killed after the printer acknowledged two lines, started again, and the
     // restaurant opened on the printer as the kill left it (after `meanwhile`).
@@ -107,20 +120,32 @@ TEST_P(PrinterTableBill, AGiveUpVoidsTheReceiptAtOnce)
     }
 }
 
-// The table paid whole by cheque: the paid printer refuses the cash payment of nothing and its
-// receipt is ended at once. Silence at that end, given up with "Nastavi": the entry stays
-// disabled until the question is answered, and the receipt and the bill are voided.
+// The table paid whole by cheque: the printer hears the lines, the cheque and the end, and no
+// cash payment. The end refused by the paid printer is sent again at once, and silence at it is
+// given up with "Nastavi": the entry stays disabled until the question is answered, and the
+// receipt and the bill are voided.
 TEST_P(PrinterTableBill, AGiveUpAtTheEndOfAPaidReceiptWaitsForTheAnswer)
 {
-    const std::string when = "paid by cheque, silence at the end, Nastavi";
+    const std::string when = "paid by cheque, the end refused, silence at it, Nastavi";
     ASSERT_NO_FATAL_FAILURE(freshStore());
     open();
     service.expect("TDialog", [this](ModalModel& m) {
         EXPECT_FALSE(e->screen.edtUnosRest.enabled()) << "the entry during the question";
         ScriptedDialogService::press(&TDialog::BtnErrOk)(m);
     });
-    ASSERT_NO_FATAL_FAILURE(billWith(7, [](Simulator& d) { d.faults().silentRequests = 4; }, 5 * TForm1::ReplyTimeoutMs + 10000,
-                                     [this] { key({}, Key::F3); }));
+    constexpr quint8 EndCommand = 0x0B;
+    QList<quint8> commands;
+    const int steps = billWithSteps(
+        [this, &commands](int step, const QByteArray& frame) {
+            commands << quint8(frame[7]);
+            if (step == 6)
+                e->device->faults().refusal = {1, 0x08, 0, false};
+            else if (step == 7)
+                e->device->faults().silentRequests = 4;
+        },
+        5 * TForm1::ReplyTimeoutMs + 10000, [this] { key({}, Key::F3); });
+    ASSERT_GE(steps, 7) << when;
+    EXPECT_EQ(commands.mid(4, 3), (QList<quint8>{0x09, EndCommand, EndCommand})) << "the cheque, the end and the end again";
     ASSERT_NO_FATAL_FAILURE(expectSettled(when, 0, 4));
     ASSERT_NO_FATAL_FAILURE(billTableThreeAgain(when));
 }

@@ -69,6 +69,13 @@ TEST(TableQueue, PaymentsByModel)
         EXPECT_EQ(shape(*q), c.queue) << c.model;
         EXPECT_EQ(q->at(std::size_t(c.queue.size())).vrsta, 0) << "records after the end are empty";
     }
+    // Paid whole by cheque and card, the fiscal printer gets no cash payment; the cash registers
+    // close their receipt with it.
+    const PlacanjeRacuna noCash{100, 40, 60, 0, {}, {}, {}};
+    EXPECT_EQ(shape(*NapuniRacunStola(4, opening, lines, noCash)),
+              (QStringList{"100 op2", "200 1 2", "300/1 40 g0", "300/2 60 g0", "end g0"}));
+    EXPECT_EQ(shape(*NapuniRacunStola(1, opening, lines, noCash)),
+              (QStringList{"100 op2", "200 1 2", "300/1 40 g0", "300/2 60 g0", "300/0 0 g0", "end g0"}));
     // The card payment carries the card data; an empty table is its opening and payments.
     const auto card = NapuniRacunStola(2, opening, {}, {30, 0, 30, 0, "VISA", "4111", "77"});
     ASSERT_TRUE(card);
