@@ -43,6 +43,16 @@ struct Index {
     std::shared_ptr<std::vector<quint32>> rows;
 };
 
+// What one pass over the records tells, kept in step with every write of ours: the sum of the
+// file's rows' prints (dbf::recordPrint), which tells rows another program only appended from
+// rows it changed, and how many of the rows this table shows are marked deleted.
+struct Tally {
+    quint64 print = 0;
+    qint64 deleted = 0;
+};
+
+bool deletedFlag(const char* record) { return *record == '*'; }
+
 // A write of a transaction: the record's bytes before it, empty for an appended record.
 struct Undo {
     qint64 row = 0;
@@ -95,13 +105,13 @@ struct DbfTable::State {
     mutable dbf::RecordPages pages; // reading a record fills them
     // The records the transaction wrote, which the file does not hold yet.
     std::unordered_map<qint64, QByteArray> pending;
-    // While an index is built: the sum of the file's rows' prints (dbf::recordPrint), which tells
-    // rows another program only appended from rows it changed.
-    std::optional<quint64> print;
+    // Taken with the first index built or the first count, forgotten with the indexes.
+    std::optional<Tally> tally;
     Stamp stamp;
     QVector<Index> indexes;
     bool inTransaction = false;
     QVector<Undo> undo;
+    bool changesWritten = false; // the transaction's writes reached the file
 
     [[noreturn]] void fail(const QString& problem) const { throw DbfError(path + QStringLiteral(": ") + problem); }
 
@@ -163,30 +173,47 @@ struct DbfTable::State {
         lastUpdate = header.lastUpdate;
         stamp = now;
         pages.reset(file.handle(), layout.headerLength, layout.recordLength, path);
-        if (first || !print)
+        if (first || !tally)
             return;
         // Rows another program only appended join the indexes; any other change rebuilds them.
-        if (count < before || count - before > kMostRowsAddedToIndexes || filePrint(0, before) != *print) {
+        if (count < before || count - before > kMostRowsAddedToIndexes || fileTally(0, before).print != tally->print) {
             dropIndexes();
             return;
         }
-        *print += filePrint(before, count);
+        const Tally added = fileTally(before, count);
+        tally->print += added.print;
+        tally->deleted += added.deleted;
         for (qint64 row = before; row < count; ++row)
             addToIndexes(row);
     }
 
-    quint64 filePrint(qint64 from, qint64 to) const
+    Tally fileTally(qint64 from, qint64 to) const
     {
-        quint64 sum = 0;
-        pages.scan(from, to, [&](qint64 row, const char* p) { sum += dbf::recordPrint(row, p, layout.recordLength); });
+        Tally sum;
+        pages.scan(from, to, [&](qint64 row, const char* p) {
+            sum.print += dbf::recordPrint(row, p, layout.recordLength);
+            sum.deleted += deletedFlag(p);
+        });
         return sum;
+    }
+
+    // The tally of every row, taken in one pass over the file unless it is held.
+    const Tally& tallied()
+    {
+        if (!tally) {
+            Tally sum;
+            scanRows([&](qint64, const char* record) { sum.deleted += deletedFlag(record); },
+                     [&](qint64 row, const char* p) { sum.print += dbf::recordPrint(row, p, layout.recordLength); });
+            tally = sum;
+        }
+        return *tally;
     }
 
     void dropIndexes()
     {
         for (Index& ix : indexes)
             ix.rows.reset();
-        print.reset();
+        tally.reset();
     }
 
     bool isNull(const char* record, int field) const
@@ -244,9 +271,9 @@ struct DbfTable::State {
         const qsizetype k = ix.fields.size();
         std::vector<quint64> heads(size_t(count * k));
         std::vector<bool> partial(size_t(count), false);
-        // The file's print is taken once, with the first index built.
-        const bool printing = !print;
-        quint64 sum = 0;
+        // The tally is taken once, with the first index built or the first count.
+        const bool tallying = !tally;
+        Tally sum;
         scanRows(
             [&](qint64 r, const char* record) {
                 for (qsizetype i = 0; i < k; ++i) {
@@ -255,13 +282,15 @@ struct DbfTable::State {
                     if (!whole)
                         partial[size_t(r)] = true;
                 }
+                if (tallying)
+                    sum.deleted += deletedFlag(record);
             },
             [&](qint64 r, const char* p) {
-                if (printing)
-                    sum += dbf::recordPrint(r, p, layout.recordLength);
+                if (tallying)
+                    sum.print += dbf::recordPrint(r, p, layout.recordLength);
             });
-        if (printing)
-            print = sum;
+        if (tallying)
+            tally = sum;
         const auto before = [&](quint32 a, quint32 b) {
             for (qsizetype i = 0; i < k; ++i) {
                 const quint64 x = heads[size_t(a * k + i)];
@@ -387,7 +416,7 @@ struct DbfTable::State {
     {
         const qint64 length = layout.recordLength;
         quint64 change = 0;
-        if (print)
+        if (tally)
             for (qint64 k = 0; k * length < records.size(); ++k) {
                 const qint64 row = first + k;
                 if (row < fileCount)
@@ -402,14 +431,16 @@ struct DbfTable::State {
             pages.forget();
             throw;
         }
-        if (print)
-            *print += change;
+        if (tally)
+            tally->print += change;
         pages.written(first, records);
     }
 
     // The record's new bytes: kept for the transaction, or written to the file.
     void put(qint64 row, const QByteArray& record)
     {
+        if (tally)
+            tally->deleted += qint64(deletedFlag(record.constData())) - qint64(deletedFlag(recordAt(row)));
         if (inTransaction)
             pending[row] = record;
         else
@@ -636,6 +667,20 @@ void DbfTable::refresh()
         d->load(false);
 }
 
+qint64 DbfTable::visibleRowCount()
+{
+    return d->count - d->tallied().deleted;
+}
+
+qint64 DbfTable::lastVisibleRow()
+{
+    qint64 row = d->count - 1;
+    if (d->tallied().deleted > 0)
+        while (row >= 0 && deletedFlag(d->recordAt(row)))
+            --row;
+    return row;
+}
+
 int DbfTable::addIndex(const QVector<int>& fields)
 {
     for (int f : fields)
@@ -700,6 +745,7 @@ void DbfTable::begin()
     refresh();
     d->inTransaction = true;
     d->undo.clear();
+    d->changesWritten = false;
 }
 
 bool DbfTable::inTransaction() const { return d->inTransaction; }
@@ -712,6 +758,8 @@ void DbfTable::undoTo(int mark)
         const Undo u = d->undo.takeLast();
         if (u.before.isEmpty()) {
             d->removeFromIndexes(u.row, [](const Index&) { return true; }, nullptr);
+            if (d->tally)
+                d->tally->deleted -= deletedFlag(d->pending.at(u.row).constData());
             d->pending.erase(u.row);
             d->count = u.row;
         } else {
@@ -762,6 +810,7 @@ void DbfTable::writeChanges(const DbfChanges& changes)
     d->fileCount = qMax(d->fileCount, changes.count);
     d->lastUpdate = changes.lastUpdate;
     d->stamp = d->stampNow();
+    d->changesWritten = true;
 }
 
 bool DbfTable::holds(const DbfChanges& changes) const
@@ -780,6 +829,10 @@ bool DbfTable::holds(const DbfChanges& changes) const
 
 void DbfTable::end()
 {
+    // Writes neither written nor taken back leave the file unlike what was shown: what was
+    // learnt from the rows shown is learnt again.
+    if (!d->undo.isEmpty() && !d->changesWritten)
+        d->dropIndexes();
     d->inTransaction = false;
     d->undo.clear();
     d->pending.clear();

@@ -184,6 +184,52 @@ TEST_F(DbfIndexTest, RowsAnotherProgramWroteAreFoundThroughTheIndexes)
               QStringList{QStringLiteral("1")});
 }
 
+// The whole table's count and highest rowid, which the module keeps without reading the rows,
+// against count(*) and max(rowid) over every row, after each kind of change by us and by
+// another program.
+TEST_F(DbfIndexTest, TheWholeTableIsCountedAsAScanCountsItAfterEveryChange)
+{
+    const auto expectCounted = [&](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_EQ(run(QStringLiteral("SELECT dbf_rows('K'), dbf_last_rowid('k')"), {}),
+                  run(QStringLiteral("SELECT count(*), max(rowid) FROM k"), {}));
+    };
+    // A row deleted before anything was read, then counted by the first index built.
+    exec("DELETE FROM s WHERE rowid = 10");
+    EXPECT_EQ(run(QStringLiteral("SELECT count(*) FROM k WHERE godina = 2023 AND brrac = 3"), {}), QStringList{"0"});
+    expectCounted("an index was built");
+    exec("DELETE FROM k WHERE brrac = 50");
+    expectCounted("our delete");
+    exec("DELETE FROM k WHERE rowid = 300");
+    expectCounted("the last row deleted");
+    exec("BEGIN");
+    exec("DELETE FROM k WHERE godina = 2023");
+    exec("INSERT INTO k (brrac, godina, cena) VALUES (500, 2030, 1)");
+    expectCounted("inside a transaction");
+    exec("ROLLBACK");
+    expectCounted("rolled back");
+    exec("BEGIN");
+    exec("INSERT INTO k (brrac, godina, cena) VALUES (501, 2030, 1)");
+    exec("SAVEPOINT s1");
+    exec("DELETE FROM k WHERE brrac = 501 OR brrac = 60");
+    exec("ROLLBACK TO s1");
+    exec("DELETE FROM k WHERE brrac = 61");
+    exec("COMMIT");
+    expectCounted("committed after a savepoint was taken back");
+
+    DbfTable other = DbfTable::open(dir.filePath(QStringLiteral("stavke.dbf")));
+    other.append(line(400));
+    other.append(line(401));
+    other.markDeleted(other.recordCount() - 1);
+    expectCounted("another program appended a row and a deleted one");
+    other.markDeleted(20);
+    expectCounted("another program deleted a row in place");
+    exec("INSERT INTO k (brrac, godina, cena) VALUES (502, 2030, 1)");
+    exec("DELETE FROM k");
+    expectCounted("every row deleted");
+    EXPECT_EQ(run(QStringLiteral("SELECT dbf_rows('k'), dbf_last_rowid('k')"), {}), QStringList{"0|-"});
+}
+
 namespace {
 
 // A table many times larger than the pages a table keeps of its records.
