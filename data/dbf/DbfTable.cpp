@@ -263,11 +263,52 @@ struct DbfTable::State {
             each(row, pending.at(row).constData());
     }
 
+    // Whether the file's rows already come in the index's order, every key held whole, as rows
+    // appended day by day come by date or bill: told in one pass that keeps no keys and stops at
+    // the first row out of order. A pass that reaches the end takes the tally as well.
+    bool inKeyOrder(const Index& ix)
+    {
+        if (!pending.empty() || count != fileCount)
+            return false;
+        const qsizetype k = ix.fields.size();
+        std::vector<quint64> previous(static_cast<size_t>(k)), current(static_cast<size_t>(k));
+        Tally sum;
+        const bool tallying = !tally;
+        const bool ordered = pages.scan(0, fileCount, [&](qint64 row, const char* record) {
+            int order = row == 0 ? -1 : 0;
+            for (qsizetype i = 0; i < k; ++i) {
+                bool whole = true;
+                current[size_t(i)] = headIn(record, ix.fields[i], whole);
+                if (!whole)
+                    return false;
+                if (order == 0 && current[size_t(i)] != previous[size_t(i)])
+                    order = current[size_t(i)] < previous[size_t(i)] ? 1 : -1;
+            }
+            if (order > 0)
+                return false;
+            std::swap(previous, current);
+            if (tallying) {
+                sum.print += dbf::recordPrint(row, record, layout.recordLength);
+                sum.deleted += deletedFlag(record);
+            }
+            return true;
+        });
+        if (ordered && tallying)
+            tally = sum;
+        return ordered;
+    }
+
     // Sorts the records by compact keys (dbf::headOf) read from the record bytes in one pass
     // over the file, comparing the values themselves only where keys that do not hold their
     // values whole are alike.
     void build(Index& ix)
     {
+        if (inKeyOrder(ix)) {
+            auto rows = std::make_shared<std::vector<quint32>>(size_t(count));
+            std::iota(rows->begin(), rows->end(), 0u);
+            ix.rows = std::move(rows);
+            return;
+        }
         const qsizetype k = ix.fields.size();
         std::vector<quint64> heads(size_t(count * k));
         std::vector<bool> partial(size_t(count), false);

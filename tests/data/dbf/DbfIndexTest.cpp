@@ -7,6 +7,11 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <functional>
+#include <numeric>
+#include <tuple>
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -228,6 +233,62 @@ TEST_F(DbfIndexTest, TheWholeTableIsCountedAsAScanCountsItAfterEveryChange)
     exec("DELETE FROM k");
     expectCounted("every row deleted");
     EXPECT_EQ(run(QStringLiteral("SELECT dbf_rows('k'), dbf_last_rowid('k')"), {}), QStringList{"0|-"});
+}
+
+// Rows that come in an index's order or nearly so, as rows appended day by day do: the index
+// holds them in the order a sort gives, and finds every key where it is.
+TEST(DbfIndexOrder, RowsInKeyOrderOrNearlySoAreIndexedAsASortIndexesThem)
+{
+    struct Line {
+        qint64 godina;
+        qint64 brrac;
+        QString sifra;
+    };
+    constexpr int kRows = 300;
+    const auto ascending = [](int i) {
+        return Line{2020 + i / 100, i % 100 + 1, QStringLiteral("ARTIKAL-%1").arg(i, 6, 10, QLatin1Char('0'))};
+    };
+    const std::vector<std::pair<const char*, std::function<Line(int)>>> cases = {
+        {"ascending", ascending},
+        {"equal keys side by side", [&](int i) { return Line{2020, i / 3, ascending(i / 3).sifra}; }},
+        {"the last row out of order",
+         [&](int i) { return i == kRows - 1 ? Line{2019, 5, QStringLiteral("ARTIKAL-000000")} : ascending(i); }},
+        {"a row out of order in the middle",
+         [&](int i) { return i == 150 ? Line{2020, 7, QStringLiteral("ARTIKAL-000007")} : ascending(i); }},
+        {"long codes alike in their first bytes out of order",
+         [&](int i) { return Line{2020 + i, 1, ascending((i * 37) % kRows).sifra}; }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("stavke.dbf"));
+        std::vector<Line> lines;
+        {
+            // Codes longer than the part of a key held whole.
+            QVector<DbfField> longCodes = fields();
+            longCodes[0].length = 20;
+            DbfTable t = DbfTable::create(path, longCodes);
+            for (int i = 0; i < kRows; ++i) {
+                lines.push_back(make(i));
+                t.append({lines.back().sifra, lines.back().brrac, lines.back().godina, QVariant(), 1.0, QVariant()});
+            }
+        }
+        DbfTable t = DbfTable::open(path);
+        const int byBill = t.addIndex({2, 1});
+        const int byCode = t.addIndex({0});
+        std::vector<quint32> sorted(kRows);
+        std::iota(sorted.begin(), sorted.end(), 0u);
+        std::stable_sort(sorted.begin(), sorted.end(), [&](quint32 a, quint32 b) {
+            return std::tie(lines[a].godina, lines[a].brrac) < std::tie(lines[b].godina, lines[b].brrac);
+        });
+        EXPECT_EQ(*t.wholeIndex(byBill).rows, sorted);
+        for (quint32 row = 0; row < quint32(kRows); row += 7) {
+            const DbfKeyRange found = t.keyRange(byCode, {dbf::KeyValue::ofText(lines[row].sifra.toStdString())}, nullptr, nullptr);
+            EXPECT_NE(std::find(found.rows->begin() + found.begin, found.rows->begin() + found.end, row),
+                      found.rows->begin() + found.end)
+                << "row " << row;
+        }
+    }
 }
 
 namespace {
