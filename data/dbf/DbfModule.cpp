@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <optional>
 
@@ -458,7 +459,14 @@ void resultKey(sqlite3_context* ctx, const dbf::KeyValue& k)
 {
     switch (k.kind) {
     case dbf::KeyValue::Kind::Null: sqlite3_result_null(ctx); break;
-    case dbf::KeyValue::Kind::Text: sqlite3_result_text(ctx, k.text.data(), int(k.text.size()), SQLITE_TRANSIENT); break;
+    case dbf::KeyValue::Kind::Text:
+        // Text without a NUL byte goes with its terminator, which SQLite then need not add (a
+        // reallocation) when the value is read as text.
+        if (!std::memchr(k.text.data(), 0, k.text.size()))
+            sqlite3_result_text(ctx, k.text.c_str(), -1, SQLITE_TRANSIENT);
+        else
+            sqlite3_result_text(ctx, k.text.data(), int(k.text.size()), SQLITE_TRANSIENT);
+        break;
     case dbf::KeyValue::Kind::Number:
         if (k.isInteger)
             sqlite3_result_int64(ctx, k.integer);
