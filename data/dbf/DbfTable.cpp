@@ -13,9 +13,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <limits>
 #include <numeric>
 #include <optional>
@@ -58,6 +60,10 @@ struct Undo {
     qint64 row = 0;
     QByteArray before;
 };
+
+// A table of at least twice this many rows is read in parts at once, at most kMostParts.
+constexpr qint64 kRowsPerPart = 65536;
+constexpr qint64 kMostParts = 4;
 
 // Past this many ascending runs, items are sorted afresh instead of merged.
 constexpr size_t kMostRunsMerged = 256;
@@ -197,15 +203,40 @@ struct DbfTable::State {
         return sum;
     }
 
+    // `part(from, to)` for a few parts of the file's rows at once, each but the first on a
+    // thread of its own, so that a large file is read in a fraction of the time; the results in
+    // row order. A part that throws makes this throw once every part has ended.
+    template <class Part>
+    auto inParts(const Part& part) const
+    {
+        using Result = decltype(part(qint64(0), qint64(0)));
+        const qint64 parts = std::clamp<qint64>(fileCount / kRowsPerPart, 1, kMostParts);
+        std::vector<std::future<Result>> others;
+        for (qint64 p = 1; p < parts; ++p)
+            others.push_back(std::async(std::launch::async, part, fileCount * p / parts, fileCount * (p + 1) / parts));
+        std::vector<Result> results;
+        results.push_back(part(0, fileCount / parts));
+        for (std::future<Result>& other : others)
+            results.push_back(other.get());
+        return results;
+    }
+
     // The tally of every row, taken in one pass over the file unless it is held.
     const Tally& tallied()
     {
-        if (!tally) {
-            Tally sum;
+        if (tally)
+            return *tally;
+        Tally sum;
+        if (pending.empty() && count == fileCount) {
+            for (const Tally& part : inParts([&](qint64 from, qint64 to) { return fileTally(from, to); })) {
+                sum.print += part.print;
+                sum.deleted += part.deleted;
+            }
+        } else {
             scanRows([&](qint64, const char* record) { sum.deleted += deletedFlag(record); },
                      [&](qint64 row, const char* p) { sum.print += dbf::recordPrint(row, p, layout.recordLength); });
-            tally = sum;
         }
+        tally = sum;
         return *tally;
     }
 
@@ -271,31 +302,57 @@ struct DbfTable::State {
         if (!pending.empty() || count != fileCount)
             return false;
         const qsizetype k = ix.fields.size();
-        std::vector<quint64> previous(static_cast<size_t>(k)), current(static_cast<size_t>(k));
-        Tally sum;
         const bool tallying = !tally;
-        const bool ordered = pages.scan(0, fileCount, [&](qint64 row, const char* record) {
-            int order = row == 0 ? -1 : 0;
-            for (qsizetype i = 0; i < k; ++i) {
-                bool whole = true;
-                current[size_t(i)] = headIn(record, ix.fields[i], whole);
-                if (!whole)
+        // Each part tells whether its rows are in order, and its first and last keys.
+        struct Part {
+            bool ordered = true;
+            std::vector<quint64> first;
+            std::vector<quint64> last;
+            Tally sum;
+        };
+        std::atomic<bool> outOfOrder{false};
+        const auto inOrder = [&](qint64 from, qint64 to) {
+            Part part;
+            part.last.resize(size_t(k));
+            std::vector<quint64> current(static_cast<size_t>(k));
+            part.ordered = pages.scan(from, to, [&](qint64 row, const char* record) {
+                if (outOfOrder.load(std::memory_order_relaxed))
                     return false;
-                if (order == 0 && current[size_t(i)] != previous[size_t(i)])
-                    order = current[size_t(i)] < previous[size_t(i)] ? 1 : -1;
-            }
-            if (order > 0)
+                int order = row == from ? -1 : 0;
+                for (qsizetype i = 0; i < k; ++i) {
+                    bool whole = true;
+                    current[size_t(i)] = headIn(record, ix.fields[i], whole);
+                    if (!whole)
+                        order = 1;
+                    else if (order == 0 && current[size_t(i)] != part.last[size_t(i)])
+                        order = current[size_t(i)] < part.last[size_t(i)] ? 1 : -1;
+                }
+                if (order > 0) {
+                    outOfOrder = true;
+                    return false;
+                }
+                if (row == from)
+                    part.first = current;
+                std::swap(part.last, current);
+                if (tallying) {
+                    part.sum.print += dbf::recordPrint(row, record, layout.recordLength);
+                    part.sum.deleted += deletedFlag(record);
+                }
+                return true;
+            });
+            return part;
+        };
+        const std::vector<Part> parts = inParts(inOrder);
+        Tally sum;
+        for (size_t p = 0; p < parts.size(); ++p) {
+            if (!parts[p].ordered || (p > 0 && parts[p].first < parts[p - 1].last))
                 return false;
-            std::swap(previous, current);
-            if (tallying) {
-                sum.print += dbf::recordPrint(row, record, layout.recordLength);
-                sum.deleted += deletedFlag(record);
-            }
-            return true;
-        });
-        if (ordered && tallying)
+            sum.print += parts[p].sum.print;
+            sum.deleted += parts[p].sum.deleted;
+        }
+        if (tallying)
             tally = sum;
-        return ordered;
+        return true;
     }
 
     // Sorts the records by compact keys (dbf::headOf) read from the record bytes in one pass

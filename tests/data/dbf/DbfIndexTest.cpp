@@ -291,6 +291,73 @@ TEST(DbfIndexOrder, RowsInKeyOrderOrNearlySoAreIndexedAsASortIndexesThem)
     }
 }
 
+// A table large enough to be read in parts at once: the parts' ends are seams where a row out
+// of order or a deleted row must be seen as in one pass.
+TEST(DbfIndexOrder, ATableReadInPartsIsIndexedAndCountedAsInOnePass)
+{
+    constexpr qint64 kRows = 140000;
+    const auto bill = [](qint64 i) { return Row{qint64(2000 + i / 10000), qint64(i % 10000)}; };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("racuni.dbf"));
+    {
+        DbfTable t = DbfTable::create(path, {{QStringLiteral("GODINA"), 'I', 4, 0, false}, {QStringLiteral("BROJ"), 'I', 4, 0, false}});
+        t.begin();
+        for (qint64 i = 0; i < kRows; ++i)
+            t.append(bill(i));
+        t.writeChanges(t.changes());
+        t.end();
+    }
+    struct Case {
+        const char* name;
+        qint64 row; // the row given another row's key, -1 for none
+        qint64 keyOf;
+    };
+    const Case cases[] = {
+        {"in order", -1, 0},
+        {"the first row of the second part before the last of the first", kRows / 2, kRows / 2 - 5},
+        {"the last row of the first part after the first of the second", kRows / 2 - 1, kRows / 2 + 5},
+        {"a row out of order within the second part", kRows - 100, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Row> rows;
+        for (qint64 i = 0; i < kRows; ++i)
+            rows.push_back(bill(i));
+        {
+            DbfTable writer = DbfTable::open(path);
+            for (const Case& other : cases)
+                if (other.row >= 0)
+                    writer.update(other.row, bill(other.row));
+            if (c.row >= 0) {
+                rows[size_t(c.row)] = bill(c.keyOf);
+                writer.update(c.row, rows[size_t(c.row)]);
+            }
+        }
+        DbfTable t = DbfTable::open(path);
+        const int byBill = t.addIndex({0, 1});
+        std::vector<quint32> sorted(kRows);
+        std::iota(sorted.begin(), sorted.end(), 0u);
+        std::stable_sort(sorted.begin(), sorted.end(), [&](quint32 a, quint32 b) {
+            return std::pair(rows[a][0].toLongLong(), rows[a][1].toLongLong()) <
+                   std::pair(rows[b][0].toLongLong(), rows[b][1].toLongLong());
+        });
+        EXPECT_TRUE(*t.wholeIndex(byBill).rows == sorted);
+        EXPECT_EQ(t.visibleRowCount(), kRows);
+    }
+    // Rows deleted in every part, counted by the first count and by the first index built.
+    {
+        DbfTable writer = DbfTable::open(path);
+        for (const qint64 row : {qint64(0), kRows / 2 - 1, kRows / 2, kRows - 1})
+            writer.markDeleted(row);
+    }
+    DbfTable counted = DbfTable::open(path);
+    EXPECT_EQ(counted.visibleRowCount(), kRows - 4);
+    EXPECT_EQ(counted.lastVisibleRow(), kRows - 2);
+    DbfTable indexed = DbfTable::open(path);
+    indexed.wholeIndex(indexed.addIndex({0, 1}));
+    EXPECT_EQ(indexed.visibleRowCount(), kRows - 4);
+}
+
 namespace {
 
 // A table many times larger than the pages a table keeps of its records.
