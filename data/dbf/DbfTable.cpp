@@ -221,9 +221,12 @@ struct DbfTable::State {
         return results;
     }
 
-    // The tally of every row, taken in one pass over the file unless it is held.
+    // The tally of every row, taken in one pass over the file unless it is held. The pass
+    // builds the first index too when the rows come in its order, which costs it little more.
     const Tally& tallied()
     {
+        if (!tally && !indexes.isEmpty() && !indexes.first().rows)
+            holdInKeyOrder(indexes.first());
         if (tally)
             return *tally;
         Tally sum;
@@ -355,17 +358,24 @@ struct DbfTable::State {
         return true;
     }
 
+    // The index holds the rows as they are stored when they come in its order.
+    bool holdInKeyOrder(Index& ix)
+    {
+        if (!inKeyOrder(ix))
+            return false;
+        auto rows = std::make_shared<std::vector<quint32>>(size_t(count));
+        std::iota(rows->begin(), rows->end(), 0u);
+        ix.rows = std::move(rows);
+        return true;
+    }
+
     // Sorts the records by compact keys (dbf::headOf) read from the record bytes in one pass
     // over the file, comparing the values themselves only where keys that do not hold their
     // values whole are alike.
     void build(Index& ix)
     {
-        if (inKeyOrder(ix)) {
-            auto rows = std::make_shared<std::vector<quint32>>(size_t(count));
-            std::iota(rows->begin(), rows->end(), 0u);
-            ix.rows = std::move(rows);
+        if (holdInKeyOrder(ix))
             return;
-        }
         const qsizetype k = ix.fields.size();
         std::vector<quint64> heads(size_t(count * k));
         std::vector<bool> partial(size_t(count), false);

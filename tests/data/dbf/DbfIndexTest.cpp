@@ -344,15 +344,23 @@ TEST(DbfIndexOrder, ATableReadInPartsIsIndexedAndCountedAsInOnePass)
         EXPECT_TRUE(*t.wholeIndex(byBill).rows == sorted);
         EXPECT_EQ(t.visibleRowCount(), kRows);
     }
-    // Rows deleted in every part, counted by the first count and by the first index built.
+    // Rows deleted in every part, counted by the first count (which builds the index the rows
+    // come in the order of on the way) and by the first index built.
     {
         DbfTable writer = DbfTable::open(path);
+        for (const Case& c : cases)
+            if (c.row >= 0)
+                writer.update(c.row, bill(c.row));
         for (const qint64 row : {qint64(0), kRows / 2 - 1, kRows / 2, kRows - 1})
             writer.markDeleted(row);
     }
     DbfTable counted = DbfTable::open(path);
+    const int byBill = counted.addIndex({0, 1});
     EXPECT_EQ(counted.visibleRowCount(), kRows - 4);
     EXPECT_EQ(counted.lastVisibleRow(), kRows - 2);
+    std::vector<quint32> stored(kRows);
+    std::iota(stored.begin(), stored.end(), 0u);
+    EXPECT_TRUE(*counted.wholeIndex(byBill).rows == stored);
     DbfTable indexed = DbfTable::open(path);
     indexed.wholeIndex(indexed.addIndex({0, 1}));
     EXPECT_EQ(indexed.visibleRowCount(), kRows - 4);
