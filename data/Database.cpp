@@ -7,6 +7,7 @@
 #include "data/dbf/DbfModule.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -122,10 +123,18 @@ void Database::openDbf(const QString& folder)
         registerTextCollation(db_);
         registerDbfModule(db_, folder);
         for (const TableDef& t : storeSchema()) {
-            // The keys the statements look rows up by are indexed in memory.
+            // The keys the statements look rows up by are indexed in memory. Rows are stored
+            // year by year, each year's bills numbered from 1, and every look-up by a key that
+            // holds the year names the year and the bill together: such a key is indexed with
+            // the year first, so that its index is built from rows already in its order.
             QString arguments = t.name;
-            for (const QStringList& key : t.uniqueKeys + t.indexes)
+            for (QStringList key : t.uniqueKeys + t.indexes) {
+                const qsizetype year = key.indexOf(QRegularExpression(QStringLiteral("^godina$"),
+                                                                      QRegularExpression::CaseInsensitiveOption));
+                if (year > 0)
+                    key.move(year, 0);
                 arguments += QStringLiteral(", '%1'").arg(key.join(u' '));
+            }
             Statement st(db_, QStringLiteral("CREATE VIRTUAL TABLE temp.\"%1\" USING dbf(%2)").arg(t.name, arguments));
             st.step();
         }

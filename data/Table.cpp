@@ -253,11 +253,17 @@ bool Table::fetchPlaces(QVector<DataRow>& rows, const Selection& selection)
     const QString from = QStringLiteral(" FROM ") + quoted(def_.name);
     const QString where = selection.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + selection.where;
     // The highest id of the rows counted: rows stored after it are not among them. SQLite counts
-    // a table and finds its highest id without reading its rows; a DBF table is read for either,
+    // a table and finds its highest id without reading its rows, and so does the DBF module for
+    // a whole table once it has read it through; a selection of a DBF table is read for either,
     // so both come from one reading there.
     const bool oneReading = database().kind() == DatabaseKind::Dbf;
+    const bool wholeDbf = oneReading && where.isEmpty();
     Statement count(database().handle(),
-                    QStringLiteral("SELECT count(*)") + (oneReading ? QStringLiteral(",max(rowid)") : QString()) + from + where);
+                    wholeDbf ? QStringLiteral("SELECT dbf_rows(?1),dbf_last_rowid(?1)")
+                             : QStringLiteral("SELECT count(*)") + (oneReading ? QStringLiteral(",max(rowid)") : QString()) +
+                                   from + where);
+    if (wholeDbf)
+        count.bind(1, def_.name);
     for (int i = 0; i < selection.binds.size(); ++i)
         count.bind(i + 1, selection.binds[i]);
     if (!count.step())

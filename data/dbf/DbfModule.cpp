@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <optional>
 
@@ -25,11 +26,12 @@ enum IndexPlan { FullScan = 0, RowidLookup = 1, FirstIndex = 2 };
 
 struct Vtab;
 
-// What the tables of one folder share on one connection: the step journal and the tables that
-// take part in the transaction being committed.
+// What the tables of one folder share on one connection: the step journal, the tables open and
+// those that take part in the transaction being committed.
 struct Folder {
     QString path;
     std::unique_ptr<DbfJournal> journal;
+    QVector<Vtab*> tables;
     QVector<Vtab*> participants;
     bool written = false;
     // Set when a table could not be written after its changes were journalled: the next start
@@ -39,6 +41,7 @@ struct Folder {
 
 struct Vtab {
     sqlite3_vtab base{};
+    QString name; // the virtual table's own name
     DbfTable table;
     Folder* folder = nullptr;
     QMap<int, int> savepoints; // savepoint number -> the table's change count when it began
@@ -129,7 +132,8 @@ int connect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_v
         return SQLITE_ERROR;
     }
     try {
-        auto vtab = std::make_unique<Vtab>(Vtab{{}, DbfTable::open(findTableFile(folder->path, name)), folder, {}});
+        auto vtab = std::make_unique<Vtab>(
+            Vtab{{}, QString::fromUtf8(argv[2]), DbfTable::open(findTableFile(folder->path, name)), folder, {}});
         addIndexes(vtab->table, argc, argv);
         QStringList columns;
         for (const DbfField& f : vtab->table.fields())
@@ -140,6 +144,7 @@ int connect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_v
             *error = sqlite3_mprintf("%s", sqlite3_errmsg(db));
             return rc;
         }
+        folder->tables.append(vtab.get());
         *out = &vtab.release()->base;
         return SQLITE_OK;
     } catch (const DbfError& e) {
@@ -152,6 +157,7 @@ int disconnect(sqlite3_vtab* vtab)
 {
     Vtab* v = reinterpret_cast<Vtab*>(vtab);
     v->folder->participants.removeAll(v);
+    v->folder->tables.removeAll(v);
     delete v;
     return SQLITE_OK;
 }
@@ -459,7 +465,14 @@ void resultKey(sqlite3_context* ctx, const dbf::KeyValue& k)
 {
     switch (k.kind) {
     case dbf::KeyValue::Kind::Null: sqlite3_result_null(ctx); break;
-    case dbf::KeyValue::Kind::Text: sqlite3_result_text(ctx, k.text.data(), int(k.text.size()), SQLITE_TRANSIENT); break;
+    case dbf::KeyValue::Kind::Text:
+        // Text without a NUL byte goes with its terminator, which SQLite then need not add (a
+        // reallocation) when the value is read as text.
+        if (!std::memchr(k.text.data(), 0, k.text.size()))
+            sqlite3_result_text(ctx, k.text.c_str(), -1, SQLITE_TRANSIENT);
+        else
+            sqlite3_result_text(ctx, k.text.data(), int(k.text.size()), SQLITE_TRANSIENT);
+        break;
     case dbf::KeyValue::Kind::Number:
         if (k.isInteger)
             sqlite3_result_int64(ctx, k.integer);
@@ -663,6 +676,35 @@ int rollbackTo(sqlite3_vtab* vtab, int n)
     return SQLITE_OK;
 }
 
+// dbf_rows(name) and dbf_last_rowid(name): how many rows the virtual table of that name shows
+// and the highest rowid among them (NULL when it shows none), as count(*) and max(rowid) over the
+// table give them, from the file as it is now.
+template <bool last>
+void visibleRows(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const Folder& folder = *static_cast<const Folder*>(sqlite3_user_data(ctx));
+    const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
+                                           sqlite3_value_bytes(argv[0]));
+    for (Vtab* v : folder.tables) {
+        if (v->name.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        try {
+            v->table.refresh();
+            const qint64 n = last ? v->table.lastVisibleRow() + 1 : v->table.visibleRowCount();
+            if (last && n == 0)
+                sqlite3_result_null(ctx);
+            else
+                sqlite3_result_int64(ctx, n);
+        } catch (const DbfError& e) {
+            const QByteArray message = e.message().toUtf8();
+            sqlite3_result_error(ctx, message.constData(), int(message.size()));
+        }
+        return;
+    }
+    const QByteArray message = (QStringLiteral("no dbf table ") + name).toUtf8();
+    sqlite3_result_error(ctx, message.constData(), int(message.size()));
+}
+
 sqlite3_module makeModule()
 {
     sqlite3_module m{};
@@ -696,12 +738,18 @@ const sqlite3_module kModule = makeModule();
 
 void registerDbfModule(sqlite3* db, const QString& folder)
 {
-    auto* aux = new Folder{folder, std::make_unique<DbfJournal>(folder), {}, false, {}};
+    auto* aux = new Folder{folder, std::make_unique<DbfJournal>(folder), {}, {}, false, {}};
     const int rc = sqlite3_create_module_v2(db, "dbf", &kModule, aux,
                                             [](void* p) { delete static_cast<Folder*>(p); });
     if (rc != SQLITE_OK)
         throw DbfError(folder + QStringLiteral(": cannot register the dbf module: ") +
                        QString::fromUtf8(sqlite3_errstr(rc)));
+    using Function = void (*)(sqlite3_context*, int, sqlite3_value**);
+    for (const auto& [name, function] : {std::pair<const char*, Function>{"dbf_rows", visibleRows<false>},
+                                         std::pair<const char*, Function>{"dbf_last_rowid", visibleRows<true>}})
+        if (sqlite3_create_function_v2(db, name, 1, SQLITE_UTF8, aux, function, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw DbfError(folder + QStringLiteral(": cannot register ") + QString::fromLatin1(name) +
+                           QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
 } // namespace kasomir

@@ -23,8 +23,11 @@ namespace kasomir {
 // DELETE take part in SQLite's transactions and savepoints: a transaction's writes stay in
 // memory (every statement sees them) until it commits, when the changes of all its tables go
 // into the step journal in one synced entry and then into the files; a rollback forgets them.
-// Dropping the virtual table leaves the file alone. Throws DbfError when the module cannot be
-// registered or the journal cannot be completed.
+// Dropping the virtual table leaves the file alone.
+// The functions dbf_rows('prodato') and dbf_last_rowid('prodato') give what count(*) and
+// max(rowid) over the virtual table of that name give, without reading its records once the
+// table was read through (for an index, or by the first of these calls).
+// Throws DbfError when the module cannot be registered or the journal cannot be completed.
 void registerDbfModule(sqlite3* db, const QString& folder);
 
 } // namespace kasomir

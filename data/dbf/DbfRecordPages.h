@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 namespace kasomir::dbf {
@@ -37,18 +38,26 @@ public:
     void forget();
 
     // Calls `each(row, bytes)` for the rows from..to-1 in order, reading the file in large
-    // chunks past the pages kept (a scan of every row leaves the pages as they were).
+    // chunks past the pages kept (a scan of every row leaves the pages as they were). An `each`
+    // that returns a bool stops the scan by returning false; the scan then returns false.
     template <class Each>
-    void scan(qint64 from, qint64 to, Each&& each) const
+    bool scan(qint64 from, qint64 to, Each&& each) const
     {
         const qint64 rowsPerChunk = std::max<qint64>(1, kScanBytes / recordLength_);
         QByteArray chunk;
         for (qint64 first = from; first < to; first += rowsPerChunk) {
             const qint64 rows = std::min(rowsPerChunk, to - first);
             read(first, rows, chunk);
-            for (qint64 k = 0; k < rows; ++k)
-                each(first + k, chunk.constData() + k * recordLength_);
+            for (qint64 k = 0; k < rows; ++k) {
+                if constexpr (std::is_same_v<std::invoke_result_t<Each&, qint64, const char*>, bool>) {
+                    if (!each(first + k, chunk.constData() + k * recordLength_))
+                        return false;
+                } else {
+                    each(first + k, chunk.constData() + k * recordLength_);
+                }
+            }
         }
+        return true;
     }
 
 private:

@@ -13,9 +13,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <limits>
 #include <numeric>
 #include <optional>
@@ -46,11 +48,25 @@ struct Index {
     int depth = 0;
 };
 
+// What one pass over the records tells, kept in step with every write of ours: the sum of the
+// file's rows' prints (dbf::recordPrint), which tells rows another program only appended from
+// rows it changed, and how many of the rows this table shows are marked deleted.
+struct Tally {
+    quint64 print = 0;
+    qint64 deleted = 0;
+};
+
+bool deletedFlag(const char* record) { return *record == '*'; }
+
 // A write of a transaction: the record's bytes before it, empty for an appended record.
 struct Undo {
     qint64 row = 0;
     QByteArray before;
 };
+
+// A table of at least twice this many rows is read in parts at once, at most kMostParts.
+constexpr qint64 kRowsPerPart = 65536;
+constexpr qint64 kMostParts = 4;
 
 // Past this many ascending runs, items are sorted afresh instead of merged.
 constexpr size_t kMostRunsMerged = 256;
@@ -98,13 +114,13 @@ struct DbfTable::State {
     mutable dbf::RecordPages pages; // reading a record fills them
     // The records the transaction wrote, which the file does not hold yet.
     std::unordered_map<qint64, QByteArray> pending;
-    // While an index is built: the sum of the file's rows' prints (dbf::recordPrint), which tells
-    // rows another program only appended from rows it changed.
-    std::optional<quint64> print;
+    // Taken with the first index built or the first count, forgotten with the indexes.
+    std::optional<Tally> tally;
     Stamp stamp;
     QVector<Index> indexes;
     bool inTransaction = false;
     QVector<Undo> undo;
+    bool changesWritten = false; // the transaction's writes reached the file
 
     [[noreturn]] void fail(const QString& problem) const { throw DbfError(path + QStringLiteral(": ") + problem); }
 
@@ -166,30 +182,75 @@ struct DbfTable::State {
         lastUpdate = header.lastUpdate;
         stamp = now;
         pages.reset(file.handle(), layout.headerLength, layout.recordLength, path);
-        if (first || !print)
+        if (first || !tally)
             return;
         // Rows another program only appended join the indexes; any other change rebuilds them.
-        if (count < before || count - before > kMostRowsAddedToIndexes || filePrint(0, before) != *print) {
+        if (count < before || count - before > kMostRowsAddedToIndexes || fileTally(0, before).print != tally->print) {
             dropIndexes();
             return;
         }
-        *print += filePrint(before, count);
+        const Tally added = fileTally(before, count);
+        tally->print += added.print;
+        tally->deleted += added.deleted;
         for (qint64 row = before; row < count; ++row)
             addToIndexes(row);
     }
 
-    quint64 filePrint(qint64 from, qint64 to) const
+    Tally fileTally(qint64 from, qint64 to) const
     {
-        quint64 sum = 0;
-        pages.scan(from, to, [&](qint64 row, const char* p) { sum += dbf::recordPrint(row, p, layout.recordLength); });
+        Tally sum;
+        pages.scan(from, to, [&](qint64 row, const char* p) {
+            sum.print += dbf::recordPrint(row, p, layout.recordLength);
+            sum.deleted += deletedFlag(p);
+        });
         return sum;
+    }
+
+    // `part(from, to)` for a few parts of the file's rows at once, each but the first on a
+    // thread of its own, so that a large file is read in a fraction of the time; the results in
+    // row order. A part that throws makes this throw once every part has ended.
+    template <class Part>
+    auto inParts(const Part& part) const
+    {
+        using Result = decltype(part(qint64(0), qint64(0)));
+        const qint64 parts = std::clamp<qint64>(fileCount / kRowsPerPart, 1, kMostParts);
+        std::vector<std::future<Result>> others;
+        for (qint64 p = 1; p < parts; ++p)
+            others.push_back(std::async(std::launch::async, part, fileCount * p / parts, fileCount * (p + 1) / parts));
+        std::vector<Result> results;
+        results.push_back(part(0, fileCount / parts));
+        for (std::future<Result>& other : others)
+            results.push_back(other.get());
+        return results;
+    }
+
+    // The tally of every row, taken in one pass over the file unless it is held. The pass
+    // builds the first index too when the rows come in its order, which costs it little more.
+    const Tally& tallied()
+    {
+        if (!tally && !indexes.isEmpty() && !indexes.first().rows)
+            holdInKeyOrder(indexes.first(), int(indexes.first().fields.size()));
+        if (tally)
+            return *tally;
+        Tally sum;
+        if (pending.empty() && count == fileCount) {
+            for (const Tally& part : inParts([&](qint64 from, qint64 to) { return fileTally(from, to); })) {
+                sum.print += part.print;
+                sum.deleted += part.deleted;
+            }
+        } else {
+            scanRows([&](qint64, const char* record) { sum.deleted += deletedFlag(record); },
+                     [&](qint64 row, const char* p) { sum.print += dbf::recordPrint(row, p, layout.recordLength); });
+        }
+        tally = sum;
+        return *tally;
     }
 
     void dropIndexes()
     {
         for (Index& ix : indexes)
             ix.rows.reset();
-        print.reset();
+        tally.reset();
     }
 
     bool isNull(const char* record, int field) const
@@ -239,17 +300,93 @@ struct DbfTable::State {
             each(row, pending.at(row).constData());
     }
 
+    // Whether the file's rows already come in the index's order, every key held whole, as rows
+    // appended day by day come by date or bill: told in one pass that keeps no keys and stops at
+    // the first row out of order. A pass that reaches the end takes the tally as well.
+    bool inKeyOrder(const Index& ix, int depth)
+    {
+        if (!pending.empty() || count != fileCount)
+            return false;
+        const qsizetype k = depth;
+        const bool tallying = !tally;
+        // Each part tells whether its rows are in order, and its first and last keys.
+        struct Part {
+            bool ordered = true;
+            std::vector<quint64> first;
+            std::vector<quint64> last;
+            Tally sum;
+        };
+        std::atomic<bool> outOfOrder{false};
+        const auto inOrder = [&](qint64 from, qint64 to) {
+            Part part;
+            part.last.resize(size_t(k));
+            std::vector<quint64> current(static_cast<size_t>(k));
+            part.ordered = pages.scan(from, to, [&](qint64 row, const char* record) {
+                if (outOfOrder.load(std::memory_order_relaxed))
+                    return false;
+                int order = row == from ? -1 : 0;
+                for (qsizetype i = 0; i < k; ++i) {
+                    bool whole = true;
+                    current[size_t(i)] = headIn(record, ix.fields[i], whole);
+                    if (!whole)
+                        order = 1;
+                    else if (order == 0 && current[size_t(i)] != part.last[size_t(i)])
+                        order = current[size_t(i)] < part.last[size_t(i)] ? 1 : -1;
+                }
+                if (order > 0) {
+                    outOfOrder = true;
+                    return false;
+                }
+                if (row == from)
+                    part.first = current;
+                std::swap(part.last, current);
+                if (tallying) {
+                    part.sum.print += dbf::recordPrint(row, record, layout.recordLength);
+                    part.sum.deleted += deletedFlag(record);
+                }
+                return true;
+            });
+            return part;
+        };
+        const std::vector<Part> parts = inParts(inOrder);
+        Tally sum;
+        for (size_t p = 0; p < parts.size(); ++p) {
+            if (!parts[p].ordered || (p > 0 && parts[p].first < parts[p - 1].last))
+                return false;
+            sum.print += parts[p].sum.print;
+            sum.deleted += parts[p].sum.deleted;
+        }
+        if (tallying)
+            tally = sum;
+        return true;
+    }
+
+    // The index holds the rows as they are stored when they come in the order of its first
+    // `depth` fields.
+    bool holdInKeyOrder(Index& ix, int depth)
+    {
+        if (!inKeyOrder(ix, depth))
+            return false;
+        auto rows = std::make_shared<std::vector<quint32>>(size_t(count));
+        std::iota(rows->begin(), rows->end(), 0u);
+        ix.rows = std::move(rows);
+        ix.depth = depth;
+        return true;
+    }
+
     // Sorts the records by the index's first `depth` fields, by compact keys (dbf::headOf) read
     // from the record bytes in one pass over the file, comparing the values themselves only
     // where keys that do not hold their values whole are alike.
     void build(Index& ix, int depth)
     {
+        if (holdInKeyOrder(ix, depth))
+            return;
         const qsizetype k = depth;
         std::vector<quint64> heads(size_t(count * k));
         std::vector<bool> partial(size_t(count), false);
-        // The file's print is taken once, with the first index built.
-        const bool printing = !print;
-        quint64 sum = 0;
+        // The tally is taken once, with the first index built or the first count.
+        const bool tallying = !tally;
+        Tally sum;
         scanRows(
             [&](qint64 r, const char* record) {
                 for (qsizetype i = 0; i < k; ++i) {
@@ -258,13 +395,15 @@ struct DbfTable::State {
                     if (!whole)
                         partial[size_t(r)] = true;
                 }
+                if (tallying)
+                    sum.deleted += deletedFlag(record);
             },
             [&](qint64 r, const char* p) {
-                if (printing)
-                    sum += dbf::recordPrint(r, p, layout.recordLength);
+                if (tallying)
+                    sum.print += dbf::recordPrint(r, p, layout.recordLength);
             });
-        if (printing)
-            print = sum;
+        if (tallying)
+            tally = sum;
         const auto before = [&](quint32 a, quint32 b) {
             for (qsizetype i = 0; i < k; ++i) {
                 const quint64 x = heads[size_t(a * k + i)];
@@ -397,7 +536,7 @@ struct DbfTable::State {
     {
         const qint64 length = layout.recordLength;
         quint64 change = 0;
-        if (print)
+        if (tally)
             for (qint64 k = 0; k * length < records.size(); ++k) {
                 const qint64 row = first + k;
                 if (row < fileCount)
@@ -412,14 +551,16 @@ struct DbfTable::State {
             pages.forget();
             throw;
         }
-        if (print)
-            *print += change;
+        if (tally)
+            tally->print += change;
         pages.written(first, records);
     }
 
     // The record's new bytes: kept for the transaction, or written to the file.
     void put(qint64 row, const QByteArray& record)
     {
+        if (tally)
+            tally->deleted += qint64(deletedFlag(record.constData())) - qint64(deletedFlag(recordAt(row)));
         if (inTransaction)
             pending[row] = record;
         else
@@ -646,6 +787,20 @@ void DbfTable::refresh()
         d->load(false);
 }
 
+qint64 DbfTable::visibleRowCount()
+{
+    return d->count - d->tallied().deleted;
+}
+
+qint64 DbfTable::lastVisibleRow()
+{
+    qint64 row = d->count - 1;
+    if (d->tallied().deleted > 0)
+        while (row >= 0 && deletedFlag(d->recordAt(row)))
+            --row;
+    return row;
+}
+
 int DbfTable::addIndex(const QVector<int>& fields)
 {
     for (int f : fields)
@@ -711,6 +866,7 @@ void DbfTable::begin()
     refresh();
     d->inTransaction = true;
     d->undo.clear();
+    d->changesWritten = false;
 }
 
 bool DbfTable::inTransaction() const { return d->inTransaction; }
@@ -723,6 +879,8 @@ void DbfTable::undoTo(int mark)
         const Undo u = d->undo.takeLast();
         if (u.before.isEmpty()) {
             d->removeFromIndexes(u.row, [](const Index&) { return true; }, nullptr);
+            if (d->tally)
+                d->tally->deleted -= deletedFlag(d->pending.at(u.row).constData());
             d->pending.erase(u.row);
             d->count = u.row;
         } else {
@@ -773,6 +931,7 @@ void DbfTable::writeChanges(const DbfChanges& changes)
     d->fileCount = qMax(d->fileCount, changes.count);
     d->lastUpdate = changes.lastUpdate;
     d->stamp = d->stampNow();
+    d->changesWritten = true;
 }
 
 bool DbfTable::holds(const DbfChanges& changes) const
@@ -791,6 +950,10 @@ bool DbfTable::holds(const DbfChanges& changes) const
 
 void DbfTable::end()
 {
+    // Writes neither written nor taken back leave the file unlike what was shown: what was
+    // learnt from the rows shown is learnt again.
+    if (!d->undo.isEmpty() && !d->changesWritten)
+        d->dropIndexes();
     d->inTransaction = false;
     d->undo.clear();
     d->pending.clear();

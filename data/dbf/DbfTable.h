@@ -106,6 +106,11 @@ public:
     int recordLength() const;
 
     bool isDeleted(qint64 row) const;
+    // The rows not marked deleted, and the last of them (-1 when there is none). The first call
+    // reads every record (unless an index was built), the later ones none: the count of deleted
+    // rows is kept with the indexes.
+    qint64 visibleRowCount();
+    qint64 lastVisibleRow();
     QVariant value(qint64 row, int field) const;
     QVector<QVariant> record(qint64 row) const;
     // The value as SQL compares it (dbf::KeyValue): text as UTF-8, numbers, or no value.

@@ -193,6 +193,8 @@ TEST(DbfKeys, SharedStatementsUseAnIndex)
         "select sum(iznos) AS SUMA from prodato where brrac=:broj and godina=:god",
         "select sum(iznos) AS Rezultat from prodato where datum=:datum",
         "select max(rbr)+1 AS Broj  from rate where broj=:broj and godina=:god",
+        "SELECT * FROM RATE WHERE GODINA=:god AND BROJ=:brrac ORDER BY RBR",
+        "SELECT SUM(IZNOS) AS Rezultat FROM RATE WHERE GODINA=:god AND BROJ=:broj",
         "SELECT * FROM RACUNI WHERE GODINA=:god AND BROJ=:broj",
         "select sifsas,kolicina from sastav where sifra=:sifartikla",
         "select max(rbr)+1 AS BrStavka  from stost where brstola=:broj",

@@ -7,6 +7,11 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <functional>
+#include <numeric>
+#include <tuple>
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -200,6 +205,183 @@ TEST_F(DbfIndexTest, RowsAnotherProgramWroteAreFoundThroughTheIndexes)
     expectSameAsScan();
     EXPECT_EQ(run(QStringLiteral("SELECT count(*) FROM k WHERE godina = 2024 AND brrac = 40 AND sifra = 'Ћ-8'"), {}),
               QStringList{QStringLiteral("1")});
+}
+
+// The whole table's count and highest rowid, which the module keeps without reading the rows,
+// against count(*) and max(rowid) over every row, after each kind of change by us and by
+// another program.
+TEST_F(DbfIndexTest, TheWholeTableIsCountedAsAScanCountsItAfterEveryChange)
+{
+    const auto expectCounted = [&](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_EQ(run(QStringLiteral("SELECT dbf_rows('K'), dbf_last_rowid('k')"), {}),
+                  run(QStringLiteral("SELECT count(*), max(rowid) FROM k"), {}));
+    };
+    // A row deleted before anything was read, then counted by the first index built.
+    exec("DELETE FROM s WHERE rowid = 10");
+    EXPECT_EQ(run(QStringLiteral("SELECT count(*) FROM k WHERE godina = 2023 AND brrac = 3"), {}), QStringList{"0"});
+    expectCounted("an index was built");
+    exec("DELETE FROM k WHERE brrac = 50");
+    expectCounted("our delete");
+    exec("DELETE FROM k WHERE rowid = 300");
+    expectCounted("the last row deleted");
+    exec("BEGIN");
+    exec("DELETE FROM k WHERE godina = 2023");
+    exec("INSERT INTO k (brrac, godina, cena) VALUES (500, 2030, 1)");
+    expectCounted("inside a transaction");
+    exec("ROLLBACK");
+    expectCounted("rolled back");
+    exec("BEGIN");
+    exec("INSERT INTO k (brrac, godina, cena) VALUES (501, 2030, 1)");
+    exec("SAVEPOINT s1");
+    exec("DELETE FROM k WHERE brrac = 501 OR brrac = 60");
+    exec("ROLLBACK TO s1");
+    exec("DELETE FROM k WHERE brrac = 61");
+    exec("COMMIT");
+    expectCounted("committed after a savepoint was taken back");
+
+    DbfTable other = DbfTable::open(dir.filePath(QStringLiteral("stavke.dbf")));
+    other.append(line(400));
+    other.append(line(401));
+    other.markDeleted(other.recordCount() - 1);
+    expectCounted("another program appended a row and a deleted one");
+    other.markDeleted(20);
+    expectCounted("another program deleted a row in place");
+    exec("INSERT INTO k (brrac, godina, cena) VALUES (502, 2030, 1)");
+    exec("DELETE FROM k");
+    expectCounted("every row deleted");
+    EXPECT_EQ(run(QStringLiteral("SELECT dbf_rows('k'), dbf_last_rowid('k')"), {}), QStringList{"0|-"});
+}
+
+// Rows that come in an index's order or nearly so, as rows appended day by day do: the index
+// holds them in the order a sort gives, and finds every key where it is.
+TEST(DbfIndexOrder, RowsInKeyOrderOrNearlySoAreIndexedAsASortIndexesThem)
+{
+    struct Line {
+        qint64 godina;
+        qint64 brrac;
+        QString sifra;
+    };
+    constexpr int kRows = 300;
+    const auto ascending = [](int i) {
+        return Line{2020 + i / 100, i % 100 + 1, QStringLiteral("ARTIKAL-%1").arg(i, 6, 10, QLatin1Char('0'))};
+    };
+    const std::vector<std::pair<const char*, std::function<Line(int)>>> cases = {
+        {"ascending", ascending},
+        {"equal keys side by side", [&](int i) { return Line{2020, i / 3, ascending(i / 3).sifra}; }},
+        {"the last row out of order",
+         [&](int i) { return i == kRows - 1 ? Line{2019, 5, QStringLiteral("ARTIKAL-000000")} : ascending(i); }},
+        {"a row out of order in the middle",
+         [&](int i) { return i == 150 ? Line{2020, 7, QStringLiteral("ARTIKAL-000007")} : ascending(i); }},
+        {"long codes alike in their first bytes out of order",
+         [&](int i) { return Line{2020 + i, 1, ascending((i * 37) % kRows).sifra}; }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("stavke.dbf"));
+        std::vector<Line> lines;
+        {
+            // Codes longer than the part of a key held whole.
+            QVector<DbfField> longCodes = fields();
+            longCodes[0].length = 20;
+            DbfTable t = DbfTable::create(path, longCodes);
+            for (int i = 0; i < kRows; ++i) {
+                lines.push_back(make(i));
+                t.append({lines.back().sifra, lines.back().brrac, lines.back().godina, QVariant(), 1.0, QVariant()});
+            }
+        }
+        DbfTable t = DbfTable::open(path);
+        const int byBill = t.addIndex({2, 1});
+        const int byCode = t.addIndex({0});
+        std::vector<quint32> sorted(kRows);
+        std::iota(sorted.begin(), sorted.end(), 0u);
+        std::stable_sort(sorted.begin(), sorted.end(), [&](quint32 a, quint32 b) {
+            return std::tie(lines[a].godina, lines[a].brrac) < std::tie(lines[b].godina, lines[b].brrac);
+        });
+        EXPECT_EQ(*t.wholeIndex(byBill, 2).rows, sorted);
+        for (quint32 row = 0; row < quint32(kRows); row += 7) {
+            const DbfKeyRange found = t.keyRange(byCode, {dbf::KeyValue::ofText(lines[row].sifra.toStdString())}, nullptr, nullptr, 0);
+            EXPECT_NE(std::find(found.rows->begin() + found.begin, found.rows->begin() + found.end, row),
+                      found.rows->begin() + found.end)
+                << "row " << row;
+        }
+    }
+}
+
+// A table large enough to be read in parts at once: the parts' ends are seams where a row out
+// of order or a deleted row must be seen as in one pass.
+TEST(DbfIndexOrder, ATableReadInPartsIsIndexedAndCountedAsInOnePass)
+{
+    constexpr qint64 kRows = 140000;
+    const auto bill = [](qint64 i) { return Row{qint64(2000 + i / 10000), qint64(i % 10000)}; };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("racuni.dbf"));
+    {
+        DbfTable t = DbfTable::create(path, {{QStringLiteral("GODINA"), 'I', 4, 0, false}, {QStringLiteral("BROJ"), 'I', 4, 0, false}});
+        t.begin();
+        for (qint64 i = 0; i < kRows; ++i)
+            t.append(bill(i));
+        t.writeChanges(t.changes());
+        t.end();
+    }
+    struct Case {
+        const char* name;
+        qint64 row; // the row given another row's key, -1 for none
+        qint64 keyOf;
+    };
+    const Case cases[] = {
+        {"in order", -1, 0},
+        {"the first row of the second part before the last of the first", kRows / 2, kRows / 2 - 5},
+        {"the last row of the first part after the first of the second", kRows / 2 - 1, kRows / 2 + 5},
+        {"a row out of order within the second part", kRows - 100, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Row> rows;
+        for (qint64 i = 0; i < kRows; ++i)
+            rows.push_back(bill(i));
+        {
+            DbfTable writer = DbfTable::open(path);
+            for (const Case& other : cases)
+                if (other.row >= 0)
+                    writer.update(other.row, bill(other.row));
+            if (c.row >= 0) {
+                rows[size_t(c.row)] = bill(c.keyOf);
+                writer.update(c.row, rows[size_t(c.row)]);
+            }
+        }
+        DbfTable t = DbfTable::open(path);
+        const int byBill = t.addIndex({0, 1});
+        std::vector<quint32> sorted(kRows);
+        std::iota(sorted.begin(), sorted.end(), 0u);
+        std::stable_sort(sorted.begin(), sorted.end(), [&](quint32 a, quint32 b) {
+            return std::pair(rows[a][0].toLongLong(), rows[a][1].toLongLong()) <
+                   std::pair(rows[b][0].toLongLong(), rows[b][1].toLongLong());
+        });
+        EXPECT_TRUE(*t.wholeIndex(byBill, 2).rows == sorted);
+        EXPECT_EQ(t.visibleRowCount(), kRows);
+    }
+    // Rows deleted in every part, counted by the first count (which builds the index the rows
+    // come in the order of on the way) and by the first index built.
+    {
+        DbfTable writer = DbfTable::open(path);
+        for (const Case& c : cases)
+            if (c.row >= 0)
+                writer.update(c.row, bill(c.row));
+        for (const qint64 row : {qint64(0), kRows / 2 - 1, kRows / 2, kRows - 1})
+            writer.markDeleted(row);
+    }
+    DbfTable counted = DbfTable::open(path);
+    const int byBill = counted.addIndex({0, 1});
+    EXPECT_EQ(counted.visibleRowCount(), kRows - 4);
+    EXPECT_EQ(counted.lastVisibleRow(), kRows - 2);
+    std::vector<quint32> stored(kRows);
+    std::iota(stored.begin(), stored.end(), 0u);
+    EXPECT_TRUE(*counted.wholeIndex(byBill, 2).rows == stored);
+    DbfTable indexed = DbfTable::open(path);
+    indexed.wholeIndex(indexed.addIndex({0, 1}), 2);
+    EXPECT_EQ(indexed.visibleRowCount(), kRows - 4);
 }
 
 namespace {

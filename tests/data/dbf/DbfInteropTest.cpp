@@ -64,6 +64,23 @@ with t[0] as r:
 t.close()
 )";
 
+// Changes the table as its first argument says: "delete N" marks record N deleted, "append"
+// adds two rows and deletes the second, "pack" leaves out the deleted records.
+const char* const kChangeScript = R"(
+import dbf, sys
+t = dbf.Table(sys.argv[1])
+t.open(dbf.READ_WRITE)
+if sys.argv[2] == 'delete':
+    dbf.delete(t[int(sys.argv[3])])
+elif sys.argv[2] == 'append':
+    t.append({'sifra': 'P-1'})
+    t.append({'sifra': 'P-2'})
+    dbf.delete(t[-1])
+else:
+    t.pack()
+t.close()
+)";
+
 class DbfInteropTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -71,9 +88,20 @@ protected:
         if (pythonWithDbf().isEmpty())
             GTEST_SKIP() << "python3 with the dbf module is not installed";
     }
+    void TearDown() override { sqlite3_close(db); }
+
+    // A connection on the folder with the table as rate, indexed by its code.
+    void connect()
+    {
+        ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+        registerDbfModule(db, dir.path());
+        ASSERT_EQ(sqlite3_exec(db, "CREATE VIRTUAL TABLE temp.rate USING dbf(rate, 'sifra')", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
 
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("rate.dbf"));
+    sqlite3* db = nullptr;
 };
 
 // Compact JSON text, so that a failure shows both sides readably.
@@ -145,12 +173,8 @@ TEST_F(DbfInteropTest, RowsPythonAppendsAreReadByUs)
 TEST_F(DbfInteropTest, RowsPythonAppendsWhileTheTableIsOpenAreFoundByKey)
 {
     DbfTable::create(path, sifraLast(everyTypeFields())).append(sifraLast(fullRow()));
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
-    registerDbfModule(db, dir.path());
-    ASSERT_EQ(sqlite3_exec(db, "CREATE VIRTUAL TABLE temp.rate USING dbf(rate, 'sifra')", nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    const auto count = [db](const char* sifra) {
+    connect();
+    const auto count = [this](const char* sifra) {
         sqlite3_stmt* stmt = nullptr;
         EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM rate WHERE sifra = ?", -1, &stmt, nullptr), SQLITE_OK);
         sqlite3_bind_text(stmt, 1, sifra, -1, SQLITE_STATIC);
@@ -175,5 +199,36 @@ TEST_F(DbfInteropTest, RowsPythonAppendsWhileTheTableIsOpenAreFoundByKey)
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[3].toArray().last().toString(), QStringLiteral("N-1"));
     EXPECT_EQ(rows[3].toArray()[4].toInt(), 5);
-    sqlite3_close(db);
+}
+
+TEST_F(DbfInteropTest, RowsPythonDeletesAppendsOrPacksAreCountedWhileTheTableIsOpen)
+{
+    {
+        DbfTable t = DbfTable::create(path, sifraLast(everyTypeFields()));
+        for (int i = 0; i < 6; ++i)
+            t.append(sifraLast(i % 2 ? fullRow() : nullRow()));
+        t.markDeleted(1);
+    }
+    connect();
+    const auto rows = [this](const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        EXPECT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        const std::string out = std::to_string(sqlite3_column_int(stmt, 0)) + "/" + std::to_string(sqlite3_column_int(stmt, 1));
+        sqlite3_finalize(stmt);
+        return out;
+    };
+    const auto expectCounted = [&](const std::string& wanted) {
+        EXPECT_EQ(rows("SELECT dbf_rows('rate'), dbf_last_rowid('rate')"), wanted);
+        EXPECT_EQ(rows("SELECT count(*), max(rowid) FROM rate"), wanted);
+    };
+    expectCounted("5/6");
+    runPython(kChangeScript, {path, QStringLiteral("delete"), QStringLiteral("5")});
+    expectCounted("4/5");
+    runPython(kChangeScript, {path, QStringLiteral("append")});
+    expectCounted("5/7");
+    runPython(kChangeScript, {path, QStringLiteral("pack")});
+    expectCounted("5/5");
+    ASSERT_EQ(sqlite3_exec(db, "DELETE FROM rate WHERE sifra = 'P-1'", nullptr, nullptr, nullptr), SQLITE_OK);
+    expectCounted("4/4");
 }
