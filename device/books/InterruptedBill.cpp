@@ -1,5 +1,6 @@
 #include "device/books/BillBooks.h"
 #include "device/books/PoslednjiRacun.h"
+#include "device/books/SentTableBill.h"
 #include "device/books/StepTransaction.h"
 
 #include "data/DataError.h"
@@ -12,22 +13,62 @@ namespace kasomir {
 
 namespace {
 
-struct OrderLine {
-    qint32 rbr = 0;
-    QString sifra;
-    qint64 quantity = 0; // thousandths
-    bool storno = false;
-};
-
 qint64 thousandths(double quantity) { return qRound64(quantity * 1000); }
 
 } // namespace
 
+void BillBooks::keepSentTableBill(int godina)
+{
+    const StepBill bill = booking_ ? *booking_ : currentBill();
+    // At a start the queue no longer holds the bill that a kept step belongs to.
+    if (!restaurantMode() || !bill.table)
+        return;
+    SentTableBill sent{godina, broj(), bill.brstola, {}};
+    for (const racun& line : link_.StavkeRacuna) {
+        if (line.vrsta == -1)
+            break;
+        if (line.vrsta == 200)
+            sent.lines.append({line.rbr, line.sifra.trimmed(), thousandths(line.kolicina), line.storno == 1});
+    }
+    const SentTableBillFile file(dm_.putanjaBaze());
+    if (const QString why = file.write(sent); !why.isEmpty())
+        qWarning("\"%s\" cannot be written: %s", qUtf8Printable(file.path()), qUtf8Printable(why));
+}
+
 QVector<qint32> BillBooks::orderLinesOfBill(qint32 godina, qint32 broj, qint32 brojStola)
 {
     kasomir::Query& q = dm_.Upit;
-    QVector<OrderLine> table;
+    QVector<SentTableBill::Line> booked;
     q.close();
+    q.setSql(QStringLiteral("SELECT sifra, prodato, storno FROM prodato WHERE brrac=:broj AND godina=:god ORDER BY rbr"));
+    q.setParam(QStringLiteral("broj"), broj);
+    q.setParam(QStringLiteral("god"), godina);
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        booked.append({0, q.field("sifra").asString().trimmed(), thousandths(q.field("prodato").asFloat()),
+                       q.field("storno").asInteger() == 1});
+    q.close();
+
+    // The bill's own order lines, when the bill kept is this one: its lines were booked in the
+    // order of its queue, so the lines booked are the first of the queue.
+    QVector<qint32> billed;
+    if (const std::optional<SentTableBill> sent = SentTableBillFile(dm_.putanjaBaze()).read();
+        sent && sent->godina == godina && sent->broj == broj && sent->brstola == brojStola
+        && sent->lines.size() >= booked.size()) {
+        bool same = true;
+        for (qsizetype i = 0; same && i < booked.size(); ++i) {
+            const SentTableBill::Line& line = sent->lines[i];
+            same = line.sifra == booked[i].sifra && line.kolicina == booked[i].kolicina && line.storno == booked[i].storno;
+            if (line.rbr > 0)
+                billed.append(line.rbr);
+        }
+        if (same)
+            return billed;
+        billed.clear();
+    }
+
+    // Otherwise one order line of the same article, quantity and kind for each bill line.
+    QVector<SentTableBill::Line> table;
     q.setSql(QStringLiteral("SELECT RBR, SIFRA, KOLICINA, STORNO FROM STOST WHERE BRSTOLA=:broj ORDER BY RBR"));
     q.setParam(QStringLiteral("broj"), brojStola);
     q.open();
@@ -35,24 +76,13 @@ QVector<qint32> BillBooks::orderLinesOfBill(qint32 godina, qint32 broj, qint32 b
         table.append({q.field("RBR").asInteger(), q.field("SIFRA").asString().trimmed(),
                       thousandths(q.field("KOLICINA").asFloat()), q.field("STORNO").asInteger() == 1});
     q.close();
-
-    QVector<qint32> billed;
-    q.setSql(QStringLiteral("SELECT sifra, prodato, storno FROM prodato WHERE brrac=:broj AND godina=:god ORDER BY rbr"));
-    q.setParam(QStringLiteral("broj"), broj);
-    q.setParam(QStringLiteral("god"), godina);
-    q.open();
-    for (q.first(); !q.eof(); q.next()) {
-        const QString sifra = q.field("sifra").asString().trimmed();
-        const qint64 quantity = thousandths(q.field("prodato").asFloat());
-        const bool storno = q.field("storno").asInteger() == 1;
-        for (OrderLine& line : table)
-            if (line.rbr > 0 && line.sifra == sifra && line.quantity == quantity && line.storno == storno) {
-                billed.append(line.rbr);
-                line.rbr = 0;
+    for (const SentTableBill::Line& line : booked)
+        for (SentTableBill::Line& order : table)
+            if (order.rbr > 0 && order.sifra == line.sifra && order.kolicina == line.kolicina && order.storno == line.storno) {
+                billed.append(order.rbr);
+                order.rbr = 0;
                 break;
             }
-    }
-    q.close();
     return billed;
 }
 
