@@ -130,6 +130,27 @@ TEST_P(PrinterRoad, RefusedZbirCashDoesNotEndTheNextReceipt)
     EXPECT_EQ(e->sales.BrojRacuna, 43);
 }
 
+// A bill voided with "Storno racun (F12)" is finished in the books as voided: the printer gave
+// its receipt no number, so the bill carries none (not the number of the receipt before it).
+TEST_P(PrinterRoad, AVoidedReceiptCarriesNoFiscalNumber)
+{
+    e->device->state().lastReceiptNumber = 299;
+    e->open();
+    e->enter("7");
+    service.expectMessage();
+    e->press(Key::Enter);
+    e->settle(2000);
+    e->enter("7");
+    service.expectMessage();
+    e->press(Key::F12);
+    e->settle(2000);
+    EXPECT_EQ(e->device->state().lastReceiptNumber, 300u);
+    EXPECT_EQ(rows("SELECT BROJ, STATUS, COALESCE(BRFISIS, 0) FROM RACUNI WHERE GODINA=2025 AND BROJ>41 ORDER BY BROJ"),
+              (QStringList{"42|1|300", "43|1|0"}));
+    EXPECT_EQ(billLines(43), (QStringList{"7|1|800|0", "7|-1|-800|1"}));
+    EXPECT_EQ(e->sales.BrojRacuna, 44);
+}
+
 class PrinterTcpRoad : public ModelRoad {
 protected:
     bool overTcp() const override { return true; }
