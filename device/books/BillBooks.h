@@ -131,7 +131,9 @@ private:
     void bookPayment(const racun& payment, int model);
     void bookCompletingPayment(const racun& payment);
     void bookClosing(const std::optional<racun>& closing, bool table);
-    void bookPrinterRest();
+    // The bill's payment sums, and what its payments leave unpaid booked as a cash payment:
+    // what a device that closed the receipt took as cash.
+    void bookRestAsCash();
     bool restaurantMode() const;
     // Moves the data module's RACUNI to the bill's row; false when the bill has none.
     bool locateBill(qint32 godina, qint32 broj);

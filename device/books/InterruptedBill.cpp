@@ -89,36 +89,16 @@ QVector<qint32> BillBooks::orderLinesOfBill(qint32 godina, qint32 broj, qint32 b
 void BillBooks::ZavrsiPrekinutiRacun(qint32 godina, qint32 broj, std::optional<quint32> brojFiskalnog,
                                      const std::optional<QVector<qint32>>& stavkeStola)
 {
-    const qint32 brojRacuna = state_.BrojRacuna;
-    state_.BrojRacuna = broj;
-    struct NumberBack {
-        BillBooks& books;
-        qint32 before;
-        bool done = false;
-        ~NumberBack()
-        {
-            if (!done)
-                books.state_.BrojRacuna = before;
-        }
-    } back{*this, brojRacuna};
-
     StepTransaction step(dm_, {&dm_.racuni, &dm_.rate, &dm_.stost, &dm_.stolovi});
     if (!locateBill(godina, broj))
         return;
     const qint32 brojStola = dm_.racuni.field("BRSTOLA").asInteger();
-    const double ostatak = OstatakIznosa(godina, broj);
 
-    // The device took what was still due as cash.
-    ObracunGotovine();
-    if (ostatak != 0) {
-        racun cash;
-        cash.vrsta = 300;
-        cash.nacinPlacanja = 0;
-        cash.gotovina = ostatak;
-        UpisUplate(cash);
-    } else if (dm_.racuni.editing()) {
-        dm_.racuni.post();
-    }
+    // The device took what was still due as cash; a kept step's bill is booked at its own time.
+    const StepBill bill = booking_ && booking_->godina == godina && booking_->broj == broj
+        ? *booking_
+        : StepBill{broj, godina, link_.scheduler.currentDateTime()};
+    asBill(bill, [this] { bookRestAsCash(); });
 
     oznaciZavrsen(godina, broj, brojFiskalnog);
 
@@ -132,7 +112,6 @@ void BillBooks::ZavrsiPrekinutiRacun(qint32 godina, qint32 broj, std::optional<q
         dm_.stolovi.requery();
     }
     step.commit();
-    back.done = true;
     state_.BrojRacuna = SledeciBrojRacuna();
 }
 
