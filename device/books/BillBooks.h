@@ -101,8 +101,8 @@ public:
     // device closed: what is still due was paid in cash, the bill is finished with the fiscal
     // receipt number when the device gave one, and its lines leave the table it was billed
     // from, which is freed when nothing is left on it. The lines that leave are the order lines
-    // stavkeStola when the bill's queue still tells them, else one order line of the same
-    // article, quantity and kind for each bill line. BrojRacuna becomes the next number.
+    // stavkeStola when the bill's queue still tells them, else those orderLinesOfBill finds.
+    // BrojRacuna becomes the next number.
     void ZavrsiPrekinutiRacun(qint32 godina, qint32 broj, std::optional<quint32> brojFiskalnog = std::nullopt,
                               const std::optional<QVector<qint32>>& stavkeStola = std::nullopt);
     // A bill left unfinished whose receipt the device dropped or voided: the bill is voided and
@@ -131,7 +131,9 @@ private:
     void bookPayment(const racun& payment, int model);
     void bookCompletingPayment(const racun& payment);
     void bookClosing(const std::optional<racun>& closing, bool table);
-    void bookPrinterRest();
+    // The bill's payment sums, and what its payments leave unpaid booked as a cash payment:
+    // what a device that closed the receipt took as cash.
+    void bookRestAsCash();
     bool restaurantMode() const;
     // Moves the data module's RACUNI to the bill's row; false when the bill has none.
     bool locateBill(qint32 godina, qint32 broj);
@@ -144,7 +146,12 @@ private:
     // Zero amount text into the five boxes of the panel.
     static void resetAmounts(PaymentPanel& panel);
     void deleteOrderLines(qint32 brojStola, const QVector<qint32>& rbr);
-    // The order lines of the table that the stored bill's lines were billed from.
+    // A table bill's queue kept in the database folder before its first line is booked
+    // (SentTableBill), so that the bill's order lines are known after the program stopped.
+    void keepSentTableBill(int godina);
+    // The order lines of the table that the stored bill's lines were billed from: the kept
+    // queue's when it is the bill's, else one line of the same article, quantity and kind for
+    // each bill line.
     QVector<qint32> orderLinesOfBill(qint32 godina, qint32 broj, qint32 brojStola);
     int orderLineCount(kasomir::Query& q, const QString& column, qint32 brojStola, qint32 tura = 0);
     // The table no longer held by a waiter.

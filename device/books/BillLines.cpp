@@ -21,8 +21,10 @@ void BillBooks::UpisStavke(const racun& line)
     // One instant for the whole step: the bill's year and the line's date never straddle midnight.
     const QDateTime vreme = now();
     const int godina = yearAt(vreme);
-    if (!locateBill(godina, broj()))
+    if (!locateBill(godina, broj())) {
+        keepSentTableBill(godina);
         insertBill(vreme);
+    }
 
     Table& p = dm_.prodato;
     p.insert();

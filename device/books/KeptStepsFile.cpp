@@ -1,6 +1,7 @@
 #include "device/books/KeptStepsFile.h"
 
 #include "core/CheckedLine.h"
+#include "core/DatabaseFolder.h"
 #include "core/FileLimits.h"
 
 #include <QDir>
@@ -9,8 +10,6 @@
 
 #include <cmath>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace kasomir {
 
@@ -147,16 +146,6 @@ std::optional<KeptStep> stepOf(const QString& text)
     return step;
 }
 
-// Makes the folder's own entry for the file durable (a file created or removed).
-void syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    (void)::fsync(fd);
-    ::close(fd);
-}
-
 } // namespace
 
 KeptStepsFile::KeptStepsFile(QString folder) : folder_(std::move(folder)) {}
@@ -208,16 +197,7 @@ QByteArray KeptStepsFile::line(const KeptStep& step)
 
 QString KeptStepsFile::append(const KeptStep& step) const
 {
-    const bool created = !exists();
-    const QByteArray bytes = line(step);
-    QFile file(path());
-    const bool kept = file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)
-        && file.write(bytes) == bytes.size() && ::fdatasync(file.handle()) == 0;
-    if (!kept)
-        return file.errorString();
-    if (created)
-        syncFolder(folder_);
-    return {};
+    return writeSynced(folder_, path(), line(step), true);
 }
 
 KeptStepsFile::Read KeptStepsFile::read() const

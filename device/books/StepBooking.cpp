@@ -33,8 +33,9 @@ void BillBooks::asBill(const StepBill& bill, const std::function<void()>& bookin
 {
     struct BillBack {
         std::optional<StepBill>& booking;
-        ~BillBack() { booking.reset(); }
-    } back{booking_};
+        std::optional<StepBill> before;
+        ~BillBack() { booking = before; }
+    } back{booking_, booking_};
     booking_ = bill;
     booking();
 }
@@ -85,7 +86,7 @@ void BillBooks::bookInto(const KeptStep& step)
         oznaciZavrsen(year(), broj(), std::nullopt);
         break;
     case KeptStep::Kind::PrinterRest:
-        bookPrinterRest();
+        bookRestAsCash();
         // The status report after the end gave the receipt's number while the step waited.
         if (step.brojFiskalnog)
             oznaciZavrsen(year(), broj(), step.brojFiskalnog);
@@ -164,9 +165,8 @@ void BillBooks::bookClosing(const std::optional<racun>& closing, bool table)
         r.post();
 }
 
-void BillBooks::bookPrinterRest()
+void BillBooks::bookRestAsCash()
 {
-    // The payment sums of the bill; what the payments leave unpaid the printer took as cash.
     ObracunGotovine();
     const double rest = OstatakIznosa(year(), broj());
     if (rest != 0) {

@@ -171,6 +171,9 @@ void CardTerminal::result(const QByteArray& message)
     line.brojKartice = r.brojKartice;
     line.brojTransakcije = r.brojTransakcije;
     status(kAutorizovano);
+    // The entry waits for the device's answer to the payment, as for any step of the bill.
+    if (link_.windows.retail)
+        link_.windows.retail->disableEntry();
     link_.Placanje(line);
 }
 

@@ -15,7 +15,7 @@ public:
     virtual bool isVisible() const = 0;
     // Enables the entry field edtUnos.
     virtual void enableEntry() = 0;
-    // Disables it: the bill waits for something other than the device.
+    // Disables it: the bill waits (for the device to answer a step, or for its booking).
     virtual void disableEntry() = 0;
     virtual void focusEntry() = 0;
 };
@@ -155,6 +155,18 @@ struct LinkWindows {
     ArticleJobView* articleJobs = nullptr;
     CodeListsReadButtons* codeListsRead = nullptr;
     LinkLabel* linkLabel = nullptr;
+
+    // The restaurant window's tables and entry and the partial-bill windows' lists and entries
+    // enabled again, on those of the windows that exist.
+    void enableTableWindows() const
+    {
+        if (restaurant)
+            restaurant->enableTablesAndEntry();
+        if (poArtiklima)
+            poArtiklima->enableListsAndEntries();
+        if (poTurama)
+            poTurama->enableListsAndEntries();
+    }
 };
 
 } // namespace kasomir

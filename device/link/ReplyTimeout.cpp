@@ -107,9 +107,7 @@ void TForm1::billStepTimedOut()
     case 2: // "Zaustavi": nothing more is sent for the bill.
         giveEntryBack();
         dialogs.Dialog.BtnErrStop.setVisible(false);
-        windows.restaurant->enableTablesAndEntry();
-        windows.poArtiklima->enableListsAndEntries();
-        windows.poTurama->enableListsAndEntries();
+        windows.enableTableWindows();
         if (restaurant && replies)
             replies->tableBillGivenUp();
         silentAbort();
@@ -149,9 +147,7 @@ void TForm1::commandTimedOut()
     retryCount = 0;
     clearSaleWriteState();
     lastTextFrame.clear();
-    windows.restaurant->enableTablesAndEntry();
-    windows.poArtiklima->enableListsAndEntries();
-    windows.poTurama->enableListsAndEntries();
+    windows.enableTableWindows();
     windows.codeLists->enableDeviceReadButtons();
     windows.articles->enableJobButtons(true);
     savedCommandFrame.fill(0);

@@ -88,20 +88,28 @@ void MirastBills::goOnAfterStep()
             send(*next);
         }
     } else if (link_.endSent) {
-        // The final cash payment is acknowledged: the receipt is ended at once.
+        // The final cash payment is acknowledged: the receipt is ended at once, and the bill
+        // finished while the end waits for its answer.
         link_.endSent = 0;
         link_.endAcknowledged = 1;
         link_.KrajRacuna();
+        endOfBill(true);
+        return;
     }
     if (link_.endAcknowledged)
-        endOfBill();
+        endOfBill(false);
 }
 
-void MirastBills::endOfBill()
+void MirastBills::endOfBill(bool endAwaited)
 {
     link_.endAcknowledged = 0;
     // The device gives no fiscal receipt number; there is no information box and no drawer.
-    pending_.book(books_->keptStep(KeptStep::Kind::Closing, stepRecord()), [this] { books_->ZavrsetakRacuna(); });
+    pending_.book(books_->keptStep(KeptStep::Kind::Closing, stepRecord()), [this, endAwaited] {
+        books_->ZavrsetakRacuna();
+        // The next bill's entry waits for the answer to the end, as for any step.
+        if (endAwaited && link_.TimerKasa.enabled() && link_.windows.retail)
+            link_.windows.retail->disableEntry();
+    });
 }
 
 void MirastBills::send(racun& step)

@@ -52,7 +52,8 @@ private:
 
     // After the acknowledged step is booked: the next step, or the end of the bill.
     void goOnAfterStep();
-    void endOfBill();
+    // The bill finished; endAwaited: the end command sent with it still waits for its answer.
+    void endOfBill(bool endAwaited);
 
     void stepRefused();
     // Code 3 gives a whole table up: all its order lines go, the table is free again.

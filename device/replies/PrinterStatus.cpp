@@ -239,8 +239,10 @@ void PrinterReplies::billFinished(quint32 fiscal)
 {
     // The receipt is closed; the bill is finished in the books once its payments are booked.
     pending_.finishesWith(fiscal);
-    pending_.after([this, fiscal] {
-        books_->ZavrsetakRacuna(fiscal);
+    // A voided or empty receipt took no number: the one reported is the receipt's before it.
+    const std::optional<quint32> number = closedSince(fiscal) ? std::optional(fiscal) : std::nullopt;
+    pending_.after([this, number] {
+        books_->ZavrsetakRacuna(number);
         // A table bill opens with its own sign-on; the retail screen sells into the receipt
         // that the operator's sign-on opens, once the drawer and the display are done.
         if (restaurant())

@@ -23,9 +23,7 @@ void showStepError(TForm1& link, const QString& tekst)
 void stopAtTable(TForm1& link)
 {
     link.dialogs.Dialog.BtnErrStop.setVisible(false);
-    link.windows.restaurant->enableTablesAndEntry();
-    link.windows.poArtiklima->enableListsAndEntries();
-    link.windows.poTurama->enableListsAndEntries();
+    link.windows.enableTableWindows();
 }
 
 bool sendStepRecord(TForm1& link, racun& step)

@@ -55,6 +55,8 @@ void TForm2::sendPayment(qint32 nacin, double iznos, std::optional<double> gotov
         terminal_->armCardPayment();
         return;
     }
+    // A payment is a step with the device like a line: the entry waits for its answer.
+    edtUnos.setEnabled(false);
     ctx_.link.Placanje(line);
 }
 
@@ -130,8 +132,10 @@ void TForm2::prekidCekanja()
         QStringLiteral("Prekinuto cekanje odgovora terminala.Ukoliko zelite da odstampate ovo placanje pritisnite dugme "
                        "U REDU,u suprotnom pritisnite dugme OTKAZ!"));
     if (print) {
-        if (pending)
+        if (pending) {
+            edtUnos.setEnabled(false);
             ctx_.link.Placanje(ctx_.link.TekucaStavka);
+        }
         return;
     }
     edtKartica.setText(zeroAmountText());
@@ -184,8 +188,7 @@ void TForm2::ZBIR()
     line.iznosPlacanja = number(edtGotovina.text());
     line.gotovina = due;
     const int m = model();
-    if (m == 4)
-        edtUnos.setEnabled(false);
+    edtUnos.setEnabled(false);
     if (number(edtPovracaj.text()) >= 0 && m != 1 && m != 5) {
         // The end-of-receipt command closes the bill; the cash is booked from racun.gotovina.
         ctx_.link.endAcknowledged = 1;

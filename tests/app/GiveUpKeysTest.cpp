@@ -80,6 +80,20 @@ protected:
         QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_Return);
     }
 
+    // Operator 2 logs in, the main menu opens the retail screen, and work runs on its window.
+    void inRetail(std::function<void(QWidget*)> work)
+    {
+        onWindow(QStringLiteral("TForm3"), [](QWidget*) { type(QStringLiteral("2")); });
+        onWindow(QStringLiteral("TGlavna"), [](QWidget* menu) {
+            menu->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(menu));
+            QTest::keyClick(menu, Qt::Key_K, Qt::AltModifier);
+            menu->close();
+        });
+        onWindow(QStringLiteral("TForm2"), std::move(work));
+        program->frmPocetna.BtnKasomir.click();
+    }
+
     QStringList bookedLines() const
     {
         return stored::rows(1, dir.path(), QStringLiteral("SELECT SIFRA, PRODATO, IZNOS FROM PRODATO ORDER BY RBR"));
@@ -95,14 +109,7 @@ TEST_P(GiveUpKeysTest, NastaviTakesBackTheUnansweredLineAndTheKeysTypedMeanwhile
 {
     TForm2& screen = program->Form2;
     QStringList duringTheQuestion;
-    onWindow(QStringLiteral("TForm3"), [](QWidget*) { type(QStringLiteral("2")); });
-    onWindow(QStringLiteral("TGlavna"), [](QWidget* menu) {
-        menu->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(menu));
-        QTest::keyClick(menu, Qt::Key_K, Qt::AltModifier);
-        menu->close();
-    });
-    onWindow(QStringLiteral("TForm2"), [&, this](QWidget* retail) {
+    inRetail([&, this](QWidget* retail) {
         settle();
         ASSERT_TRUE(screen.edtUnos.enabled()) << "the opening was answered";
         device->faults().silentRequests = 4;
@@ -145,7 +152,50 @@ TEST_P(GiveUpKeysTest, NastaviTakesBackTheUnansweredLineAndTheKeysTypedMeanwhile
         EXPECT_EQ(bookedLines(), lines);
         retail->close();
     });
-    program->frmPocetna.BtnKasomir.click();
+}
+
+// A cheque the device answers only when it is sent again: "Zbir" pressed while it waits is
+// held until the device has answered, then pays the rest in cash and closes the bill.
+TEST_P(GiveUpKeysTest, ZbirTypedWhileAPaymentWaitsFollowsItsAnswer)
+{
+    TForm2& screen = program->Form2;
+    inRetail([&, this](QWidget* retail) {
+        settle();
+        type(QStringLiteral("3"));
+        settle();
+        ASSERT_TRUE(screen.edtUnos.enabled()) << "the line was answered";
+        ASSERT_TRUE(device->state().receipt);
+        const std::int64_t total = device->state().receipt->total();
+
+        device->faults().silentRequests = 1;
+        QWidget* entry = retail->focusWidget();
+        ASSERT_TRUE(entry);
+        QTest::keyClicks(entry, QStringLiteral("1"));
+        QTest::keyClick(entry, Qt::Key_F3);
+        EXPECT_FALSE(screen.edtUnos.enabled()) << "the cheque waits for the device";
+        QTest::keyClick(retail->focusWidget() ? retail->focusWidget() : retail, Qt::Key_Return);
+        settle();
+        EXPECT_TRUE(device->state().receipt && device->state().receipt->payments.isEmpty())
+            << "nothing went to the device while the cheque waited";
+
+        const std::uint32_t before = device->state().lastReceiptNumber;
+        onWindow(QStringLiteral("QMessageBox"), [](QWidget* box) { box->close(); });
+        // The cheque sent again after the time-out; the link waits for a late answer to its
+        // first copy before the cash goes.
+        settle(5 * TForm1::ReplyTimeoutMs);
+        ASSERT_EQ(device->state().lastReceiptNumber, before + 1) << "Zbir closed the receipt";
+        const SimReceipt& closed = device->state().journal.last().receipt;
+        // The rest is cash: a payment of its own, or on the printer what its end takes as due.
+        ASSERT_FALSE(closed.payments.isEmpty());
+        EXPECT_EQ(closed.payments[0].type, 1);
+        EXPECT_EQ(closed.payments[0].amount, 100);
+        EXPECT_EQ(stored::rows(1, dir.path(), QStringLiteral("SELECT STATUS, CEK, GOTOVINA FROM RACUNI")),
+                  (QStringList{QStringLiteral("1|1|%1").arg(double(total - 100) / 100)}));
+        EXPECT_EQ(stored::rows(1, dir.path(), QStringLiteral("SELECT NACIN, IZNOS FROM RATE ORDER BY RBR")),
+                  (QStringList{QStringLiteral("1|1"), QStringLiteral("0|%1").arg(double(total - 100) / 100)}));
+        EXPECT_EQ(screen.sgArtikli.cell(TForm2::Sifra, 1), "") << "the screen is ready for the next bill";
+        retail->close();
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, GiveUpKeysTest, testing::Values(1, 4),

@@ -96,6 +96,22 @@ TEST_P(NothingLost, ASilentDeviceGivenUpKeepsTheRestOnTheTable)
     EXPECT_TRUE(e->screen.edtUnosRest.enabled());
 }
 
+// The same silence answered with "Zaustavi" on the restaurant screen alone (no partial-bill
+// window exists): the screen is given back and the lines stay on the table.
+TEST_P(NothingLost, ASilentDeviceStoppedGivesTheScreenBack)
+{
+    open();
+    atThirdLine([this] { e->device->faults().silentRequests = 100; });
+    service.expect("TDialog", ScriptedDialogService::press(&TDialog::BtnErrStop));
+    pay();
+    e->settle(4 * TForm1::ReplyTimeoutMs);
+    service.verify();
+    EXPECT_FALSE(e->dialogs.Dialog.BtnErrStop.visible());
+    EXPECT_TRUE(e->screen.edtUnosRest.enabled());
+    EXPECT_TRUE(e->screen.DBGridStolovi.enabled());
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM STOST").toInt(), 4);
+}
+
 // The link to the device fails as the bill starts: the failure is reported, the screen is
 // given back and nothing is booked or taken off the table.
 TEST_P(NothingLost, AFailedWriteGivesTheScreenBack)

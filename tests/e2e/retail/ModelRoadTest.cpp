@@ -130,6 +130,48 @@ TEST_P(PrinterRoad, RefusedZbirCashDoesNotEndTheNextReceipt)
     EXPECT_EQ(e->sales.BrojRacuna, 43);
 }
 
+// A bill voided with "Storno racun (F12)" is finished in the books as voided: the printer gave
+// its receipt no number, so the bill carries none (not the number of the receipt before it).
+TEST_P(PrinterRoad, AVoidedReceiptCarriesNoFiscalNumber)
+{
+    e->device->state().lastReceiptNumber = 299;
+    e->open();
+    e->enter("7");
+    service.expectMessage();
+    e->press(Key::Enter);
+    e->settle(2000);
+    e->enter("7");
+    service.expectMessage();
+    e->press(Key::F12);
+    e->settle(2000);
+    EXPECT_EQ(e->device->state().lastReceiptNumber, 300u);
+    EXPECT_EQ(rows("SELECT BROJ, STATUS, COALESCE(BRFISIS, 0) FROM RACUNI WHERE GODINA=2025 AND BROJ>41 ORDER BY BROJ"),
+              (QStringList{"42|1|300", "43|1|0"}));
+    EXPECT_EQ(billLines(43), (QStringList{"7|1|800|0", "7|-1|-800|1"}));
+    EXPECT_EQ(e->sales.BrojRacuna, 44);
+}
+
+using MirastRoad = ModelRoad;
+
+// "Zbir" with less cash than is due: the cash is paid, the receipt ended and the bill finished
+// at once; the next bill's entry waits until the device has answered the end.
+TEST_P(MirastRoad, TheNextBillWaitsForTheAnswerToTheEnd)
+{
+    e->open();
+    e->enter("7");
+    e->type("100");
+    e->form.BtnZbir.click();
+    for (int waited = 0; e->sales.BrojRacuna == 42 && waited < 5000; waited += 10)
+        e->settle(10);
+    ASSERT_EQ(e->sales.BrojRacuna, 43) << "the bill was finished";
+    EXPECT_EQ(quint8(e->wire->writes.last().at(7)), 0x0B) << "the end is with the device";
+    EXPECT_FALSE(e->form.edtUnos.enabled()) << "the entry waits for the end's answer";
+    e->settle(2000);
+    EXPECT_TRUE(e->form.edtUnos.enabled());
+    EXPECT_EQ(rows("SELECT STATUS, GOTOVINA FROM RACUNI WHERE BROJ=42 AND GODINA=2025"), QStringList{"1|800"});
+    EXPECT_EQ(e->device->state().journal.size(), 1);
+}
+
 class PrinterTcpRoad : public ModelRoad {
 protected:
     bool overTcp() const override { return true; }
@@ -139,6 +181,9 @@ TEST_P(PrinterTcpRoad, BillOverTheTcpLink) { sellTheBill(); }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ModelRoad,
                          testing::Combine(testing::Values(2, 3, 4), testing::Values(DatabaseKind::Mdb, DatabaseKind::Dbf)),
+                         roadCaseName);
+INSTANTIATE_TEST_SUITE_P(Mirast, MirastRoad,
+                         testing::Combine(testing::Values(2, 3), testing::Values(DatabaseKind::Mdb, DatabaseKind::Dbf)),
                          roadCaseName);
 INSTANTIATE_TEST_SUITE_P(FiscalPrinter, PrinterRoad,
                          testing::Combine(testing::Values(4), testing::Values(DatabaseKind::Mdb, DatabaseKind::Dbf)),

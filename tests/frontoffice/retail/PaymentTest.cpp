@@ -182,7 +182,7 @@ TEST_F(PaymentTest, ClosingTheBillByModel)
         EXPECT_EQ(link.TekucaStavka.gotovina, due);
         EXPECT_EQ(link.endSent, c.endSent);
         EXPECT_EQ(link.endAcknowledged, c.endAcknowledged);
-        EXPECT_TRUE(form.edtUnos.enabled());
+        EXPECT_FALSE(form.edtUnos.enabled()) << "the entry waits for the device's answer";
     }
 }
 
@@ -211,6 +211,9 @@ TEST_F(PaymentTest, PrinterEndsTheReceiptAfterCashWithTheEntryLocked)
     form.keyUp(Key::KeypadPlus);
     EXPECT_EQ(lastCommand(), 0x09);
     EXPECT_EQ(link.TekucaStavka.gotovina, 100);
+    EXPECT_FALSE(form.edtUnos.enabled()) << "the cash waits for the printer's answer";
+    // The printer's answer gives the entry back.
+    form.edtUnos.setEnabled(true);
     form.keyDown(Key::Enter);
     EXPECT_EQ(lastCommand(), 0x0B);
     EXPECT_EQ(link.TekucaStavka.gotovina, 0);
