@@ -115,14 +115,14 @@ TEST_P(ConnectionTest, ATableCountingRecordsItsFileDoesNotHoldIsAnErrorAndChange
     const QString path = QDir(folder()).filePath(QStringLiteral("artikli.dbf"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    QByteArray head = file.read(12);
+    char head[12];
+    ASSERT_EQ(file.read(head, sizeof head), qint64(sizeof head));
     const quint32 count = 4'000'000'000u;
-    qToLittleEndian<quint32>(count, head.data() + 4);
+    qToLittleEndian<quint32>(count, head + 4);
     ASSERT_TRUE(file.seek(0));
-    file.write(head);
+    ASSERT_EQ(file.write(head, sizeof head), qint64(sizeof head));
     // Sparse: as long as the count needs, without its records.
-    ASSERT_TRUE(file.resize(qFromLittleEndian<quint16>(head.constData() + 8)
-                            + qint64(count) * qFromLittleEndian<quint16>(head.constData() + 10) + 1));
+    ASSERT_TRUE(file.resize(qFromLittleEndian<quint16>(head + 8) + qint64(count) * qFromLittleEndian<quint16>(head + 10) + 1));
     file.close();
     const QDateTime modified = QFileInfo(path).lastModified();
     Database db;
