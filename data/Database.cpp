@@ -7,10 +7,10 @@
 #include "data/dbf/DbfModule.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 
 namespace kasomir {
 
@@ -129,10 +129,11 @@ void Database::openDbf(const QString& folder)
             // the year first, so that its index is built from rows already in its order.
             QString arguments = t.name;
             for (QStringList key : t.uniqueKeys + t.indexes) {
-                const qsizetype year = key.indexOf(QRegularExpression(QStringLiteral("^godina$"),
-                                                                      QRegularExpression::CaseInsensitiveOption));
-                if (year > 0)
-                    key.move(year, 0);
+                const auto year = std::find_if(key.begin(), key.end(), [](const QString& field) {
+                    return field.compare(QLatin1String("godina"), Qt::CaseInsensitive) == 0;
+                });
+                if (year != key.end() && year != key.begin())
+                    key.move(year - key.begin(), 0);
                 arguments += QStringLiteral(", '%1'").arg(key.join(u' '));
             }
             Statement st(db_, QStringLiteral("CREATE VIRTUAL TABLE temp.\"%1\" USING dbf(%2)").arg(t.name, arguments));
