@@ -90,6 +90,7 @@ void DataSet::requireActive() const
 {
     if (!active())
         throw DataError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    rows();
 }
 
 void DataSet::checkEditing() const
@@ -102,26 +103,83 @@ void DataSet::open()
 {
     if (active())
         return;
-    QVector<DataRow> rows;
-    fetch(rows);
-    rowsFetched(std::move(rows));
+    // Its rows follow a row of the master that is not known yet.
+    if (master_ && master_->unread_) {
+        openWhenUsed();
+        return;
+    }
+    readRows();
     state_ = DataSetState::Browse;
     modified_ = false;
+    emit rowsReset();
+    scrolled();
+}
+
+void DataSet::openWhenUsed()
+{
+    if (active())
+        return;
+    state_ = DataSetState::Browse;
+    unread_ = true;
+    modified_ = false;
+    cur_ = -1;
+    eof_ = bof_ = true;
+    // A grid showing the dataset asks for its rows again, which reads them.
+    emit rowsReset();
+}
+
+void DataSet::readRows()
+{
+    // Into the room the rows held before took: a large table closed and opened again (as the
+    // retail screen does with the bills) reuses it instead of taking as much fresh memory.
+    rows_.clear();
+    try {
+        fetch(rows_);
+    } catch (...) {
+        rows_.clear();
+        throw;
+    }
+    rowsFetched();
     fetchedInOrder_ = fetchesSorted();
     if (!fetchesSorted())
         applySort();
     cur_ = rows_.isEmpty() ? -1 : 0;
-    eof_ = bof_ = true;
+    bof_ = true;
     eof_ = rows_.isEmpty();
-    emit rowsReset();
-    scrolled();
+}
+
+const QVector<DataRow>& DataSet::rows() const
+{
+    if (unread_) {
+        // The master's first, so that these follow its current row. Whoever asks sees the rows
+        // as they are read: nothing showed them before, so no reset is signalled; the details
+        // follow the first row.
+        if (master_)
+            master_->rows();
+        auto* self = const_cast<DataSet*>(this);
+        self->unread_ = false;
+        try {
+            self->readRows();
+        } catch (...) {
+            self->rowsFetched();
+            self->cur_ = -1;
+            self->eof_ = self->bof_ = true;
+            self->unread_ = true;
+            throw;
+        }
+        self->scrolled();
+    }
+    return rows_;
 }
 
 void DataSet::close()
 {
     if (!active())
         return;
-    rowsFetched({});
+    unread_ = false;
+    // The room the rows took stays for the next open.
+    rows_.clear();
+    rowsFetched();
     buffer_ = {};
     state_ = DataSetState::Inactive;
     cur_ = -1;
@@ -131,9 +189,8 @@ void DataSet::close()
     scrolled();
 }
 
-void DataSet::rowsFetched(QVector<DataRow>&& rows)
+void DataSet::rowsFetched()
 {
-    rows_ = std::move(rows);
     fetchedRows_ = int(rows_.size());
     unplaced_ = int(std::count_if(rows_.cbegin(), rows_.cend(), [](const DataRow& r) { return !r.placed(); }));
     placedFrom_ = placedTo_ = -1;
@@ -143,6 +200,9 @@ void DataSet::rowsFetched(QVector<DataRow>&& rows)
 
 void DataSet::requery()
 {
+    // Rows not read yet are read as they are asked for then.
+    if (unread_)
+        return;
     close();
     open();
 }
@@ -160,7 +220,8 @@ void DataSet::moveTo(int index)
 void DataSet::scrolled()
 {
     for (DataSet* d : std::as_const(details_))
-        d->masterChanged();
+        if (!d->unread_)
+            d->masterChanged();
 }
 
 void DataSet::first()
@@ -342,7 +403,7 @@ void DataSet::setSort(const QString& sortText)
     checkBrowseMode();
     const bool same = sortText.trimmed() == sortText_;
     sortText_ = sortText.trimmed();
-    if (!active())
+    if (!active() || unread_)
         return;
     // Rows read in this order and not posted to since are in it already.
     if (same && fetchedInOrder_)
@@ -351,7 +412,8 @@ void DataSet::setSort(const QString& sortText)
         const qint64 current = cur_ >= 0 ? rows_[cur_].rowid : -1;
         QVector<DataRow> rows;
         fetch(rows);
-        rowsFetched(std::move(rows));
+        rows_ = std::move(rows);
+        rowsFetched();
         fetchedInOrder_ = true;
         const int found = positionOf(current);
         const int before = cur_;
@@ -561,15 +623,19 @@ const DataRow& DataSet::rowAt(int index) const
     return row;
 }
 
-int DataSet::viewRowCount() const { return int(rows_.size()) + (state_ == DataSetState::Insert ? 1 : 0); }
+int DataSet::viewRowCount() const { return int(rows().size()) + (state_ == DataSetState::Insert ? 1 : 0); }
 
-int DataSet::viewCurrentRow() const { return state_ == DataSetState::Insert ? int(rows_.size()) : cur_; }
+int DataSet::viewCurrentRow() const
+{
+    rows();
+    return state_ == DataSetState::Insert ? int(rows_.size()) : cur_;
+}
 
 QVariant DataSet::viewValue(int row, int column) const
 {
     if (editing() && row == viewCurrentRow())
         return buffer_.values.value(column);
-    if (row < 0 || row >= rows_.size())
+    if (row < 0 || row >= rows().size())
         return {};
     return rowAt(row).values.value(column);
 }
@@ -578,6 +644,7 @@ QVariant DataSet::currentValue(int column) const
 {
     if (editing())
         return buffer_.values.value(column);
+    rows();
     if (cur_ < 0)
         return {};
     return rowAt(cur_).values.value(column);

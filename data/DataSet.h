@@ -52,6 +52,10 @@ public:
     Database& database() const { return db_; }
 
     void open();
+    // Opens without reading: the rows are read when first used (a move, a count, a value, a
+    // grid), as open() would have read them then. For a dataset whose fields are known before
+    // its rows are read (a table's are); a detail opened while its master is unread is too.
+    void openWhenUsed();
     // Drops a row being edited, unposted, and the rows read.
     void close();
     // Reads the rows again; the current row becomes the first.
@@ -67,16 +71,28 @@ public:
     Field& fieldByName(const QString& name) const { return field(name); }
     Field* findField(const QString& name) const;
 
-    int recordCount() const { return int(rows_.size()); }
-    bool isEmpty() const { return rows_.isEmpty(); }
-    bool eof() const { return eof_; }
-    bool bof() const { return bof_; }
+    int recordCount() const { return int(rows().size()); }
+    bool isEmpty() const { return rows().isEmpty(); }
+    bool eof() const
+    {
+        rows();
+        return eof_;
+    }
+    bool bof() const
+    {
+        rows();
+        return bof_;
+    }
     void first();
     void last();
     void next();
     void prior();
     // The current row's position from 1; 0 when there is none.
-    int recNo() const { return cur_ + 1; }
+    int recNo() const
+    {
+        rows();
+        return cur_ + 1;
+    }
     void setRecNo(int recNo);
 
     void edit();
@@ -176,6 +192,9 @@ protected:
     void followMaster(DataSet& master);
 
 private:
+    // The rows held, read first when the dataset was opened to be read when used.
+    const QVector<DataRow>& rows() const;
+    void readRows();
     QVector<SortKey> parseSort(const QString& text) const;
     void applySort();
     // The row at that index with its values read.
@@ -183,7 +202,8 @@ private:
     void placeAround(int index);
     // The row's index, found through the store when its place is not read yet; -1 if none.
     int positionOf(qint64 rowid);
-    void rowsFetched(QVector<DataRow>&& rows);
+    // The rows held are those fetch() just gave.
+    void rowsFetched();
     bool matches(const DataRow& row, const QVector<Match>& conditions) const;
     bool locateRow(const QVector<Match>& conditions);
     void moveTo(int index);
@@ -196,6 +216,8 @@ private:
     RowPositions positions_;
     DataRow buffer_;
     DataSetState state_ = DataSetState::Inactive;
+    // Open, its rows not read yet.
+    bool unread_ = false;
     int cur_ = -1;
     bool eof_ = true;
     bool bof_ = true;

@@ -74,9 +74,13 @@ void TfrmArtMain::OtvoriBazu(int tipBaze, const QString& putanjaBaza)
     }
     kasadb.open(tipBaze, putanjaBaza);
     putanjaBaze_ = databaseFolder(putanjaBaza);
-    // Ordered by name before they are opened, they are read once, in that order.
-    for (Table* t : {&artikli, &partner, &mesto})
+    // Ordered by name, they have no index to read them from by their places: each is read
+    // whole, once, in that order, when it is first used (the retail screen reads the articles
+    // again as it opens); so are the details that follow them.
+    for (Table* t : {&artikli, &partner, &mesto}) {
         t->setSort(QStringLiteral("NAZIV ASC"));
+        t->openWhenUsed();
+    }
     for (Table* t : tables())
         t->open();
     if (Podesavanja)

@@ -53,6 +53,25 @@ bool fixedPoint(const char* from, const char* to, double& out)
     return true;
 }
 
+// A whole number written as [-]digits with at most 15 digits (exact as a double). False for any
+// other form.
+bool wholeNumber(const char* from, const char* to, qint64& out)
+{
+    const bool negative = from < to && *from == '-';
+    if (negative)
+        ++from;
+    if (from == to || to - from > 15)
+        return false;
+    qint64 digits = 0;
+    for (; from < to; ++from) {
+        if (*from < '0' || *from > '9')
+            return false;
+        digits = digits * 10 + (*from - '0');
+    }
+    out = negative ? -digits : digits;
+    return true;
+}
+
 // A number's head: the double's bits turned so that they order as its value does. A field holds
 // numbers or no value, never text, so the bits are the head whole (only one pattern of no number
 // lies below 1, where no value is); `exact` tells whether the double is the value itself.
@@ -164,11 +183,15 @@ quint64 headOf(const DbfField& f, const char* p, bool& whole)
     // Integers and numbers with a decimal point, the most common keys, without a KeyValue.
     if (f.type == 'I')
         return numberHead(qFromLittleEndian<qint32>(p), true, whole);
-    if (f.type == 'N' && f.decimals > 0) {
+    if (f.type == 'N') {
         int from, to;
         unpadded(f, p, from, to);
-        if (double d; fixedPoint(p + from, p + to, d))
+        if (f.decimals == 0) {
+            if (qint64 v; wholeNumber(p + from, p + to, v))
+                return numberHead(double(v), true, whole);
+        } else if (double d; fixedPoint(p + from, p + to, d)) {
             return numberHead(d, true, whole);
+        }
     }
     const KeyValue v = keyOf(f, p);
     switch (v.kind) {

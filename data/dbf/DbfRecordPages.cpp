@@ -150,19 +150,36 @@ void RecordPages::written(qint64 first, QByteArrayView records)
 
 quint64 recordPrint(qint64 row, const char* bytes, int length)
 {
-    // Each word's product is independent of the others, so that a table's print costs little
-    // more than reading it.
+    // Two chains over alternate words, each word's product independent of the others, so that a
+    // table's print costs little more than reading it; the last bytes of a record whose length
+    // is no multiple of eight are read as its last whole word.
     constexpr quint64 kWord = 0x9e3779b97f4a7c15ULL;
     quint64 h = (quint64(row) + 1) * 0xc2b2ae3d27d4eb4fULL + quint64(length);
+    quint64 g = 0;
+    const auto word = [bytes](int at) {
+        quint64 w;
+        std::memcpy(&w, bytes + at, 8);
+        return w;
+    };
     int i = 0;
-    for (; i + 8 <= length; i += 8) {
-        quint64 word;
-        std::memcpy(&word, bytes + i, 8);
-        h = std::rotl(h + word * kWord, 31);
+    for (; i + 16 <= length; i += 16) {
+        h = std::rotl(h + word(i) * kWord, 31);
+        g = std::rotl(g + word(i + 8) * kWord, 31);
     }
-    quint64 tail = 0;
-    std::memcpy(&tail, bytes + i, size_t(length - i));
-    h = std::rotl(h + tail * kWord, 31);
+    if (i + 8 <= length) {
+        h = std::rotl(h + word(i) * kWord, 31);
+        i += 8;
+    }
+    if (i < length) {
+        quint64 tail = 0;
+        if (length >= 8)
+            tail = word(length - 8);
+        else
+            for (int k = 0; k < length; ++k)
+                tail |= quint64(static_cast<unsigned char>(bytes[k])) << (8 * k);
+        g = std::rotl(g + tail * kWord, 31);
+    }
+    h ^= std::rotl(g, 17) * 0x94d049bb133111ebULL;
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdULL;
     return h ^ (h >> 29);

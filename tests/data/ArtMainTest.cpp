@@ -25,7 +25,15 @@ TEST_P(ArtMainTest, OtvoriBazuOpensTheTablesRunsPodesavanjaAndSortsByName)
     for (Table* t : dm.tables())
         EXPECT_TRUE(t->active()) << t->tableName().toStdString();
     EXPECT_EQ(dm.artikli.sort(), "NAZIV ASC");
-    dm.artikli.first();
+    // The tables ordered by name (and the bills of materials with them) are read when first used.
+    {
+        Database other;
+        other.open(tipBaze(), folder());
+        other.execute(QStringLiteral("update artikli set naziv='AAA' where sifra='7'"));
+    }
+    EXPECT_EQ(dm.sastavnica.recordCount(), 2);
+    EXPECT_EQ(dm.artikli.field("naziv").asString(), "AAA");
+    dm.artikli.next();
     EXPECT_EQ(dm.artikli.field("naziv").asString(), "HLEB");
     EXPECT_EQ(&dm.dsartikli, &dm.artikli);
     EXPECT_EQ(&dm.dsture, &dm.QTure);

@@ -341,6 +341,60 @@ TEST_P(DataSetTest, DetailFollowsItsMastersKeyAndFillsItOnInsert)
     EXPECT_EQ(sastav.recordCount(), 2);
 }
 
+// Opened to be read when used, a table and the detail opened after it read nothing until one of
+// them is used: what another program wrote in between is there, in the order asked for.
+TEST_P(DataSetTest, ATableOpenedWhenUsedAndItsDetailReadTheirRowsAtTheFirstUse)
+{
+    Table artikli(db, "artikli");
+    Table sastav(db, "SASTAV");
+    sastav.setMaster(artikli, {{"SIFRA", "sifra"}});
+    artikli.setSort("NAZIV ASC");
+    artikli.openWhenUsed();
+    sastav.open();
+    EXPECT_TRUE(artikli.active());
+    EXPECT_TRUE(sastav.active());
+
+    const auto otherProgram = [this](const QString& sql) {
+        Database other;
+        other.open(tipBaze(), folder());
+        other.execute(sql);
+    };
+    otherProgram("update artikli set naziv='AAA' where sifra='7'");
+    // Filter, sort and requery before the first use are taken by the read.
+    sastav.requery();
+    artikli.setSort("NAZIV DESC");
+    artikli.setSort("NAZIV ASC");
+    EXPECT_EQ(sastav.recordCount(), 2);
+    EXPECT_EQ(artikli.recNo(), 1);
+    EXPECT_EQ(artikli.field("sifra").asString(), "7");
+    const int articles = artikli.recordCount();
+    EXPECT_EQ(count("select count(*) from artikli"), articles);
+
+    // Reopened to be read when used, a grid showing it reads it.
+    artikli.close();
+    artikli.setFilter({{"sifra", "7"}});
+    artikli.openWhenUsed();
+    DataSetModel model(artikli);
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.index(0, artikli.field("naziv").index()).data().toString(), "AAA");
+    EXPECT_EQ(sastav.recordCount(), 2);
+}
+
+// A read that fails at the first use is an error of that use; the rows are read at the next.
+TEST_P(DataSetTest, ARowsReadFailingAtTheFirstUseIsTriedAgainAtTheNext)
+{
+    if (GetParam() == DatabaseKind::Dbf)
+        GTEST_SKIP() << "a DBF table cannot be taken away under an open connection";
+    Table mesto(db, "MESTO");
+    mesto.openWhenUsed();
+    db.execute("alter table MESTO rename to MESTO_VAN");
+    EXPECT_THROW(mesto.first(), DataError);
+    EXPECT_TRUE(mesto.active());
+    db.execute("alter table MESTO_VAN rename to MESTO");
+    EXPECT_EQ(mesto.recordCount(), 3);
+    EXPECT_FALSE(mesto.eof());
+}
+
 TEST_P(DataSetTest, QueryBindsNamedParametersAndReadsNullsAsZero)
 {
     Query q(db, "select max(brrac)+1 AS Broj  from prodato where godina=:god");

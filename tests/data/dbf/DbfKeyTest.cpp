@@ -23,6 +23,7 @@ TEST(DbfKeyHead, OrdersAsTheValuesAndTellsWhenItHoldsThemWhole)
          {qint64(-9007199254740993LL), qint64(-3), qint64(0), qint64(2), qint64(9007199254740992LL),
           qint64(9007199254740993LL), qint64(9007199254740994LL), qint64(99999999999999999LL)},
          false},
+        {{QStringLiteral("G"), 'N', 6, 0, false}, {QVariant(), qint64(-99999), qint64(-5), qint64(0), qint64(7), qint64(120000)}, false},
         {{QStringLiteral("R"), 'N', 16, 3, false}, {-2.5, -0.001, 0.0, 0.001, 1.0, 1.0000000000001, 1.5, 12.34, 12.35, 1e11}, true},
         {{QStringLiteral("B"), 'B', 8, 0, false}, {-1e300, -0.0, 0.0, 1.0 / 3, 0.33333333333333337, 2.0}, true},
         {{QStringLiteral("I"), 'I', 4, 0, false}, {qint64(-2147483647), qint64(-1), qint64(0), qint64(7)}, true},
