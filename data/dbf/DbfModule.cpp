@@ -135,6 +135,7 @@ int connect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_v
         auto vtab = std::make_unique<Vtab>(
             Vtab{{}, QString::fromUtf8(argv[2]), DbfTable::open(findTableFile(folder->path, name)), folder, {}});
         addIndexes(vtab->table, argc, argv);
+        vtab->table.prepare();
         QStringList columns;
         for (const DbfField& f : vtab->table.fields())
             columns.append(QStringLiteral("\"%1\" %2").arg(f.name, columnType(f)));

@@ -101,6 +101,107 @@ void sortByRuns(Iterator begin, Iterator end, const Less& less)
     }
 }
 
+bool nullIn(const dbf::Layout& layout, const char* record, int field)
+{
+    const int bit = layout.nullBits[field];
+    return bit >= 0 && (record[layout.nullFlagsOffset + bit / 8] & (1 << (bit % 8)));
+}
+
+quint64 headIn(const dbf::Layout& layout, const char* record, int field, bool& whole)
+{
+    whole = true;
+    if (nullIn(layout, record, field))
+        return 0;
+    return dbf::headOf(layout.fields[field], record + layout.offsets[field], whole);
+}
+
+// `part(from, to)` for a few parts of the file's first `rows` rows at once, each but the first
+// on a thread of its own, so that a large file is read in a fraction of the time; the results
+// in row order. A part that throws makes this throw once every part has ended.
+template <class Part>
+auto inParts(qint64 rows, const Part& part)
+{
+    using Result = decltype(part(qint64(0), qint64(0)));
+    const qint64 parts = std::clamp<qint64>(rows / kRowsPerPart, 1, kMostParts);
+    std::vector<std::future<Result>> others;
+    for (qint64 p = 1; p < parts; ++p)
+        others.push_back(std::async(std::launch::async, part, rows * p / parts, rows * (p + 1) / parts));
+    std::vector<Result> results;
+    results.push_back(part(0, rows / parts));
+    for (std::future<Result>& other : others)
+        results.push_back(other.get());
+    return results;
+}
+
+// What a pass over a file's rows tells of an index: whether they come in the order of its
+// first `depth` fields, every key held whole, and (when asked for and the pass reached the end)
+// the tally.
+struct OrderPass {
+    bool inOrder = false;
+    std::optional<Tally> tally;
+};
+
+// Tells whether the file's first `rows` rows already come in the order of the fields, as rows
+// appended day by day come by date or bill: in one pass that keeps no keys and stops at the
+// first row out of order.
+OrderPass orderPass(const dbf::RecordPages& pages, const dbf::Layout& layout, qint64 rows, const QVector<int>& fields,
+                    int depth, bool tallying)
+{
+    const qsizetype k = depth;
+    // Each part tells whether its rows are in order, and its first and last keys.
+    struct Part {
+        bool ordered = true;
+        std::vector<quint64> first;
+        std::vector<quint64> last;
+        Tally sum;
+    };
+    std::atomic<bool> outOfOrder{false};
+    const auto inOrder = [&](qint64 from, qint64 to) {
+        Part part;
+        part.last.resize(size_t(k));
+        std::vector<quint64> current(static_cast<size_t>(k));
+        part.ordered = pages.scan(from, to, [&](qint64 row, const char* record) {
+            if (outOfOrder.load(std::memory_order_relaxed))
+                return false;
+            int order = row == from ? -1 : 0;
+            for (qsizetype i = 0; i < k; ++i) {
+                bool whole = true;
+                current[size_t(i)] = headIn(layout, record, fields[i], whole);
+                if (!whole)
+                    order = 1;
+                else if (order == 0 && current[size_t(i)] != part.last[size_t(i)])
+                    order = current[size_t(i)] < part.last[size_t(i)] ? 1 : -1;
+            }
+            if (order > 0) {
+                outOfOrder = true;
+                return false;
+            }
+            if (row == from)
+                part.first = current;
+            std::swap(part.last, current);
+            if (tallying) {
+                part.sum.print += dbf::recordPrint(row, record, layout.recordLength);
+                part.sum.deleted += deletedFlag(record);
+            }
+            return true;
+        });
+        return part;
+    };
+    const std::vector<Part> parts = inParts(rows, inOrder);
+    OrderPass pass;
+    Tally sum;
+    for (size_t p = 0; p < parts.size(); ++p) {
+        if (!parts[p].ordered || (p > 0 && parts[p].first < parts[p - 1].last))
+            return pass;
+        sum.print += parts[p].sum.print;
+        sum.deleted += parts[p].sum.deleted;
+    }
+    pass.inOrder = true;
+    if (tallying)
+        pass.tally = sum;
+    return pass;
+}
+
 } // namespace
 
 struct DbfTable::State {
@@ -206,35 +307,18 @@ struct DbfTable::State {
         return sum;
     }
 
-    // `part(from, to)` for a few parts of the file's rows at once, each but the first on a
-    // thread of its own, so that a large file is read in a fraction of the time; the results in
-    // row order. A part that throws makes this throw once every part has ended.
-    template <class Part>
-    auto inParts(const Part& part) const
-    {
-        using Result = decltype(part(qint64(0), qint64(0)));
-        const qint64 parts = std::clamp<qint64>(fileCount / kRowsPerPart, 1, kMostParts);
-        std::vector<std::future<Result>> others;
-        for (qint64 p = 1; p < parts; ++p)
-            others.push_back(std::async(std::launch::async, part, fileCount * p / parts, fileCount * (p + 1) / parts));
-        std::vector<Result> results;
-        results.push_back(part(0, fileCount / parts));
-        for (std::future<Result>& other : others)
-            results.push_back(other.get());
-        return results;
-    }
-
     // The tally of every row, taken in one pass over the file unless it is held. The pass
     // builds the first index too when the rows come in its order, which costs it little more.
     const Tally& tallied()
     {
+        takePrepared();
         if (!tally && !indexes.isEmpty() && !indexes.first().rows)
             holdInKeyOrder(indexes.first(), int(indexes.first().fields.size()));
         if (tally)
             return *tally;
         Tally sum;
         if (pending.empty() && count == fileCount) {
-            for (const Tally& part : inParts([&](qint64 from, qint64 to) { return fileTally(from, to); })) {
+            for (const Tally& part : inParts(fileCount, [&](qint64 from, qint64 to) { return fileTally(from, to); })) {
                 sum.print += part.print;
                 sum.deleted += part.deleted;
             }
@@ -253,11 +337,7 @@ struct DbfTable::State {
         tally.reset();
     }
 
-    bool isNull(const char* record, int field) const
-    {
-        const int bit = layout.nullBits[field];
-        return bit >= 0 && (record[layout.nullFlagsOffset + bit / 8] & (1 << (bit % 8)));
-    }
+    bool isNull(const char* record, int field) const { return nullIn(layout, record, field); }
 
     dbf::KeyValue keyAt(qint64 row, int field) const
     {
@@ -267,13 +347,7 @@ struct DbfTable::State {
         return dbf::keyOf(layout.fields[field], record + layout.offsets[field]);
     }
 
-    quint64 headIn(const char* record, int field, bool& whole) const
-    {
-        whole = true;
-        if (isNull(record, field))
-            return 0;
-        return dbf::headOf(layout.fields[field], record + layout.offsets[field], whole);
-    }
+    quint64 headIn(const char* record, int field, bool& whole) const { return kasomir::headIn(layout, record, field, whole); }
 
     // Orders two records as the index does: by the fields it is sorted by, then by record number.
     int compareRows(const Index& ix, qint64 a, qint64 b) const
@@ -300,78 +374,80 @@ struct DbfTable::State {
             each(row, pending.at(row).constData());
     }
 
-    // Whether the file's rows already come in the index's order, every key held whole, as rows
-    // appended day by day come by date or bill: told in one pass that keeps no keys and stops at
-    // the first row out of order. A pass that reaches the end takes the tally as well.
-    bool inKeyOrder(const Index& ix, int depth)
+    // The index holds the rows as they are stored when they come in the order of its first
+    // `depth` fields: told in one pass, which takes the tally as well when it is not held.
+    bool holdInKeyOrder(Index& ix, int depth)
     {
         if (!pending.empty() || count != fileCount)
             return false;
-        const qsizetype k = depth;
-        const bool tallying = !tally;
-        // Each part tells whether its rows are in order, and its first and last keys.
-        struct Part {
-            bool ordered = true;
-            std::vector<quint64> first;
-            std::vector<quint64> last;
-            Tally sum;
-        };
-        std::atomic<bool> outOfOrder{false};
-        const auto inOrder = [&](qint64 from, qint64 to) {
-            Part part;
-            part.last.resize(size_t(k));
-            std::vector<quint64> current(static_cast<size_t>(k));
-            part.ordered = pages.scan(from, to, [&](qint64 row, const char* record) {
-                if (outOfOrder.load(std::memory_order_relaxed))
-                    return false;
-                int order = row == from ? -1 : 0;
-                for (qsizetype i = 0; i < k; ++i) {
-                    bool whole = true;
-                    current[size_t(i)] = headIn(record, ix.fields[i], whole);
-                    if (!whole)
-                        order = 1;
-                    else if (order == 0 && current[size_t(i)] != part.last[size_t(i)])
-                        order = current[size_t(i)] < part.last[size_t(i)] ? 1 : -1;
-                }
-                if (order > 0) {
-                    outOfOrder = true;
-                    return false;
-                }
-                if (row == from)
-                    part.first = current;
-                std::swap(part.last, current);
-                if (tallying) {
-                    part.sum.print += dbf::recordPrint(row, record, layout.recordLength);
-                    part.sum.deleted += deletedFlag(record);
-                }
-                return true;
-            });
-            return part;
-        };
-        const std::vector<Part> parts = inParts(inOrder);
-        Tally sum;
-        for (size_t p = 0; p < parts.size(); ++p) {
-            if (!parts[p].ordered || (p > 0 && parts[p].first < parts[p - 1].last))
-                return false;
-            sum.print += parts[p].sum.print;
-            sum.deleted += parts[p].sum.deleted;
-        }
-        if (tallying)
-            tally = sum;
+        const OrderPass pass = orderPass(pages, layout, fileCount, ix.fields, depth, !tally);
+        if (pass.tally)
+            tally = pass.tally;
+        if (!pass.inOrder)
+            return false;
+        holdAsStored(ix, depth);
         return true;
     }
 
-    // The index holds the rows as they are stored when they come in the order of its first
-    // `depth` fields.
-    bool holdInKeyOrder(Index& ix, int depth)
+    void holdAsStored(Index& ix, int depth)
     {
-        if (!inKeyOrder(ix, depth))
-            return false;
         auto rows = std::make_shared<std::vector<quint32>>(size_t(count));
         std::iota(rows->begin(), rows->end(), 0u);
         ix.rows = std::move(rows);
         ix.depth = depth;
-        return true;
+    }
+
+    // The pass the first count or the first index of a large table makes, over its first index,
+    // begun on threads of its own as the table is opened; what it tells is taken at the first
+    // count or index built if the file and the table are then as they were when it began.
+    struct Prepared {
+        Stamp stamp;
+        qint64 rows = 0;
+        QVector<int> fields;
+        OrderPass pass;
+    };
+    std::future<Prepared> prepared;
+
+    void prepare()
+    {
+        if (prepared.valid() || tally || indexes.isEmpty() || indexes.first().rows || fileCount < 2 * kRowsPerPart ||
+            !pending.empty() || count != fileCount)
+            return;
+        // A handle of its own, which the table's own reopening or closing does not touch.
+        const int fd = ::dup(file.handle());
+        if (fd < 0)
+            return;
+        Prepared job{stamp, fileCount, indexes.first().fields, {}};
+        prepared = std::async(std::launch::async, [fd, shape = layout, name = path, job]() mutable {
+            const struct Closer {
+                int fd;
+                ~Closer() { ::close(fd); }
+            } closer{fd};
+            dbf::RecordPages own;
+            own.reset(closer.fd, shape.headerLength, shape.recordLength, name);
+            job.pass = orderPass(own, shape, job.rows, job.fields, int(job.fields.size()), true);
+            return job;
+        });
+    }
+
+    void takePrepared()
+    {
+        if (!prepared.valid())
+            return;
+        Prepared done;
+        try {
+            done = prepared.get();
+        } catch (const DbfError&) {
+            // The pass made now tells the error again, if it lasts.
+            return;
+        }
+        Index* first = indexes.isEmpty() ? nullptr : &indexes.first();
+        if (tally || !done.pass.tally || !pending.empty() || count != fileCount || done.rows != fileCount ||
+            !(done.stamp == stamp) || !first || first->rows || first->fields != done.fields)
+            return;
+        tally = done.pass.tally;
+        if (done.pass.inOrder)
+            holdAsStored(*first, int(first->fields.size()));
     }
 
     // Sorts the records by the index's first `depth` fields, by compact keys (dbf::headOf) read
@@ -379,6 +455,9 @@ struct DbfTable::State {
     // where keys that do not hold their values whole are alike.
     void build(Index& ix, int depth)
     {
+        takePrepared();
+        if (ix.rows && ix.depth >= depth)
+            return;
         if (holdInKeyOrder(ix, depth))
             return;
         const qsizetype k = depth;
@@ -780,6 +859,8 @@ void DbfTable::markDeleted(qint64 row)
     if (!d->inTransaction)
         d->finishWrite(d->count);
 }
+
+void DbfTable::prepare() { d->prepare(); }
 
 void DbfTable::refresh()
 {

@@ -128,6 +128,10 @@ public:
     // Declares an index over the fields (in key order); returns its number.
     int addIndex(const QVector<int>& fields);
     int indexCount() const;
+    // Begins, on threads of its own, the pass over a large table's rows that its first count or
+    // its first index makes, so that the pass is under way or done when first needed; called
+    // once the indexes are declared. What it tells is used only if the file is then unchanged.
+    void prepare();
     const QVector<int>& indexFields(int index) const;
     // The rows whose first equal.size() key fields equal `equal` and whose next key field lies
     // within the bounds (either may be missing); no row when a value compared is null.

@@ -5,11 +5,14 @@
 #include "data/dbf/DbfRecordPages.h"
 #include "data/dbf/DbfTable.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <numeric>
+#include <thread>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -311,20 +314,45 @@ TEST(DbfIndexOrder, RowsInKeyOrderOrNearlySoAreIndexedAsASortIndexesThem)
 
 // A table large enough to be read in parts at once: the parts' ends are seams where a row out
 // of order or a deleted row must be seen as in one pass.
+namespace {
+
+constexpr qint64 kPartedRows = 140000;
+
+Row partedBill(qint64 i) { return Row{qint64(2000 + i / 10000), qint64(i % 10000)}; }
+
+// A new table of kPartedRows bills, stored in the order of (GODINA, BROJ).
+void writePartedBills(const QString& path)
+{
+    QFile::remove(path);
+    DbfTable t = DbfTable::create(path, {{QStringLiteral("GODINA"), 'I', 4, 0, false}, {QStringLiteral("BROJ"), 'I', 4, 0, false}});
+    t.begin();
+    for (qint64 i = 0; i < kPartedRows; ++i)
+        t.append(partedBill(i));
+    t.writeChanges(t.changes());
+    t.end();
+}
+
+// The rows' numbers in the order of their keys, ties by number.
+std::vector<quint32> byKey(const std::vector<Row>& rows)
+{
+    std::vector<quint32> sorted(rows.size());
+    std::iota(sorted.begin(), sorted.end(), 0u);
+    std::stable_sort(sorted.begin(), sorted.end(), [&](quint32 a, quint32 b) {
+        return std::pair(rows[a][0].toLongLong(), rows[a][1].toLongLong()) <
+               std::pair(rows[b][0].toLongLong(), rows[b][1].toLongLong());
+    });
+    return sorted;
+}
+
+} // namespace
+
 TEST(DbfIndexOrder, ATableReadInPartsIsIndexedAndCountedAsInOnePass)
 {
-    constexpr qint64 kRows = 140000;
-    const auto bill = [](qint64 i) { return Row{qint64(2000 + i / 10000), qint64(i % 10000)}; };
+    constexpr qint64 kRows = kPartedRows;
+    const auto bill = partedBill;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("racuni.dbf"));
-    {
-        DbfTable t = DbfTable::create(path, {{QStringLiteral("GODINA"), 'I', 4, 0, false}, {QStringLiteral("BROJ"), 'I', 4, 0, false}});
-        t.begin();
-        for (qint64 i = 0; i < kRows; ++i)
-            t.append(bill(i));
-        t.writeChanges(t.changes());
-        t.end();
-    }
+    writePartedBills(path);
     struct Case {
         const char* name;
         qint64 row; // the row given another row's key, -1 for none
@@ -353,13 +381,7 @@ TEST(DbfIndexOrder, ATableReadInPartsIsIndexedAndCountedAsInOnePass)
         }
         DbfTable t = DbfTable::open(path);
         const int byBill = t.addIndex({0, 1});
-        std::vector<quint32> sorted(kRows);
-        std::iota(sorted.begin(), sorted.end(), 0u);
-        std::stable_sort(sorted.begin(), sorted.end(), [&](quint32 a, quint32 b) {
-            return std::pair(rows[a][0].toLongLong(), rows[a][1].toLongLong()) <
-                   std::pair(rows[b][0].toLongLong(), rows[b][1].toLongLong());
-        });
-        EXPECT_TRUE(*t.wholeIndex(byBill, 2).rows == sorted);
+        EXPECT_TRUE(*t.wholeIndex(byBill, 2).rows == byKey(rows));
         EXPECT_EQ(t.visibleRowCount(), kRows);
     }
     // Rows deleted in every part, counted by the first count (which builds the index the rows
@@ -382,6 +404,59 @@ TEST(DbfIndexOrder, ATableReadInPartsIsIndexedAndCountedAsInOnePass)
     DbfTable indexed = DbfTable::open(path);
     indexed.wholeIndex(indexed.addIndex({0, 1}), 2);
     EXPECT_EQ(indexed.visibleRowCount(), kRows - 4);
+}
+
+// The pass over a large table begun as it is opened counts and indexes it as the first count
+// would; what it read is taken only for the file it read, not after this table or another
+// program changed the file in between.
+TEST(DbfIndexOrder, APassBegunAheadIsTakenOnlyForTheFileItRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("racuni.dbf"));
+    struct Case {
+        const char* name;
+        std::function<void(DbfTable&, std::vector<Row>&, qint64& deleted)> between;
+    };
+    const Case cases[] = {
+        {"unchanged", [](DbfTable&, std::vector<Row>&, qint64&) {}},
+        {"another program put a row out of order",
+         [&](DbfTable&, std::vector<Row>& rows, qint64&) {
+             DbfTable other = DbfTable::open(path);
+             rows[kPartedRows - 10] = partedBill(3);
+             other.update(kPartedRows - 10, rows[kPartedRows - 10]);
+         }},
+        {"another program deleted a row",
+         [&](DbfTable&, std::vector<Row>&, qint64& deleted) {
+             DbfTable other = DbfTable::open(path);
+             other.markDeleted(7);
+             ++deleted;
+         }},
+        {"this table appended a row",
+         [](DbfTable& t, std::vector<Row>& rows, qint64&) {
+             rows.push_back(partedBill(5));
+             t.begin();
+             t.append(rows.back());
+             t.writeChanges(t.changes());
+             t.end();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writePartedBills(path);
+        std::vector<Row> rows;
+        for (qint64 i = 0; i < kPartedRows; ++i)
+            rows.push_back(partedBill(i));
+        qint64 deleted = 0;
+        DbfTable t = DbfTable::open(path);
+        const int byBill = t.addIndex({0, 1});
+        t.prepare();
+        // Time for the pass to read the file as it was before it changes.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        c.between(t, rows, deleted);
+        t.refresh();
+        EXPECT_EQ(t.visibleRowCount(), qint64(rows.size()) - deleted);
+        EXPECT_TRUE(*t.wholeIndex(byBill, 2).rows == byKey(rows));
+    }
 }
 
 namespace {
