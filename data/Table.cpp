@@ -67,14 +67,17 @@ struct SortValue {
     // The text's place among the texts held.
     quint32 text = 0;
     double number = 0;
-    // The text's first eight bytes as one number, which orders most texts in one comparison.
+    // The text's first sixteen bytes as two numbers, which order most texts in one or two
+    // comparisons (names often share their first word: a brand, a kind of goods).
     quint64 head = 0;
+    quint64 next = 0;
 };
 
-quint64 headOf(const std::string& text)
+// Eight bytes of the text from `from` as one number, in their order; bytes past its end are 0.
+quint64 bytesAt(const std::string& text, std::size_t from)
 {
     quint64 head = 0;
-    for (std::size_t i = 0; i < 8; ++i)
+    for (std::size_t i = from; i < from + 8; ++i)
         head = (head << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0);
     return head;
 }
@@ -98,7 +101,7 @@ SortValue sortValue(const Statement& st, int column, std::vector<std::string>& t
     if (st.isNumber(column))
         return {1, 0, st.number(column), 0};
     texts.push_back(foldedText(st.utf8(column)));
-    return {2, quint32(texts.size() - 1), 0, headOf(texts.back())};
+    return {2, quint32(texts.size() - 1), 0, bytesAt(texts.back(), 0), bytesAt(texts.back(), 8)};
 }
 
 int compareSortValues(const SortValue& a, const SortValue& b, const std::vector<std::string>& texts)
@@ -109,6 +112,8 @@ int compareSortValues(const SortValue& a, const SortValue& b, const std::vector<
         return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
     if (a.head != b.head)
         return a.head < b.head ? -1 : 1;
+    if (a.next != b.next)
+        return a.next < b.next ? -1 : 1;
     return texts[a.text].compare(texts[b.text]);
 }
 

@@ -218,6 +218,27 @@ TEST_P(DataSetTest, RowsStoredInSeveralRunsComeInTheOrderAskedForTiesInTheStored
     }
 }
 
+// Names alike in their first eight or sixteen letters (a brand, a kind of goods) and told apart
+// after them, or only by letter case, order as their whole text does.
+TEST_P(DataSetTest, NamesAlikeInTheirFirstWordsOrderByTheirWholeText)
+{
+    const QStringList names{"ARTIKAL 1000", "artikal 101", "Mleko sveze 2,8% 1l", "MLEKO SVEZE 2,8% 0,5l",
+                            "mleko sveze 2,8% 1L", "Mleko sveze", "ARTIKAL 10", "Mleko sveze 2,8% 1l Z"};
+    Table artikli(db, "artikli");
+    artikli.open();
+    for (int i = 0; i < names.size(); ++i)
+        addArticle(artikli, QStringLiteral("N%1").arg(i), names[i], 1);
+    artikli.setFilter({{"sifra", "N%", FilterTerm::Match::Like}});
+    artikli.setSort("NAZIV ASC");
+    QStringList expected = names;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const QString& a, const QString& b) { return a.toCaseFolded() < b.toCaseFolded(); });
+    QStringList sorted;
+    for (artikli.first(); !artikli.eof(); artikli.next())
+        sorted << artikli.field("naziv").asString();
+    EXPECT_EQ(sorted, expected);
+}
+
 TEST_P(DataSetTest, NavigationSortLocateAndFilter)
 {
     Table artikli(db, "artikli");
