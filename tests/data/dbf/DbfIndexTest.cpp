@@ -459,6 +459,24 @@ TEST(DbfIndexOrder, APassBegunAheadIsTakenOnlyForTheFileItRead)
     }
 }
 
+// Through the module: a large table begins its first pass as it is connected, and a statement
+// after another program changed it meanwhile finds the rows of the file as it is.
+TEST_F(DbfIndexTest, ALargeTableChangedAfterItWasConnectedIsReadAsItIs)
+{
+    const QString path = dir.filePath(QStringLiteral("racuni.dbf"));
+    writePartedBills(path);
+    exec("CREATE VIRTUAL TABLE temp.racuni USING dbf(racuni, 'godina broj')");
+    // Time for the pass to read the file as it was before it changes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    {
+        DbfTable other = DbfTable::open(path);
+        other.update(kPartedRows - 10, partedBill(3));
+    }
+    EXPECT_EQ(run(QStringLiteral("SELECT count(*) FROM racuni WHERE godina=? AND broj=?"), {qint64(2000), qint64(3)}),
+              QStringList{QStringLiteral("2")});
+    EXPECT_EQ(run(QStringLiteral("SELECT dbf_rows('racuni')"), {}), QStringList{QString::number(kPartedRows)});
+}
+
 namespace {
 
 // A table many times larger than the pages a table keeps of its records.
